@@ -1,0 +1,15 @@
+#include "app/exit_banner.h"
+
+#include "textscreen/console.h"
+
+void ExitBanner() {
+  SetTextBackground(0);
+  SetTextColor(15);
+  ConsoleWriteLine("HUEFORGE v1.13");
+  ConsoleWriteLine("");
+  SetTextColor(14);
+  ConsoleWriteLine("HUEFORGE edits the colour scheme of the Pavix mail reader.");
+  ConsoleWriteLine("It is free software: use it, share it, keep it.");
+  SetTextColor(11);
+  ConsoleWriteLine("Bugs and ideas: the HUEFORGE developers, in the Pavix support echo.");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The lines written on standard output at the normal end of the program.
+void ExitBanner();

@@ -1,0 +1,70 @@
+#include "app/main_menu.h"
+
+#include <array>
+#include <string>
+
+#include "config/run_state.h"
+#include "textscreen/console.h"
+#include "textscreen/screen.h"
+#include "textscreen/text.h"
+
+namespace {
+
+struct MenuLine {
+  int row;
+  const char* text;
+  const char* hotLetter;
+};
+
+constexpr std::array<MenuLine, 7> kMenuLines{{
+    {9, "[ ] Message-screen color configuration", "M"},
+    {11, "[ ] Editor-screen color configuration", "E"},
+    {13, "[ ] Area-selection-screen", "A"},
+    {15, "[ ] Find-screen", "F"},
+    {17, "[ ] Boxes (dialogs/help)", "B"},
+    {19, "[ ] Load alternative color configuration", "L"},
+    {21, "[ ] Quit", "Q"},
+}};
+
+constexpr int kCyan = 3, kGrey = 7, kRed = 4, kBlue = 1, kLightBlue = 9, kBlack = 0;
+
+std::string Repeat(int count, char ch) { return std::string(static_cast<std::size_t>(count), ch); }
+
+void DrawTitleBlock() {
+  const std::string bar = "\xB3";
+  WriteColors(52, 1, kCyan, kBlack, "\xC2");
+  WriteColors(13, 2, kCyan, kBlack, PadRight("Pavix/color-configuration", 39) + bar);
+  WriteColors(10, 3, kCyan, kBlack, PadRight("   the colour scheme editor for Pavix", 42) + bar);
+  WriteColors(19, 4, kCyan, kBlack, PadRight(" version 1.13", 33) + bar);
+  WriteColors(1, 5, kCyan, kBlack,
+              "\xC3" + Repeat(50, '\xC4') + "\xC1" + Repeat(27, '\xC4') + "\xB4");
+}
+
+void DrawMenuBox() {
+  FillArea(2, 6, 79, Run.ScreenRows - 1, kGrey, kBlack, 0xB1);
+  FillBox(8, 7, 73, 23, kCyan, kBlack, 1);
+  for (const MenuLine& line : kMenuLines) WriteColors(10, line.row, kGrey, kBlack, line.text);
+  // The hot letters go through the console, which leaves its colours at 9 on 0.
+  SetTextColor(kLightBlue);
+  SetTextBackground(kBlack);
+  for (const MenuLine& line : kMenuLines) {
+    MoveCursor(11, line.row);
+    ConsoleWrite(line.hotLetter);
+  }
+}
+
+void DrawBadge() {
+  WriteColors(53, 2, kRed, kBlack, Repeat(27, '\xDB'));
+  WriteColors(53, 4, kBlue, kBlack, Repeat(27, '\xDB'));
+  WriteAt(53, 3, 112, PadRight("         HUEFORGE", 27));
+}
+
+}  // namespace
+
+void MainMenu() {
+  ClearScreen();
+  FillBox(1, 1, 80, Run.ScreenRows, kCyan, kBlack, 1);
+  DrawTitleBlock();
+  DrawMenuBox();
+  DrawBadge();
+}

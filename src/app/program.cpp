@@ -1,0 +1,72 @@
+#include "app/program.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/command_loop.h"
+#include "app/date_texts.h"
+#include "app/exit_banner.h"
+#include "app/main_menu.h"
+#include "config/config_file.h"
+#include "config/run_state.h"
+#include "config/save_prompt.h"
+#include "errors/error_report.h"
+#include "picker/picker.h"
+#include "textscreen/console.h"
+#include "textscreen/screen.h"
+#include "textscreen/terminal.h"
+
+namespace {
+
+// Refuses a missing or too small terminal with one line and status 1, before touching it.
+bool StartConsole() {
+  TerminalSize size;
+  std::string problem;
+  if (!TerminalUsable(size, problem)) {
+    std::fprintf(stderr, "hueforge: %s\n", problem.c_str());
+    return false;
+  }
+  ResetConsole(size.rows - 1);
+  ResetScreen(std::min(size.rows, kMaxScreenRows));
+  TerminalStart();
+  return true;
+}
+
+void SeedRandom() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  Run.Random.seed(static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+}
+
+void EndOfRun() {
+  SetTextColor(15);
+  SetTextBackground(0);
+  ClearScreen();
+  TerminalRelease();
+  ExitBanner();
+  ShowCursor();
+}
+
+}  // namespace
+
+int RunProgram() {
+  InstallErrorReport();
+  if (!StartConsole()) return 1;
+  InitPicker();
+  HideCursor();
+  Console.fastCursor = true;
+  Run.InsertModeText = "Insert  ";
+  SeedRandom();
+  Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);
+  BuildDateTextsNow();
+  MainMenu();
+  Run.ConfigFileName = "PAVIX.COL";
+  TestConfigFile(Run.ConfigFileName);
+  ReadConfigFile();
+  CommandLoop();
+  SavePrompt();
+  EndOfRun();
+  return 0;
+}

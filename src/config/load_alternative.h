@@ -1,0 +1,3 @@
+#pragma once
+// The menu's L command: pick another colour file and read it over the current colours.
+void LoadAlternative();

@@ -1,0 +1,20 @@
+#pragma once
+// The error report: how the program ends when something fails. Every end that is not the
+// normal one goes through here: the terminal is given back first, then the report is printed
+// and the process exits with the error number's low eight bits.
+#include <cstdint>
+#include <string>
+
+// Installed first at start-up: signal and fault handlers, the terminal's fatal hook.
+void InstallErrorReport();
+
+// Ends the program through the report. address 0 means there is none.
+[[noreturn]] void EndWithError(int number, std::uint32_t address = 0);
+// A failed file operation: errno mapped to its DOS number (see DosErrorNumber).
+[[noreturn]] void EndWithFileError(int errnoValue, bool writing);
+int DosErrorNumber(int errnoValue, bool writing);
+
+std::string ErrorMessage(std::uint16_t number);
+std::string FormatErrorAddress(std::uint16_t segment, std::uint16_t offset);
+// The lines the report prints for a number and an address (empty for a normal end).
+std::string ErrorReportText(int number, std::uint32_t address);

@@ -1,0 +1,4 @@
+// Placeholder until the file picker lands.
+#include "picker/picker.h"
+
+void InitPicker() {}

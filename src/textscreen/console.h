@@ -1,0 +1,28 @@
+#pragma once
+// The console: text written at the cursor in the console colours. While the program owns the
+// terminal it draws into the in-memory screen; once the terminal has been given back it goes to
+// standard output as ordinary lines coloured with SGR codes.
+#include <string_view>
+
+struct ConsoleState {
+  int foreground = 7;     // 0-15
+  int background = 0;     // 0-7
+  bool blink = false;
+  int lastRow = 24;       // ConsoleLastRow: the display's rows less one
+  bool fastCursor = false;
+  bool colorDisplay = true;
+  bool released = false;  // the terminal has been given back: output goes to stdout
+};
+
+extern ConsoleState Console;
+
+void ResetConsole(int lastRow);
+
+void SetTextColor(int color);       // foreground color mod 16, blinking when color > 15
+void SetTextBackground(int color);  // background color mod 8
+int ConsoleAttr();
+void ClearScreen();
+void ConsoleWrite(std::string_view text);  // at the cursor; "\n" goes to the start of the next row
+void ConsoleWriteLine(std::string_view text);
+int ConsoleLastRow();
+bool ColorDisplay();

@@ -1,0 +1,13 @@
+#pragma once
+// Code page 437 <-> Unicode.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+char32_t Cp437ToUnicode(std::uint8_t ch);  // 0x00 and 0xFF give a blank
+std::string_view Cp437ToUtf8(std::uint8_t ch);
+// The code page 437 byte of a Unicode character, if it has one (ASCII maps to itself).
+std::optional<std::uint8_t> Cp437FromUnicode(char32_t code);
+// UTF-8 text to code page 437, each character without a byte replaced by the given one.
+std::string Utf8ToCp437(std::string_view utf8, char replacement = '?');

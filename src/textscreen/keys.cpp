@@ -1,0 +1,85 @@
+#include "textscreen/keys.h"
+
+#include <array>
+#include <cctype>
+
+#include "textscreen/key_input.h"
+#include "textscreen/terminal.h"
+
+KeyboardState Keyboard;
+
+namespace {
+
+// Set-1 scan codes of the US keyboard, by the ASCII character the key types (shifted or not).
+constexpr std::array<std::uint8_t, 128> MakeScanTable() {
+  std::array<std::uint8_t, 128> t{};
+  auto row = [&t](const char* unshifted, const char* shifted, std::uint8_t first) {
+    for (std::uint8_t i = 0; unshifted[i] != 0; ++i) {
+      t[static_cast<unsigned char>(unshifted[i])] = static_cast<std::uint8_t>(first + i);
+      t[static_cast<unsigned char>(shifted[i])] = static_cast<std::uint8_t>(first + i);
+    }
+  };
+  row("1234567890-=", "!@#$%^&*()_+", 0x02);
+  row("qwertyuiop[]", "QWERTYUIOP{}", 0x10);
+  row("asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E);
+  row("\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B);
+  t[' '] = 0x39;
+  t[27] = 0x01;
+  t[8] = 0x0E;
+  t[127] = 0x0E;
+  t['\t'] = 0x0F;
+  t['\r'] = 0x1C;
+  return t;
+}
+
+constexpr std::array<std::uint8_t, 128> kScanCodes = MakeScanTable();
+
+template <typename T>
+T PopScript(std::deque<T>& queue) {
+  if (queue.empty()) throw KeyScriptExhausted{};
+  T front = queue.front();
+  queue.pop_front();
+  return front;
+}
+
+int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
+
+}  // namespace
+
+std::uint8_t ScanCodeOf(char ch) {
+  const auto u = static_cast<unsigned char>(ch);
+  return u < 128 ? kScanCodes[u] : 0;
+}
+
+KeyEvent Letter(char ch) { return KeyEvent{static_cast<std::uint8_t>(ch), ScanCodeOf(ch)}; }
+
+KeyEvent Alt(char ch) { return KeyEvent{0, ScanCodeOf(ch)}; }
+
+KeyEvent Ctrl(char ch) {
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return KeyEvent{static_cast<std::uint8_t>(lower - 'a' + 1), ScanCodeOf(lower)};
+}
+
+void ResetKeyboard() { Keyboard = KeyboardState{}; }
+
+void ScriptKeys(std::initializer_list<KeyEvent> keys) {
+  Keyboard.scripted = true;
+  Keyboard.keys.insert(Keyboard.keys.end(), keys.begin(), keys.end());
+}
+
+KeyEvent ReadKeyEvent() {
+  if (Keyboard.scripted) return PopScript(Keyboard.keys);
+  return ReadTerminalKeyEvent();
+}
+
+int GetKey() {
+  if (Keyboard.scripted) {
+    if (!Keyboard.codes.empty()) return PopScript(Keyboard.codes);
+    return CodeOf(PopScript(Keyboard.keys));
+  }
+  return ReadTerminalCode();
+}
+
+void PresentScreen() {
+  if (!Keyboard.scripted && TerminalActive()) TerminalPresent();
+}

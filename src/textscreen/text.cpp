@@ -1,0 +1,69 @@
+#include "textscreen/text.h"
+
+#include <cctype>
+#include <limits>
+
+std::string PadRight(std::string_view text, int width, char fill) {
+  const auto w = static_cast<std::size_t>(width < 0 ? 0 : width);
+  std::string out(text.substr(0, std::min(text.size(), w)));
+  out.resize(w, fill);
+  return out;
+}
+
+std::string PadLeft(std::string_view text, int width, char fill) {
+  const auto w = static_cast<std::size_t>(width < 0 ? 0 : width);
+  std::string_view kept = text.substr(0, std::min(text.size(), w));
+  return std::string(w - kept.size(), fill) + std::string(kept);
+}
+
+std::string StripChar(char mode, char ch, std::string_view text) {
+  std::string out(text);
+  if (mode == 'A') {
+    std::erase(out, ch);
+    return out;
+  }
+  if (mode == 'L' || mode == 'B') out.erase(0, out.find_first_not_of(ch));
+  if (mode == 'R' || mode == 'B') {
+    const std::size_t last = out.find_last_not_of(ch);
+    out.erase(last == std::string::npos ? 0 : last + 1);
+  }
+  return out;
+}
+
+std::string IntToText(long long value) { return std::to_string(value); }
+
+std::optional<std::int64_t> ParseInteger(std::string_view text) {
+  if (text.empty()) return 0;
+  bool negative = false;
+  if (text.front() == '+' || text.front() == '-') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (!text.empty() && text.front() == '$') {
+    base = 16;
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  // A decimal number must fit a signed 32-bit integer; a hexadecimal one may use all 32 bits.
+  const std::uint64_t kLimit = base == 16 ? std::numeric_limits<std::uint32_t>::max()
+                               : negative  ? std::uint64_t{1} << 31
+                                           : (std::uint64_t{1} << 31) - 1;
+  std::uint64_t magnitude = 0;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    int digit;
+    if (std::isdigit(u))
+      digit = c - '0';
+    else if (base == 16 && std::isxdigit(u))
+      digit = std::tolower(u) - 'a' + 10;
+    else
+      return std::nullopt;
+    magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    if (magnitude > kLimit) return std::nullopt;
+  }
+  const auto value = static_cast<std::int64_t>(magnitude);
+  return negative ? -value : value;
+}
+
+std::int64_t TextToInt(std::string_view text) { return ParseInteger(text).value_or(0); }

@@ -1,0 +1,17 @@
+#pragma once
+// String helpers of the text-screen toolkit. Texts are byte strings in code page 437.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+std::string PadRight(std::string_view text, int width, char fill = ' ');
+std::string PadLeft(std::string_view text, int width, char fill = ' ');
+// mode 'L' left end, 'R' right end, 'B' both ends, 'A' everywhere.
+std::string StripChar(char mode, char ch, std::string_view text);
+std::string IntToText(long long value);
+// Optional sign, then decimal digits or "$" and hex digits, nothing else; empty text gives 0.
+// Anything else, or a number beyond 32 bits, gives nullopt.
+std::optional<std::int64_t> ParseInteger(std::string_view text);
+// ParseInteger with 0 for anything it does not accept.
+std::int64_t TextToInt(std::string_view text);
