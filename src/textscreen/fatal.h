@@ -1,6 +1,6 @@
 #pragma once
-// How the text-screen layer ends the program when the terminal fails. The error report installs
-// its handler here at start-up; without one the program simply exits with the number.
+// How the text-screen layer ends the program (a failing terminal, Ctrl-Break). The error report
+// installs its handler here at start-up; without one the program simply exits with the number.
 using FatalHandler = void (*)(int number);
 
 void SetFatalHandler(FatalHandler handler);

@@ -1,0 +1,4 @@
+// Placeholder until this screen lands.
+#include "screens/screens.h"
+
+void EditorScreen() {}

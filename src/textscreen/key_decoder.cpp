@@ -1,0 +1,2 @@
+// The key decoder.
+#include "textscreen/key_decoder.h"

@@ -1,0 +1,2 @@
+#pragma once
+// The key decoder: terminal input bytes to key pairs and mouse reports.

@@ -1,0 +1,2 @@
+// The presenter.
+#include "textscreen/presenter.h"
