@@ -1,4 +1,19 @@
-// Placeholder until the file picker lands.
 #include "picker/picker.h"
 
-void InitPicker() {}
+#include "textscreen/console.h"
+#include "textscreen/keys.h"
+
+PickerSettings Picker;
+
+namespace {
+
+constexpr PickerColorSet kColorColors{7, 1, 0, 15, 14, 0, 3};
+constexpr PickerColorSet kMonochromeColors{15, 0, 0, 15, 7, 0, 7};
+
+}  // namespace
+
+void InitPicker() {
+  Picker = PickerSettings{};
+  Picker.PickerColors = ColorDisplay() ? kColorColors : kMonochromeColors;
+  Keyboard.MouseThresholdX = 3;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Reading one directory into the picker's entry list, the way a DOS directory search would
+// deliver it: subdirectories first, then the files matching the mask, in the order found.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace EntryAttribute {
+inline constexpr std::uint8_t ReadOnly = 0x01;
+inline constexpr std::uint8_t Hidden = 0x02;
+inline constexpr std::uint8_t System = 0x04;
+inline constexpr std::uint8_t Directory = 0x10;
+inline constexpr std::uint8_t Archive = 0x20;
+}  // namespace EntryAttribute
+
+struct PickEntry {
+  std::string fullName;  // the name on disk: what is opened or entered
+  std::uint64_t size = 0;
+  std::time_t modified = 0;
+  std::uint8_t attributes = 0;
+};
+
+// Positions in the list count from 1 and are wide enough for any directory.
+using EntryIndex = std::int64_t;
+
+struct EntryList {
+  std::vector<PickEntry> entries;
+  bool memoryShort = false;
+};
+
+// Where a scan shows that it is working, and in which colour.
+struct ScanProgress {
+  int column = 1;
+  int row = 1;
+  int attr = 7;
+};
+
+struct SplitSpecResult {
+  std::string dirSpec;
+  std::string fileMask;
+};
+
+bool IsDirectoryEntry(const PickEntry& entry);
+EntryIndex EntryCount(const EntryList& list);
+const PickEntry& EntryAt(const EntryList& list, EntryIndex position);  // from 1
+
+// The DOS rule: a name is found by a search unless it carries a hidden, system or directory bit
+// that the search attribute does not ask for.
+bool SearchFinds(std::uint8_t attributes, int searchAttributes);
+// DOS wildcard matching without regard to case; name and mask split at their first dot.
+bool MaskMatches(std::string_view name, std::string_view mask);
+
+SplitSpecResult SplitSpec(std::string_view spec, std::string_view startDirectory);
+void ScanDirectory(const std::string& dirSpec, const std::string& fileMask, int attributes,
+                   const ScanProgress& progress, EntryList& list);
+void EmptyList(EntryList& list);
+
+std::string AddSlash(std::string_view path);
+std::string ParentDirectory(std::string_view dirSpec);
+std::string ChildDirectory(std::string_view dirSpec, std::string_view name);
+// The current directory, or false when it cannot be read (it was removed, say).
+bool ReadCurrentDirectory(std::string& directory);

@@ -1,0 +1,19 @@
+#pragma once
+// The texts the picker shows for its entries.
+#include <string>
+#include <string_view>
+
+#include "picker/dir_scan.h"
+
+// The part of a name before its first dot, and the part after it.
+std::string_view NameStem(std::string_view name);
+std::string_view NameExtension(std::string_view name);
+// Stem, plus "." and the extension when there is one.
+std::string EntryName(const PickEntry& entry);
+// EntryName as code page 437 in at most 12 columns: a longer one ends in 0xAF.
+std::string ColumnName(const PickEntry& entry);
+std::string NamesOnlyText(const PickEntry& entry);  // 12 characters
+std::string DetailedText(const PickEntry& entry);   // 51 characters, local time
+std::string EntryText(const PickEntry& entry, bool detailed);
+// DirSpec and FileMask as shown on the frame's top edge, in at most width characters.
+std::string PathLineText(std::string_view dirSpec, std::string_view fileMask, int width);

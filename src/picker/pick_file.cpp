@@ -1,0 +1,79 @@
+#include <algorithm>
+#include <new>
+
+#include "picker/picker.h"
+#include "picker/picker_dialog.h"
+#include "textscreen/keys.h"
+#include "textscreen/screen.h"
+
+namespace {
+
+std::size_t ScreenCellCount() { return static_cast<std::size_t>(Screen.rows) * kScreenColumns; }
+
+// The copy of the screen the dialog puts back when it closes, taken from free memory now.
+bool CopyScreen(PickerDialog& d) {
+  try {
+    d.screenCopy.assign(Screen.cells.begin(),
+                        Screen.cells.begin() + static_cast<std::ptrdiff_t>(ScreenCellCount()));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+void Close(PickerDialog& d) {
+  std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
+  PlaceCursor(d.cursor.column, d.cursor.row);
+  SetCursorShape(d.cursor.top, d.cursor.bottom);
+  EmptyList(d.list);
+  std::vector<Cell>().swap(d.screenCopy);
+}
+
+void ShowNothingFound(const PickerDialog& d) {
+  const PickerColorSet& c = Picker.PickerColors;
+  WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
+              "No files found.... press any key");
+  GetKey();
+}
+
+// Steps 3 to 7: everything between taking the copy and closing.
+void RunDialog(PickerDialog& d, std::string_view spec) {
+  std::string startDirectory;
+  if (!ReadCurrentDirectory(startDirectory)) {
+    d.status = PickStatusCode::NoCurrentDirectory;
+    return;
+  }
+  d.status = PickStatusCode::Chosen;
+  SplitSpecResult split = SplitSpec(spec, startDirectory);
+  d.dirSpec = std::move(split.dirSpec);
+  d.fileMask = std::move(split.fileMask);
+  ComputeGeometry(d);
+  ReloadList(d);
+  if (d.list.memoryShort) {
+    d.status = PickStatusCode::MemoryShort;
+    return;
+  }
+  if (d.list.entries.empty()) {
+    ShowNothingFound(d);
+    d.status = PickStatusCode::NoEntries;
+    return;
+  }
+  while (!d.finished) HandlePickerKey(d, GetKey());
+}
+
+}  // namespace
+
+std::string PickFile(std::string_view spec, int& pickStatus) {
+  PickerDialog d;
+  SetLayout(d, Picker.PickerDetailed);
+  if (!CopyScreen(d)) {
+    pickStatus = PickStatusCode::MemoryShort;
+    return {};
+  }
+  d.cursor = ReadCursor();
+  HideCursor();
+  RunDialog(d, spec);
+  Close(d);
+  pickStatus = d.status;
+  return d.status == PickStatusCode::Chosen ? d.result : std::string();
+}

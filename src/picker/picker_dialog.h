@@ -1,0 +1,40 @@
+#pragma once
+// The open picker dialog: its geometry, its window over the entry list and the key actions.
+// PickFile runs it; the pieces are here so that they can be driven one at a time.
+#include <string>
+#include <vector>
+
+#include "picker/dir_scan.h"
+#include "textscreen/screen.h"
+
+struct PickerDialog {
+  bool detailed = true;
+  EntryIndex columns = 1;  // C
+  EntryIndex rows = 1;     // R
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::string dirSpec;
+  std::string fileMask;
+  EntryList list;
+  EntryIndex first = 1;    // F
+  EntryIndex last = 0;     // V
+  EntryIndex current = 1;  // K
+  std::vector<Cell> screenCopy;
+  CursorState cursor{};
+  std::string result;
+  int status = 0;
+  bool finished = false;
+};
+
+void SetLayout(PickerDialog& d, bool detailed);
+void ComputeGeometry(PickerDialog& d);
+EntryIndex PageSize(const PickerDialog& d);
+EntryIndex LastPageStart(const PickerDialog& d);
+
+void DrawDialog(const PickerDialog& d);
+void DrawPathLine(const PickerDialog& d);
+void RedrawList(PickerDialog& d);
+void MoveBar(PickerDialog& d, EntryIndex to);  // the old entry in normal colours, the new as the bar
+// Reads the directory anew and shows it; an empty one shows "No files ... ".
+void ReloadList(PickerDialog& d);
+// Acts on one GetKey code; an empty list afterwards finishes the dialog with status 3.
+void HandlePickerKey(PickerDialog& d, int code);

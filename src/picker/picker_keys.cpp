@@ -1,0 +1,187 @@
+#include <algorithm>
+#include <array>
+
+#include "picker/entry_text.h"
+#include "picker/picker.h"
+#include "picker/picker_dialog.h"
+#include "textscreen/keys.h"
+
+namespace {
+
+EntryIndex Count(const PickerDialog& d) { return EntryCount(d.list); }
+EntryIndex RowStart(const PickerDialog& d, EntryIndex i) { return (i - 1) / d.columns * d.columns + 1; }
+
+void GoToFirst(PickerDialog& d) {
+  if (d.first == 1) {
+    MoveBar(d, 1);
+    return;
+  }
+  d.first = 1;
+  d.current = 1;
+  RedrawList(d);
+}
+
+void GoToLast(PickerDialog& d) {
+  if (d.last == Count(d)) {
+    MoveBar(d, Count(d));
+    return;
+  }
+  d.first = LastPageStart(d);
+  d.current = Count(d);
+  RedrawList(d);
+}
+
+// K has already moved; the window follows it by one row when it left the page.
+void FollowBar(PickerDialog& d, EntryIndex from) {
+  const EntryIndex to = d.current;
+  if (to > d.last || to < d.first) {
+    d.first += to > d.last ? d.columns : -d.columns;
+    RedrawList(d);
+    return;
+  }
+  d.current = from;
+  MoveBar(d, to);
+}
+
+void StepBy(PickerDialog& d, EntryIndex step) {
+  const EntryIndex from = d.current;
+  d.current += step;
+  FollowBar(d, from);
+}
+
+void Down(PickerDialog& d) {
+  if (d.current + d.columns <= Count(d)) StepBy(d, d.columns);
+}
+void Up(PickerDialog& d) {
+  if (d.current > d.columns) StepBy(d, -d.columns);
+}
+void Right(PickerDialog& d) {
+  if (d.current < Count(d)) StepBy(d, 1);
+}
+void Left(PickerDialog& d) {
+  if (d.current > 1) StepBy(d, -1);
+}
+
+void MouseRight(PickerDialog& d) {
+  if (d.current % d.columns != 0 && d.current < d.last) MoveBar(d, d.current + 1);
+}
+void MouseLeft(PickerDialog& d) {
+  if (d.columns > 1 && d.current % d.columns != 1) MoveBar(d, d.current - 1);
+}
+
+void Home(PickerDialog& d) {
+  if (d.columns == 1)
+    GoToFirst(d);
+  else if (d.current % d.columns != 1)
+    MoveBar(d, RowStart(d, d.current));
+}
+
+void End(PickerDialog& d) {
+  if (d.columns == 1)
+    GoToLast(d);
+  else if (d.current % d.columns != 0)
+    MoveBar(d, std::min(RowStart(d, d.current) + d.columns - 1, d.last));
+}
+
+void CtrlHome(PickerDialog& d) {
+  if (d.current > 1) GoToFirst(d);
+}
+void CtrlEnd(PickerDialog& d) {
+  if (d.current < Count(d)) GoToLast(d);
+}
+
+void PageUp(PickerDialog& d) {
+  if (d.current <= 1) return;
+  if (d.first > 1) d.first = std::max<EntryIndex>(d.first - PageSize(d), 1);
+  d.current = std::max<EntryIndex>(d.current - PageSize(d), 1);
+  RedrawList(d);
+}
+
+void PageDown(PickerDialog& d) {
+  if (d.current >= Count(d)) return;
+  const EntryIndex page = PageSize(d);
+  if (d.last == Count(d)) {
+    MoveBar(d, std::min(d.current + page, Count(d)));
+    return;
+  }
+  d.first += page;
+  d.current += page;
+  if (d.last + page > Count(d)) d.first = LastPageStart(d);
+  d.current = std::min(d.current, std::min(d.first + page - 1, Count(d)));
+  RedrawList(d);
+}
+
+// The page that holds K: the pages from entry 1 on, the one reaching past the end replaced by
+// the last page.
+EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
+  const EntryIndex page = PageSize(d);
+  const EntryIndex first = (k - 1) / page * page + 1;
+  return first + page - 1 > Count(d) ? LastPageStart(d) : first;
+}
+
+void SwitchLayout(PickerDialog& d) {
+  if (!Picker.PickerToggleAllowed) return;
+  SetLayout(d, !d.detailed);
+  std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
+  ComputeGeometry(d);
+  d.first = PageHolding(d, d.current);
+  DrawDialog(d);
+  DrawPathLine(d);
+  RedrawList(d);
+}
+
+void Choose(PickerDialog& d) {
+  const PickEntry& entry = EntryAt(d.list, d.current);
+  if (!IsDirectoryEntry(entry)) {
+    d.result = d.dirSpec + entry.fullName;
+    d.status = PickStatusCode::Chosen;
+    d.finished = true;
+    return;
+  }
+  d.dirSpec = entry.fullName == ".." ? ParentDirectory(d.dirSpec)
+                                     : ChildDirectory(d.dirSpec, entry.fullName);
+  ReloadList(d);
+}
+
+void Cancel(PickerDialog& d) {
+  if (!Picker.PickerEscapeAllowed) return;
+  d.result.clear();
+  d.status = PickStatusCode::Cancelled;
+  d.finished = true;
+}
+
+struct KeyAction {
+  int code;
+  void (*act)(PickerDialog&);
+};
+
+constexpr int kEnter = 0x0D, kEsc = 0x1B, kSpace = 0x20;
+
+constexpr std::array<KeyAction, 19> kKeyActions{{
+    {0xD0, Down},       {MouseCodes::Down, Down},
+    {0xC8, Up},         {MouseCodes::Up, Up},
+    {0xCD, Right},      {0xCB, Left},
+    {MouseCodes::Right, MouseRight},
+    {MouseCodes::Left, MouseLeft},
+    {0xC7, Home},       {0xCF, End},
+    {0xF7, CtrlHome},   {0xF5, CtrlEnd},
+    {0xC9, PageUp},     {0xD1, PageDown},
+    {kSpace, SwitchLayout},
+    {kEnter, Choose},   {MouseCodes::LeftButton, Choose},
+    {kEsc, Cancel},     {MouseCodes::RightButton, Cancel},
+}};
+
+}  // namespace
+
+void HandlePickerKey(PickerDialog& d, int code) {
+  for (const KeyAction& action : kKeyActions)
+    if (action.code == code) {
+      action.act(d);
+      break;
+    }
+  if (!d.finished && d.list.entries.empty()) {
+    d.result.clear();
+    d.status = PickStatusCode::NoEntries;
+    d.finished = true;
+  }
+}

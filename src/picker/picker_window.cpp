@@ -1,0 +1,123 @@
+#include <algorithm>
+
+#include "picker/entry_text.h"
+#include "picker/picker.h"
+#include "picker/picker_dialog.h"
+#include "textscreen/screen.h"
+#include "textscreen/text.h"
+
+namespace {
+
+constexpr int kDetailedWidth = 54;
+constexpr int kColumnWidth = 14;
+constexpr int kMaxNameColumns = (kScreenColumns - 1) / kColumnWidth;  // 5: the box fits
+constexpr int kDefaultTop = 5;
+constexpr int kDefaultRows = 40;
+constexpr int kMaxListRows = 48;
+
+int BoxLeft(int width) {
+  const int setting = Picker.PickerLeft;
+  if (setting >= 1 && setting <= kScreenColumns - width) return setting;
+  if (setting > kScreenColumns - width && setting <= kScreenColumns) return kScreenColumns - width;
+  return (kScreenColumns - width) / 2;
+}
+
+int ListRows() {
+  const int setting = Picker.PickerRows;
+  const int rows = setting >= 1 && setting <= kMaxListRows ? setting : kDefaultRows;
+  return std::min(rows, Screen.rows - 2);  // a taller list would push the box off the top
+}
+
+int BoxTop() {
+  const int setting = Picker.PickerTop;
+  return setting >= 1 && setting <= Screen.rows - 2 ? setting + 1 : kDefaultTop;
+}
+
+int NormalAttr(const PickEntry& entry) {
+  const PickerColorSet& c = Picker.PickerColors;
+  return MakeAttr(IsDirectoryEntry(entry) ? c.directoryForeground : c.fileForeground,
+                  c.listBackground);
+}
+
+void DrawEntry(const PickerDialog& d, EntryIndex i, bool bar) {
+  const EntryIndex offset = i - d.first;
+  const auto row = static_cast<int>(d.top + 1 + offset / d.columns);
+  const auto column = static_cast<int>(d.left + 1 + kColumnWidth * (offset % d.columns));
+  const PickEntry& entry = EntryAt(d.list, i);
+  const PickerColorSet& c = Picker.PickerColors;
+  const int attr = bar ? MakeAttr(c.barForeground, c.barBackground) : NormalAttr(entry);
+  WriteAt(column, row, attr, " " + EntryText(entry, d.detailed) + " ");
+}
+
+}  // namespace
+
+void SetLayout(PickerDialog& d, bool detailed) {
+  d.detailed = detailed;
+  d.columns = detailed ? 1 : std::clamp(Picker.PickerColumns, 1, kMaxNameColumns);
+}
+
+void ComputeGeometry(PickerDialog& d) {
+  const auto width = static_cast<int>(d.detailed ? kDetailedWidth : kColumnWidth * d.columns + 1);
+  d.left = BoxLeft(width);
+  d.right = d.left + width;
+  d.rows = ListRows();
+  d.top = BoxTop();
+  d.bottom = d.top + static_cast<int>(d.rows) + 1;
+  if (d.bottom > Screen.rows) {
+    d.bottom = Screen.rows;
+    d.top = d.bottom - static_cast<int>(d.rows) - 1;
+  }
+}
+
+EntryIndex PageSize(const PickerDialog& d) { return d.rows * d.columns; }
+
+EntryIndex LastPageStart(const PickerDialog& d) {
+  const EntryIndex lastRow = (EntryCount(d.list) - 1) / d.columns;
+  return std::max<EntryIndex>(lastRow - (d.rows - 1), 0) * d.columns + 1;
+}
+
+void DrawDialog(const PickerDialog& d) {
+  const PickerColorSet& c = Picker.PickerColors;
+  ClearArea(d.left, d.top, d.right, d.bottom, c.fileForeground, c.listBackground);
+  DrawBox(d.left, d.top, d.right, d.bottom, c.frameForeground, c.frameBackground,
+          Picker.PickerFrameStyle);
+}
+
+void DrawPathLine(const PickerDialog& d) {
+  const PickerColorSet& c = Picker.PickerColors;
+  WriteColors(d.left + 2, d.top, c.frameForeground, c.frameBackground,
+              PathLineText(d.dirSpec, d.fileMask, d.right - d.left - 2));
+}
+
+void RedrawList(PickerDialog& d) {
+  const PickerColorSet& c = Picker.PickerColors;
+  d.last = std::min(d.first + PageSize(d) - 1, EntryCount(d.list));
+  if (d.columns > 1 && d.last == EntryCount(d.list))
+    ClearArea(d.left + 1, d.bottom - 1, d.right - 1, d.bottom - 1, c.fileForeground,
+              c.listBackground);
+  for (EntryIndex i = d.first; i <= d.last; ++i)
+    if (i != d.current) DrawEntry(d, i, false);
+  DrawEntry(d, d.current, true);
+}
+
+void MoveBar(PickerDialog& d, EntryIndex to) {
+  DrawEntry(d, d.current, false);
+  d.current = to;
+  DrawEntry(d, d.current, true);
+}
+
+void ReloadList(PickerDialog& d) {
+  const PickerColorSet& c = Picker.PickerColors;
+  DrawDialog(d);
+  const ScanProgress progress{d.left + 2, d.top + 1,
+                              MakeAttr(c.fileForeground + 128, c.listBackground)};
+  ScanDirectory(d.dirSpec, d.fileMask, Picker.PickerAttributes, progress, d.list);
+  DrawPathLine(d);
+  if (d.list.entries.empty()) {
+    WriteColors(d.left + 2, d.top + 1, c.fileForeground, c.listBackground, "No files ... ");
+    return;
+  }
+  d.first = 1;
+  d.current = 1;
+  RedrawList(d);
+}
