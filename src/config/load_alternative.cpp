@@ -1,4 +1,98 @@
-// Placeholder until the load command lands.
 #include "config/load_alternative.h"
 
-void LoadAlternative() {}
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/color_table.h"
+#include "config/config_file.h"
+#include "config/run_state.h"
+#include "picker/dir_scan.h"
+#include "picker/picker.h"
+#include "textscreen/screen.h"
+
+namespace {
+
+constexpr std::string_view kMask = "*.COL";
+constexpr std::uint8_t kShade = 0xB1;
+
+void DrawShadedScreen(int rows) {
+  FillBox(1, 1, 80, rows, 3, 0, 1);
+  FillArea(2, 2, 79, rows - 1, 7, 0, kShade);
+  const ColorPair frame = PairOf(color_popframe);
+  const ColorPair text = PairOf(color_poptext);
+  FillBox(16, rows - 6, 64, rows - 2, frame.fg, frame.bg, 1);
+  WriteCentered(rows - 5, text.fg, text.bg, "Load File");
+  WriteCentered(rows - 3, text.fg, text.bg, "Choose a color-config file to load.");
+}
+
+void SetPickerForLoad(int rows) {
+  Picker.PickerColumns = 5;
+  Picker.PickerRows = rows - 14;
+  Picker.PickerTop = 2;
+  Picker.PickerEscapeAllowed = true;
+}
+
+std::string RelativeName(const std::string& fullName, const std::string& directory) {
+  return std::filesystem::path(fullName).lexically_relative(directory).string();
+}
+
+bool FitsFileName(const std::string& name) {
+  return !name.empty() && name.size() <= kFileNameLimit;
+}
+
+void TestAndRead(const std::string& name) {
+  Run.ConfigFileName = name;
+  TestConfigFile(name);
+  ReadConfigFile();
+}
+
+// The reader takes names of at most 40 characters. A longer one is opened here and read
+// through the name of its descriptor, so that the file picked is the file read: its cut name
+// would name another file or none.
+void ReadLongName(const std::string& fullName) {
+  const int fd = open(fullName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    Run.ConfigFileExists = false;
+    ReadConfigFile();
+    return;
+  }
+  TestAndRead("/dev/fd/" + std::to_string(fd));
+  close(fd);
+}
+
+// Reads the picked file over the current colours. ConfigFileName, which the save prompt
+// offers, becomes the name as seen from the current directory when that fits, else the full
+// name cut to 40 characters.
+void ReadPickedFile(const std::string& fullName, const std::string& directory) {
+  const std::string relative = RelativeName(fullName, directory);
+  if (FitsFileName(relative)) {
+    TestAndRead(relative);
+    return;
+  }
+  if (FitsFileName(fullName))
+    TestAndRead(fullName);
+  else
+    ReadLongName(fullName);
+  Run.ConfigFileName = FileNameText(fullName);
+}
+
+}  // namespace
+
+void LoadAlternative() {
+  const int rows = Run.ScreenRows;
+  SaveScreen(1);
+  Run.ConfigFileName.clear();
+  DrawShadedScreen(rows);
+  std::string directory;
+  ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
+  SetPickerForLoad(rows);
+  int pickStatus = 0;
+  const std::string picked = PickFile(AddSlash(directory) + std::string(kMask), pickStatus);
+  RestoreScreen(1);
+  DisposeScreen(1);
+  HideCursor();
+  if (!picked.empty()) ReadPickedFile(picked, directory);
+}
