@@ -36,7 +36,8 @@ std::uint8_t HiddenBit(std::string_view name) {
 std::uint8_t AttributesOf(const struct stat& st, int dirFd, const char* name) {
   if (S_ISDIR(st.st_mode)) return EntryAttribute::Directory | HiddenBit(name);
   if (!S_ISREG(st.st_mode)) return EntryAttribute::System;
-  const bool writable = faccessat(dirFd, name, W_OK, 0) == 0;
+  // The rights the program runs with decide, as they would on opening the file.
+  const bool writable = faccessat(dirFd, name, W_OK, AT_EACCESS) == 0;
   return EntryAttribute::Archive | HiddenBit(name) | (writable ? 0 : EntryAttribute::ReadOnly);
 }
 

@@ -1,0 +1,245 @@
+#include "picker/dir_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "failing_new.h"
+#include "temp_tree.h"
+#include "textscreen/screen.h"
+
+namespace {
+
+struct SplitCase {
+  std::string_view spec;
+  std::string_view start;
+  std::string_view dirSpec;
+  std::string_view fileMask;
+};
+
+const SplitCase kSplitCases[] = {
+    {"*.COL", "/home/u", "/home/u/", "*.COL"},   // a mask alone: the start directory
+    {"*.COL", "/", "/", "*.COL"},                // which at the root already ends in "/"
+    {"/a/b/", "/w", "/a/b/", "*.*"},             // a directory alone: every name
+    {"/a/b/*.COL", "/w", "/a/b/", "*.COL"},
+    {"/*.COL", "/w", "/", "*.COL"},
+    {"/a/longmasktext1.col", "/w", "/a/", "longmasktext"},  // a mask keeps 12 characters
+    {"c:*.COL", "/w", "/w/", "c:*.COL"},         // no drive letters: the colon is a name's
+};
+
+TEST(SplitSpec, SplitsDirectoryAndMask) {
+  for (const SplitCase& c : kSplitCases) {
+    const SplitSpecResult r = SplitSpec(c.spec, c.start);
+    EXPECT_EQ(r.dirSpec, c.dirSpec) << c.spec;
+    EXPECT_EQ(r.fileMask, c.fileMask) << c.spec;
+  }
+}
+
+TEST(PathOperations, WorkOnSlashes) {
+  EXPECT_EQ(ParentDirectory("/a/b/"), "/a/");
+  EXPECT_EQ(ParentDirectory("/a/"), "/");  // a first-level directory's parent is the root
+  EXPECT_EQ(ChildDirectory("/a/", "b"), "/a/b/");
+  EXPECT_EQ(ChildDirectory("/", "x y"), "/x y/");
+  EXPECT_EQ(AddSlash("/"), "/");
+  EXPECT_EQ(AddSlash("/a"), "/a/");
+}
+
+struct MaskCase {
+  std::string_view name;
+  std::string_view mask;
+  bool matches;
+};
+
+const MaskCase kMaskCases[] = {
+    {"blue.col", "*.COL", true},   {"Blue.COL", "*.col", true},
+    {"blue.cola", "*.COL", false}, {"blue", "*.COL", false},
+    {"a.b.col", "*.COL", false},   // the extension starts at the first dot
+    {"x.txt", "*.*", true},        {"noext", "*.*", true},
+    {"noext", "*", true},          {"x.txt", "*", false},
+    {"a.col", "???.col", true},    // "?" also stands for the padding of a short name
+    {"abcd.col", "???.col", false}, {"pavix.col", "PAV*.COL", true},
+    {"pa.col", "PAV*.COL", false}, {"..", "*.*", true},
+    {"..", "*.COL", false},        {".hidden", "*.*", true},
+    {"naïve.col", "NAÏVE.COL", false},  // only ASCII letters fold
+};
+
+TEST(MaskMatches, MatchesAsDosDoesWithoutRegardToCase) {
+  for (const MaskCase& c : kMaskCases)
+    EXPECT_EQ(MaskMatches(c.name, c.mask), c.matches) << c.name << " against " << c.mask;
+}
+
+TEST(SearchFinds, AsksForHiddenSystemAndDirectoryBits) {
+  EXPECT_TRUE(SearchFinds(0x21, 0x21));
+  EXPECT_TRUE(SearchFinds(0x21, 0x00));  // read-only and archive are always found
+  EXPECT_FALSE(SearchFinds(0x22, 0x21));
+  EXPECT_TRUE(SearchFinds(0x22, 0x23));
+  EXPECT_FALSE(SearchFinds(0x04, 0x21));
+  EXPECT_FALSE(SearchFinds(0x10, 0x21));
+}
+
+class ScanTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetScreen(25);
+    tree.Directory("sub");
+    tree.Directory(".hid");
+    tree.Directory("ro_dir", 0555);
+    tree.Link("dirlink", "sub");
+    tree.File("a.COL");
+    tree.File("b.col", "12345");
+    tree.File("Blue.Col");
+    tree.File("ro.COL", "", 0444);
+    tree.File(".h.COL");
+    tree.File("c.txt");
+    tree.File("noext");
+    tree.Fifo("fifo.COL");
+    tree.Link("link.COL", "a.COL");
+    tree.Link("dangling.COL", "missing.COL");
+  }
+
+  EntryList Scan(std::string_view mask, int attributes) {
+    EntryList list;
+    ScanDirectory(tree.Dir(), std::string(mask), attributes, {3, 4, 0x8F}, list);
+    return list;
+  }
+
+  TempTree tree;
+};
+
+std::vector<std::string> Names(const EntryList& list) {
+  std::vector<std::string> names;
+  for (const PickEntry& e : list.entries) names.push_back(e.fullName);
+  return names;
+}
+
+std::set<std::string> NameSet(const EntryList& list, std::size_t from, std::size_t to) {
+  const std::vector<std::string> names = Names(list);
+  return {names.begin() + static_cast<std::ptrdiff_t>(from),
+          names.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+std::uint8_t AttributesOf(const EntryList& list, std::string_view name) {
+  for (const PickEntry& e : list.entries)
+    if (e.fullName == name) return e.attributes;
+  ADD_FAILURE() << name << " not listed";
+  return 0;
+}
+
+TEST_F(ScanTest, ListsParentThenDirectoriesThenMatchingFiles) {
+  const Unprivileged user;
+  const EntryList list = Scan("*.COL", 0x31);
+  ASSERT_EQ(list.entries.size(), 9u) << testing::PrintToString(Names(list));
+  EXPECT_EQ(list.entries[0].fullName, "..");
+  EXPECT_EQ(NameSet(list, 1, 4), (std::set<std::string>{"sub", "ro_dir", "dirlink"}));
+  EXPECT_EQ(NameSet(list, 4, 9),
+            (std::set<std::string>{"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL"}));
+  EXPECT_FALSE(list.memoryShort);
+}
+
+TEST_F(ScanTest, GivesDosAttributeBytes) {
+  const Unprivileged user;  // root may write anything; an ordinary user may not write ro.COL
+  const EntryList list = Scan("*.*", 0x37);
+  EXPECT_EQ(AttributesOf(list, ".."), 0x10);
+  EXPECT_EQ(AttributesOf(list, "ro_dir"), 0x10);  // a directory has no read-only bit
+  EXPECT_EQ(AttributesOf(list, "a.COL"), 0x20);
+  EXPECT_EQ(AttributesOf(list, "link.COL"), 0x20);
+  EXPECT_EQ(AttributesOf(list, "ro.COL"), 0x21);
+  EXPECT_EQ(AttributesOf(list, ".h.COL"), 0x22);
+  EXPECT_EQ(AttributesOf(list, "fifo.COL"), 0x04);
+  const std::vector<std::string> names = Names(list);
+  EXPECT_EQ(std::count(names.begin(), names.end(), ".hid"), 0);  // 0x12 is not exactly 0x10
+  EXPECT_EQ(std::count(names.begin(), names.end(), "dangling.COL"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "."), 0);
+}
+
+struct FilterCase {
+  std::string_view mask;
+  int attributes;
+  std::set<std::string> names;
+};
+
+TEST_F(ScanTest, AttributeSetChoosesThePasses) {
+  const std::set<std::string> dirs{"..", "sub", "ro_dir", "dirlink"};
+  auto with = [&dirs](std::set<std::string> files) {
+    files.insert(dirs.begin(), dirs.end());
+    return files;
+  };
+  const FilterCase cases[] = {
+      {"*.COL", 0x10, dirs},                                       // directories only
+      {"*.COL", 0x21, {"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL"}},  // files only
+      {"*.*", 0x33, with({"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL", ".h.COL", "c.txt",
+                          "noext"})},
+      {"*.COL", 0x33, with({"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL"})},  // ".h.COL" has the stem ""
+      {"*.COL", 0x35, with({"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL", "fifo.COL"})},
+      {"*", 0x31, with({"noext"})},
+      {"*.TXT", 0x31, with({"c.txt"})},
+      {"*.XYZ", 0x01, {}},
+  };
+  for (const FilterCase& c : cases) {
+    const EntryList list = Scan(c.mask, c.attributes);
+    const std::vector<std::string> names = Names(list);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), c.names)
+        << c.mask << " " << c.attributes;
+  }
+}
+
+TEST_F(ScanTest, ShowsProgressInBlinkingFileColour) {
+  Scan("*.COL", 0x31);
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(CellAt(3 + i, 4).ch, static_cast<std::uint8_t>("Reading files"[i]));
+    EXPECT_EQ(CellAt(3 + i, 4).attr, 0x8F);
+  }
+}
+
+TEST_F(ScanTest, DirectoryThatCannotBeReadListsNothing) {
+  EntryList list;
+  ScanDirectory(tree.Dir() + "missing/", "*.COL", 0x31, {}, list);
+  EXPECT_TRUE(list.entries.empty());
+  EXPECT_FALSE(list.memoryShort);
+}
+
+TEST_F(ScanTest, ModificationTimeAndSizeComeFromTheFile) {
+  const EntryList list = Scan("B.COL", 0x21);
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.entries[0].size, 5u);
+  EXPECT_GT(list.entries[0].modified, 0);
+}
+
+TEST(Scan, RootHasNoParentEntry) {
+  EntryList list;
+  ScanDirectory("/", "*.*", 0x10, {}, list);
+  const std::vector<std::string> names = Names(list);
+  EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
+  EXPECT_FALSE(names.empty());
+}
+
+TEST(Scan, ShortMemoryKeepsWhatWasRead) {
+  TempTree tree;
+  for (int i = 0; i < 300; ++i) tree.File("f" + std::to_string(i) + ".COL");
+  const std::string dir = tree.Dir();
+  EntryList list;
+  {
+    const MemoryShortFrom shortage(100 * sizeof(PickEntry));
+    ScanDirectory(dir, "*.COL", 0x31, {}, list);
+  }
+  EXPECT_TRUE(list.memoryShort);
+  EXPECT_GE(list.entries.size(), 2u);
+  EXPECT_LT(list.entries.size(), 100u);
+  EXPECT_EQ(list.entries[0].fullName, "..");
+}
+
+TEST(Scan, NoRoomForTheFirstRecordsListsNothing) {
+  TempTree tree;
+  tree.File("a.COL");
+  const std::string dir = tree.Dir();
+  EntryList list;
+  {
+    const MemoryShortFrom shortage(1);
+    ScanDirectory(dir, "*.COL", 0x31, {}, list);
+  }
+  EXPECT_TRUE(list.memoryShort);
+  EXPECT_TRUE(list.entries.empty());
+}
+
+}  // namespace
