@@ -1,0 +1,24 @@
+#pragma once
+// What a finished input sequence stands for: the tables behind the key decoder. Every function
+// gives nothing for a sequence that is understood but has no BIOS pair, is a reply to a query,
+// or is not understood at all: the decoder drops it whole.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "textscreen/key_decoder.h"
+
+// ESC [ params final. alt: the sequence came after an extra ESC.
+std::optional<Decoded> CsiItem(std::string_view params, char final, bool alt);
+// ESC O params final.
+std::optional<Decoded> Ss3Item(std::string_view params, char final, bool alt);
+// ESC [ [ final: the Linux console's F1 to F5.
+std::optional<Decoded> LinuxConsoleItem(char final, bool alt);
+// A control byte (0x00 to 0x1F except ESC, and 0x7F), with the terminal's erase character.
+std::optional<Decoded> ControlItem(std::uint8_t byte, std::uint8_t eraseChar);
+// ESC followed by a byte below 0x80 that starts no sequence.
+std::optional<Decoded> AltItem(std::uint8_t byte);
+
+Decoded KeyItem(KeyEvent key);
+Decoded MouseItem(MouseReport report);
+Decoded BreakItem();
