@@ -1,8 +1,164 @@
-// Placeholder until the reader lands.
-#include "config/color_table.h"
 #include "config/config_file.h"
 
-void TestConfigFile(std::string_view) {}
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "config/run_state.h"
+#include "errors/error_report.h"
+#include "textscreen/text.h"
+
+namespace {
+
+// One key test of the read order. The search text is the key, plus a blank for the keys that
+// are the start of a longer key; the drop count is the key's own length.
+struct KeyTest {
+  Slot slot;
+  std::string_view key;
+  bool withBlank;
+};
+
+struct KeyTable {
+  std::array<KeyTest, kSlotCount> tests{};
+  std::size_t commonPrefix = 0;  // every search text starts with these characters
+};
+
+KeyTable BuildKeyTable() {
+  KeyTable table;
+  for (std::size_t i = 0; i < ReadOrder.size(); ++i) {
+    const SlotInfo& info = InfoOf(ReadOrder[i]);
+    table.tests[i] = KeyTest{ReadOrder[i], info.key, info.searchWithBlank};
+  }
+  std::string_view first = table.tests[0].key;
+  std::size_t prefix = first.size();
+  for (const KeyTest& t : table.tests)
+    prefix = static_cast<std::size_t>(
+        std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(prefix),
+                      t.key.begin(), t.key.end())
+            .first -
+        first.begin());
+  table.commonPrefix = prefix;
+  return table;
+}
+
+const KeyTable& KeyTests() {
+  static const KeyTable table = BuildKeyTable();
+  return table;
+}
+
+bool SearchTextAt(const KeyTest& t, std::string_view text, std::size_t at) {
+  const std::size_t need = t.key.size() + (t.withBlank ? 1 : 0);
+  if (text.size() - at < need) return false;
+  if (text.compare(at, t.key.size(), t.key) != 0) return false;
+  return !t.withBlank || text[at + t.key.size()] == ' ';
+}
+
+// Bit i is set when the search text of test i occurs in the line. Every search text starts
+// with the common prefix, so only the places where that prefix stands need to be looked at:
+// a line without it, like most lines of a file that is no colour file, costs one search.
+std::uint64_t KeysInLine(const ConfigLine& line) {
+  const KeyTable& table = KeyTests();
+  const std::string_view text(line.text.data(), line.length);
+  const std::string_view prefix = table.tests[0].key.substr(0, table.commonPrefix);
+  std::uint64_t found = 0;
+  for (std::size_t at = text.find(prefix); at != std::string_view::npos;
+       at = text.find(prefix, at + 1)) {
+    for (std::size_t i = 0; i < table.tests.size(); ++i)
+      if (SearchTextAt(table.tests[i], text, at)) found |= std::uint64_t{1} << i;
+  }
+  return found;
+}
+
+void ApplyDefaultsForMissingFile() {
+  for (int s = 0; s < kSlotCount; ++s) {
+    const Slot slot = static_cast<Slot>(s);
+    if (!InfoOf(slot).keepsOnDefaults) ApplyDefault(slot);
+  }
+}
+
+void SyncAllPairs() {
+  for (int s = 0; s < kSlotCount; ++s) {
+    const Slot slot = static_cast<Slot>(s);
+    if (InfoOf(slot).paired) SyncPairFromValue(slot);
+  }
+}
+
+bool IsComment(const ConfigLine& line) { return line.length > 0 && line.text[0] == ';'; }
+
+// The stream is large; one program-wide instance keeps it off the stack.
+ConfigStream Stream;
+ConfigLine Line;
+
+void ReadOpenFile(const std::string& name) {
+  OpenConfigStream(Stream, name.c_str());
+  while (!ConfigStreamAtEnd(Stream)) {
+    ReadConfigLine(Stream, Line);
+    while (IsComment(Line) && !ConfigStreamAtEnd(Stream)) ReadConfigLine(Stream, Line);
+    ExamineConfigLine(Line);
+  }
+  SyncAllPairs();
+  CloseConfigStream(Stream);
+}
+
+}  // namespace
+
+void TestConfigFile(std::string_view name) {
+  const std::string text = FileNameText(name);
+  Run.ConfigFileExists = false;
+  if (text.empty() || text.find('\0') != std::string::npos) return;
+  // Only a regular file counts: a directory, a FIFO or a device gives the defaults. The type is
+  // looked at before opening, so that nothing but a regular file is ever opened here.
+  struct stat st {};
+  if (::stat(text.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // It may have been swapped for something else since: open without waiting and look again.
+  const int fd = ::open(text.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::close(fd) != 0 && errno != EINTR) EndWithFileError(errno, false);
+  Run.ConfigFileExists = regular;
+}
+
 void ReadConfigFile() {
-  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+  if (Run.ConfigFileExists)
+    ReadOpenFile(FileNameText(Run.ConfigFileName));
+  else
+    ApplyDefaultsForMissingFile();
+  ApplyZeroFixUps();
+}
+
+void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback) {
+  char* text = line.text.data();
+  std::size_t length = static_cast<std::size_t>(std::remove(text, text + line.length, ' ') - text);
+  const std::size_t dropped = std::min(dropCount, length);
+  std::memmove(text, text + dropped, length - dropped);
+  line.length = length - dropped;
+  const std::int64_t number = TextToInt(std::string_view(text, line.length));
+  const auto value = static_cast<ColorValue>(static_cast<std::uint16_t>(number & 0xFFFF));
+  ValueOf(slot) = value != 0 ? value : fallback;
+}
+
+void ExamineConfigLine(ConfigLine& line) {
+  const KeyTable& table = KeyTests();
+  std::uint64_t pending = KeysInLine(line);
+  for (std::size_t i = 0; i < table.tests.size() && pending != 0; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if ((pending & bit) == 0) continue;
+    const KeyTest& t = table.tests[i];
+    ParseSlotValue(line, t.key.size(), t.slot, InfoOf(t.slot).fallback);
+    // The later tests see the changed line.
+    pending = KeysInLine(line) & ~((bit << 1) - 1);
+  }
+}
+
+void ApplyZeroFixUps() {
+  for (int s = 0; s < kSlotCount; ++s) {
+    const Slot slot = static_cast<Slot>(s);
+    if (ValueOf(slot) == 0) ApplyDefault(slot);
+  }
 }
