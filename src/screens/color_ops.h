@@ -1,0 +1,47 @@
+#pragma once
+// The five attribute operations of the colour screens, on a plain ColorValue and on a ColorPair.
+// The background operations keep the blink bit as BlinkState says it was before the key.
+#include <cstdint>
+
+#include "config/color_table.h"
+
+enum class ColorOp : std::uint8_t {
+  ForegroundNext,
+  ForegroundPrevious,
+  BackgroundNext,
+  BackgroundPrevious,
+  ToggleBlink,
+};
+
+struct ScreenTable;
+
+struct EditingState {
+  bool BlinkState = false;
+  int CurrentField = 1;                  // 1-based number in the open screen's field list
+  const ScreenTable* open = nullptr;     // the screen FieldEditLoop is running
+};
+
+extern EditingState Editing;
+
+void ResetEditingState();
+
+// A value from a colour file may lie outside 0 to 255. The screen draws only its low byte, so
+// that byte is what the status line shows and what the operations start from: the first key in
+// such a field leaves the slot at the colour the user saw, with the key's change applied.
+int DrawnValue(ColorValue value);
+bool IsBlinking(ColorValue value);  // the drawn value has the blink bit
+
+void ForegroundNext(ColorValue& value);
+void ForegroundPrevious(ColorValue& value);
+void BackgroundNext(ColorValue& value);
+void BackgroundPrevious(ColorValue& value);
+void ToggleBlink(ColorValue& value);
+
+void ForegroundNext(ColorPair& pair);
+void ForegroundPrevious(ColorPair& pair);
+void BackgroundNext(ColorPair& pair);
+void BackgroundPrevious(ColorPair& pair);
+void ToggleBlink(ColorPair& pair);
+
+void ApplyColorOp(ColorOp op, ColorValue& value);
+void ApplyColorOp(ColorOp op, ColorPair& pair);

@@ -1,0 +1,182 @@
+#pragma once
+// The colour screens as data. A mock-up is an ordered table of drawing steps; a screen is its
+// field list, its steps and the few columns in which screens differ. FieldEditLoop runs every
+// screen from such a table.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "config/color_table.h"
+#include "screens/color_ops.h"
+
+// A row counted from the top (the row itself), from the bottom (ScreenRows + offset, so the
+// offset is 0 or negative) or from the middle (H + offset, H = (ScreenRows - 1) div 2).
+enum class RowBase : std::uint8_t { Top, Bottom, Middle };
+
+struct RowRef {
+  RowBase base = RowBase::Top;
+  int offset = 1;
+};
+
+constexpr RowRef Top(int row) { return {RowBase::Top, row}; }
+constexpr RowRef Bottom(int offset) { return {RowBase::Bottom, offset}; }
+constexpr RowRef Mid(int offset) { return {RowBase::Middle, offset}; }
+
+int MiddleRow();  // H
+int RowOf(RowRef row);
+
+enum class StepKind : std::uint8_t {
+  Text,         // a text on each row of rows first..last
+  Box,          // DrawBox from (column, first) to (lastColumn, last) in style
+  FilledBox,    // FillBox, the same corners
+  Line,         // DrawHorizontalLine from column to lastColumn on row first, in style
+  StatusLine,   // the fixed text of the bottom row and its blank at column 80
+  FieldStatus,  // the current field's label and value on the bottom row
+  Call,         // a drawing of its own (call), for the rare element no other kind expresses
+};
+
+// How a step takes its colour from its slot: the value as it stands, the slot's pair, or the
+// pair refreshed from the value right before drawing (the pop-up text colour).
+enum class ColorForm : std::uint8_t { Value, Pair, FreshPair };
+
+enum class Align : std::uint8_t { Left, Right };
+
+using RowText = std::string (*)(int row);
+
+struct DrawStep {
+  int id = 0;  // the step number that field redraw ranges name; several entries may share one
+  StepKind kind = StepKind::Text;
+  int column = 1;
+  RowRef first{};
+  RowRef last{};  // the same as first for a single row
+  int lastColumn = 0;  // Text: filled with fill up to and including this column (0: not filled)
+  Slot slot = color_msgtext;
+  ColorForm form = ColorForm::Value;
+  std::string_view text{};
+  RowText makeText = nullptr;  // texts that depend on the run or on the row
+  std::uint8_t fill = ' ';
+  Align align = Align::Left;  // where the text sits in its filled width
+  int style = 1;
+  void (*call)() = nullptr;
+};
+
+// Table builders, so that a mock-up reads as one line per step.
+constexpr DrawStep TextStep(int id, int column, RowRef row, Slot slot, std::string_view text,
+                            int fillTo = 0, std::uint8_t fill = ' ', Align align = Align::Left) {
+  DrawStep s;
+  s.id = id;
+  s.column = column;
+  s.first = row;
+  s.last = row;
+  s.slot = slot;
+  s.text = text;
+  s.lastColumn = fillTo;
+  s.fill = fill;
+  s.align = align;
+  return s;
+}
+// A text step drawn in another colour form than the plain value.
+constexpr DrawStep TextStep(int id, int column, RowRef row, Slot slot, std::string_view text,
+                            ColorForm form) {
+  DrawStep s = TextStep(id, column, row, slot, text);
+  s.form = form;
+  return s;
+}
+constexpr DrawStep RowsStep(int id, int column, RowRef first, RowRef last, Slot slot,
+                            std::string_view text, int fillTo = 0) {
+  DrawStep s = TextStep(id, column, first, slot, text, fillTo);
+  s.last = last;
+  return s;
+}
+constexpr DrawStep MadeTextStep(int id, int column, RowRef first, RowRef last, Slot slot,
+                                RowText makeText, int fillTo = 0) {
+  DrawStep s = RowsStep(id, column, first, last, slot, {}, fillTo);
+  s.makeText = makeText;
+  return s;
+}
+constexpr DrawStep BoxStep(int id, int x1, RowRef y1, int x2, RowRef y2, Slot slot,
+                           ColorForm form, int style, bool filled = false) {
+  DrawStep s;
+  s.id = id;
+  s.kind = filled ? StepKind::FilledBox : StepKind::Box;
+  s.column = x1;
+  s.first = y1;
+  s.lastColumn = x2;
+  s.last = y2;
+  s.slot = slot;
+  s.form = form;
+  s.style = style;
+  return s;
+}
+constexpr DrawStep LineStep(int id, int x1, int x2, RowRef row, Slot slot, ColorForm form,
+                            int style) {
+  DrawStep s = BoxStep(id, x1, row, x2, row, slot, form, style);
+  s.kind = StepKind::Line;
+  return s;
+}
+constexpr DrawStep StatusLineStep(int id) {
+  DrawStep s;
+  s.id = id;
+  s.kind = StepKind::StatusLine;
+  return s;
+}
+constexpr DrawStep FieldStatusStep(int id) {
+  DrawStep s;
+  s.id = id;
+  s.kind = StepKind::FieldStatus;
+  return s;
+}
+constexpr DrawStep CallStep(int id, void (*call)()) {
+  DrawStep s;
+  s.id = id;
+  s.kind = StepKind::Call;
+  s.call = call;
+  return s;
+}
+
+// Steps first..last by id, drawn in table order; a field may redraw two such ranges.
+struct StepRange {
+  int first = 0;
+  int last = -1;  // an empty range when last < first
+};
+
+struct ColorField {
+  std::string_view label;
+  int width;  // the label is padded with blanks to this width on the status line
+  Slot slot;
+  bool pairForm;  // edited through the slot's ColorPair
+  StepRange redraw;
+  StepRange thenRedraw{};
+};
+
+struct ScreenTable {
+  std::span<const ColorField> fields;
+  std::span<const DrawStep> steps;  // the whole mock-up in drawing order
+  // After each key: the field's steps, then (when true) the whole mock-up, then the status.
+  bool repaintAfterKey = false;
+  // In pair fields, B is tested after Space and F1, so a B that closes the help box toggles.
+  bool pairBlinkAfterHelp = false;
+  // A key of the screen's own, tested after Space and before F1.
+  std::uint8_t extraScan = 0;
+  void (*extraKey)() = nullptr;
+  void (*onEntry)() = nullptr;       // after the screen beneath is saved, before drawing
+  void (*background)() = nullptr;    // drawn at entry before the steps
+  void (*statusUpdate)() = nullptr;  // after each key instead of the plain label and value
+};
+
+// Runs a screen from entry to Esc; on return the screen beneath is back and the cursor hidden.
+void FieldEditLoop(const ScreenTable& screen);
+
+// The screen being run; hooks and FieldStatus steps draw from it.
+const ScreenTable& OpenScreen();
+const ColorField& CurrentField();
+
+void DrawStepItem(const ScreenTable& screen, const DrawStep& step);
+void DrawSteps(const ScreenTable& screen);                    // the whole table
+void DrawStepRange(const ScreenTable& screen, StepRange range);  // ids first..last
+
+// The bottom row: the fixed text with its blank at column 80, and the field's label and value
+// written through the console in 15 on 1, the label over the previous one without clearing.
+void DrawStatusLine();
+void ShowField(const ColorField& field);
