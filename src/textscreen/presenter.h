@@ -1,2 +1,49 @@
 #pragma once
-// The presenter: what the terminal must be sent to show the in-memory screen.
+// The presenter: what the terminal must be sent to show the in-memory screen. It is a pure
+// function of the screen, of what the terminal shows now and of a few facts about the terminal;
+// the terminal module writes the bytes and keeps the returned view for the next time.
+#include <cstddef>
+#include <string>
+
+#include "textscreen/screen.h"
+
+// What the terminal shows, as far as the bytes sent so far tell. Positions are 0-based.
+struct TerminalView {
+  bool known = false;  // false: nothing is known, the next presentation repaints everything
+  int rows = 0;        // rows of the in-memory screen it was drawn from
+  int terminalColumns = 0;
+  int terminalRows = 0;
+  CellGrid cells{};
+  int attr = -1;          // the attribute the terminal writes in, -1 when unknown
+  int cursorColumn = -1;  // -1 when unknown
+  int cursorRow = -1;
+  int cursorVisible = -1;  // 0 hidden, 1 shown, -1 unknown
+};
+
+struct PresentOptions {
+  bool linuxConsole = false;  // eight colours: bright foregrounds go out as bold
+  bool fullRepaint = false;   // clear the whole terminal and send every cell
+  int terminalColumns = 80;
+  int terminalRows = 25;
+};
+
+struct PresentCounters {
+  std::size_t bytes = 0;
+  int cellsSent = 0;
+  int cellsSkipped = 0;
+  int cursorMoves = 0;
+  int colorChanges = 0;
+};
+
+struct Presentation {
+  std::string bytes;
+  PresentCounters counters;
+  TerminalView view;  // what the terminal shows once the bytes have arrived
+};
+
+Presentation Present(const ScreenState& screen, const TerminalView& shown,
+                     const PresentOptions& options);
+
+// The bytes that change the terminal's attribute from `from` (-1: unknown) to `to`; empty when
+// they are the same.
+std::string SgrChange(int from, int to, bool linuxConsole);
