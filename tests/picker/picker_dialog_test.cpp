@@ -1,0 +1,251 @@
+#include "picker/picker_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "picker/entry_text.h"
+#include "picker_fixture.h"
+
+namespace {
+
+constexpr int kDown = 0xD0, kUp = 0xC8, kRight = 0xCD, kLeft = 0xCB, kHome = 0xC7, kEnd = 0xCF,
+              kCtrlHome = 0xF7, kCtrlEnd = 0xF5, kPgUp = 0xC9, kPgDn = 0xD1, kSpace = 0x20,
+              kEsc = 0x1B, kEnter = 0x0D;
+
+// A dialog open on n files named F1.COL, F2.COL, ... without reading any directory.
+PickerDialog OpenOn(EntryIndex n, bool detailed) {
+  PickerDialog d;
+  d.dirSpec = "/w/";
+  d.fileMask = "*.COL";
+  SetLayout(d, detailed);
+  ComputeGeometry(d);
+  d.screenCopy.assign(Screen.cells.begin(), Screen.cells.begin() + 80 * Screen.rows);
+  for (EntryIndex i = 1; i <= n; ++i)
+    d.list.entries.push_back({"F" + std::to_string(i) + ".COL", 1, 0, 0x20});
+  DrawDialog(d);
+  DrawPathLine(d);
+  RedrawList(d);
+  return d;
+}
+
+void Press(PickerDialog& d, std::initializer_list<int> codes) {
+  for (int code : codes) HandlePickerKey(d, code);
+}
+
+// Where entry i would stand and whether it is drawn there as the bar.
+bool BarAt(const PickerDialog& d, EntryIndex i) {
+  const auto offset = static_cast<int>(i - d.first);
+  const int row = d.top + 1 + offset / static_cast<int>(d.columns);
+  const int column = d.left + 1 + 14 * (offset % static_cast<int>(d.columns));
+  return CellAt(column, row).attr == kBarAttr && CellAt(column + 12, row).attr == kBarAttr;
+}
+
+int BarCells(const PickerDialog& d) {
+  int count = 0;
+  for (int row = d.top + 1; row < d.bottom; ++row)
+    for (int column = d.left + 1; column < d.right; ++column)
+      count += CellAt(column, row).attr == kBarAttr;
+  return count;
+}
+
+struct WindowCase {
+  std::string_view what;
+  EntryIndex n;
+  bool detailed;
+  std::initializer_list<int> codes;
+  EntryIndex first, last, current;
+};
+
+const WindowCase kWindowCases[] = {
+    {"down inside the page moves the bar", 23, true, {kDown, kDown}, 1, 11, 3},
+    {"down on the last row scrolls one row", 23, true,
+     {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown}, 2, 12, 12},
+    {"down past the end does nothing", 23, true, {kCtrlEnd, kDown}, 13, 23, 23},
+    {"up above the page scrolls one row", 23, true, {kPgDn, kUp}, 11, 21, 11},
+    {"up on the first entry does nothing", 23, true, {kUp, kLeft}, 1, 11, 1},
+    {"left above the page scrolls", 23, true, {kPgDn, kLeft}, 11, 21, 11},
+    {"right on the last visible entry scrolls", 23, true, {kPgDn, kPgDn, kRight}, 13, 23, 23},
+    {"end in one column goes to the last entry", 23, true, {kEnd}, 13, 23, 23},
+    {"end on a short list moves the bar", 5, true, {kEnd}, 1, 5, 5},
+    {"home in one column goes to the first entry", 23, true, {kEnd, kHome}, 1, 11, 1},
+    {"home on the first page moves the bar", 23, true, {kDown, kDown, kHome}, 1, 11, 1},
+    {"page down", 23, true, {kPgDn}, 12, 22, 12},
+    {"page down reaching past the end shows the last page", 23, true, {kPgDn, kPgDn}, 13, 23, 23},
+    {"page down at the end of the list does nothing", 23, true, {kCtrlEnd, kPgDn}, 13, 23, 23},
+    {"page up", 23, true, {kPgDn, kDown, kPgUp}, 1, 11, 2},
+    {"page up on the first page", 23, true, {kDown, kDown, kDown, kPgUp}, 1, 11, 1},
+    {"ctrl+home", 23, true, {kCtrlEnd, kCtrlHome}, 1, 11, 1},
+    {"23 in five columns fit one page", 23, false, {kCtrlEnd}, 1, 23, 23},
+    {"60 in five columns: the last page fills every row", 60, false, {kCtrlEnd}, 6, 60, 60},
+    {"down in five columns moves by a row", 23, false, {kDown, kDown}, 1, 23, 11},
+    {"down past the rows scrolls by a row", 60, false,
+     {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown}, 6, 60, 56},
+    {"down when K + C passes N does nothing", 23, false, {kDown, kDown, kDown, kDown, kDown}, 1, 23,
+     21},
+    {"up scrolls back by a row", 60, false,
+     {kCtrlEnd, kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp}, 1, 55, 5},
+    {"page down at the end moves the bar", 23, false, {kPgDn}, 1, 23, 23},
+    {"page down in five columns", 200, false, {kPgDn, kPgDn}, 111, 165, 111},
+    {"page down reaching past the end in five columns", 200, false, {kPgDn, kPgDn, kPgDn}, 146,
+     200, 166},
+    {"page down on the last page", 200, false, {kPgDn, kPgDn, kPgDn, kPgDn}, 146, 200, 200},
+    {"end goes to the end of the row", 23, false, {kRight, kEnd}, 1, 23, 5},
+    {"end stops at the last entry", 23, false, {kCtrlEnd, kLeft, kEnd}, 1, 23, 23},
+    {"end in the last column does nothing", 23, false, {kEnd, kEnd}, 1, 23, 5},
+    {"home goes to the start of the row", 23, false, {kDown, kRight, kRight, kHome}, 1, 23, 6},
+    {"right wraps to the next row", 23, false, {kEnd, kRight}, 1, 23, 6},
+    {"mouse right and down", 23, false, {0x83, 0x81}, 1, 23, 7},
+    {"mouse left and up", 23, false, {0x83, 0x81, 0x82, 0x80}, 1, 23, 1},
+    {"mouse right stops at the last column", 23, false, {kEnd, 0x83}, 1, 23, 5},
+    {"mouse right stops at the last visible entry", 23, false, {kCtrlEnd, 0x83}, 1, 23, 23},
+    {"mouse left stops at the first column", 23, false, {kDown, 0x82}, 1, 23, 6},
+    {"mouse sideways does nothing in one column", 23, true, {0x83, 0x83, kDown, 0x82}, 1, 11, 2},
+    {"mouse down scrolls like down", 23, true,
+     {0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x80}, 2, 12, 11},
+    {"a letter or another key does nothing", 23, true, {'x', 'Q', 0xD2, kDown}, 1, 11, 2},
+    {"the switch keeps the bar's entry, the last page", 200, true, {kCtrlEnd, kSpace}, 146, 200,
+     200},
+    {"the switch back", 200, true, {kCtrlEnd, kSpace, kSpace}, 190, 200, 200},
+    {"the switch finds the bar's page", 200, true, {kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn,
+     kSpace}, 56, 110, 67},
+    {"the switch on a short list", 23, true, {kDown, kSpace}, 1, 23, 2},
+};
+
+TEST(PickerWindow, KeysMoveTheBarAndTheWindow) {
+  for (const WindowCase& c : kWindowCases) {
+    ResetPickerWorld(25);
+    PickerDialog d = OpenOn(c.n, c.detailed);
+    Press(d, c.codes);
+    EXPECT_EQ(d.first, c.first) << c.what;
+    EXPECT_EQ(d.last, c.last) << c.what;
+    EXPECT_EQ(d.current, c.current) << c.what;
+    EXPECT_EQ((d.first - 1) % d.columns, 0) << c.what;
+    EXPECT_TRUE(BarAt(d, d.current)) << c.what;
+    EXPECT_EQ(BarCells(d), d.detailed ? 53 : 14) << c.what;  // one bar, the old one undrawn
+    EXPECT_FALSE(d.finished) << c.what;
+  }
+}
+
+TEST(PickerWindow, LastPageInFiveColumnsBlanksTheBottomRow) {
+  ResetPickerWorld(25);
+  PickerDialog d = OpenOn(57, false);
+  Press(d, {kCtrlEnd});  // the last page holds 6 to 57: its bottom row only 56 and 57
+  EXPECT_EQ(d.first, 6);
+  EXPECT_EQ(RowText(d.bottom - 1, 5, 18), " F56.COL      ");
+  EXPECT_EQ(RowText(d.bottom - 1, 33, 74), std::string(42, ' '));  // 53 to 55 were there
+}
+
+struct GeometryCase {
+  int screenRows;
+  bool detailed;
+  int left, top, right, bottom;
+};
+
+TEST(PickerWindow, GeometryOfTheLoadCommand) {
+  const GeometryCase cases[] = {
+      {25, true, 13, 3, 67, 15},
+      {25, false, 4, 3, 75, 15},
+      {50, true, 13, 3, 67, 40},
+      {50, false, 4, 3, 75, 40},
+  };
+  for (const GeometryCase& c : cases) {
+    ResetPickerWorld(c.screenRows);
+    const PickerDialog d = OpenOn(3, c.detailed);
+    EXPECT_EQ(d.left, c.left);
+    EXPECT_EQ(d.top, c.top);
+    EXPECT_EQ(d.right, c.right);
+    EXPECT_EQ(d.bottom, c.bottom);
+    EXPECT_EQ(d.rows, c.screenRows - 14);
+    EXPECT_EQ(CellAt(c.left, c.top).ch, 0xDA);
+    EXPECT_EQ(CellAt(c.right, c.bottom).ch, 0xD9);
+    EXPECT_EQ(CellAt(c.left, c.top).attr, kFrameAttr);
+  }
+}
+
+TEST(PickerWindow, GeometryOfOtherSettings) {
+  struct Case {
+    int left, top, rows, columns;
+    int expectLeft, expectTop, expectRight, expectBottom;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 5, 13, 1, 67, 25},    // 40 rows do not fit 25: as many as fit, box at the bottom
+      {1, 10, 5, 5, 1, 11, 55, 17},
+      {30, 10, 5, 5, 26, 11, 80, 17},  // a left column too far right keeps the box on screen
+      {81, 20, 10, 5, 13, 14, 67, 25},  // a box reaching past the bottom moves up
+      {0, 24, 3, 5, 13, 5, 67, 9},     // a top beyond the screen's rows less 2 means row 5
+  };
+  for (const Case& c : cases) {
+    ResetPickerWorld(25);
+    Picker.PickerLeft = c.left;
+    Picker.PickerTop = c.top;
+    Picker.PickerRows = c.rows;
+    Picker.PickerColumns = c.columns;
+    PickerDialog d;
+    SetLayout(d, true);
+    ComputeGeometry(d);
+    EXPECT_EQ(d.left, c.expectLeft) << c.left << "," << c.top;
+    EXPECT_EQ(d.top, c.expectTop) << c.left << "," << c.top;
+    EXPECT_EQ(d.right, c.expectRight) << c.left << "," << c.top;
+    EXPECT_EQ(d.bottom, c.expectBottom) << c.left << "," << c.top;
+  }
+}
+
+TEST(PickerWindow, DrawsTheDetailedList) {
+  ResetPickerWorld(25);
+  PickerDialog d = OpenOn(2, true);
+  d.list.entries.insert(d.list.entries.begin(), PickEntry{"..", 0, 0, 0x10});
+  RedrawList(d);
+  EXPECT_EQ(RowText(3, 13, 67), "\xDA\xC4/w/*.COL" + std::string(44, '\xC4') + "\xBF");
+  EXPECT_EQ(RowText(4, 14, 16), " ..");
+  EXPECT_EQ(CellAt(14, 4).attr, kBarAttr);
+  EXPECT_EQ(RowText(5, 14, 27), " F1.COL       ");
+  EXPECT_EQ(CellAt(15, 5).attr, kFileAttr);
+  EXPECT_EQ(CellAt(66, 5).attr, kFileAttr);  // a blank after the 51 characters
+  EXPECT_EQ(CellAt(67, 5).ch, 0xB3);
+  Press(d, {kDown});
+  EXPECT_EQ(CellAt(15, 4).attr, kDirAttr);
+  EXPECT_EQ(CellAt(15, 5).attr, kBarAttr);
+}
+
+TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
+  for (const int code : {kEsc, 0x84}) {
+    ResetPickerWorld(25);
+    Picker.PickerEscapeAllowed = false;
+    PickerDialog d = OpenOn(3, true);
+    Press(d, {code});
+    EXPECT_FALSE(d.finished);
+    Picker.PickerEscapeAllowed = true;
+    Press(d, {code});
+    EXPECT_TRUE(d.finished);
+    EXPECT_EQ(d.status, PickStatusCode::Cancelled);
+    EXPECT_EQ(d.result, "");
+  }
+}
+
+TEST(PickerWindow, SpaceSwitchesOnlyWhenAllowed) {
+  ResetPickerWorld(25);
+  Picker.PickerToggleAllowed = false;
+  PickerDialog d = OpenOn(3, true);
+  Press(d, {kSpace});
+  EXPECT_TRUE(d.detailed);
+  Picker.PickerToggleAllowed = true;
+  Press(d, {kSpace});
+  EXPECT_FALSE(d.detailed);
+  EXPECT_EQ(d.left, 4);
+  EXPECT_EQ(CellAt(67, 3).ch, 0xC4);  // the old corner is gone: the new frame runs through it
+}
+
+TEST(PickerWindow, EnterAndLeftButtonChooseTheFile) {
+  for (const int code : {kEnter, 0x85}) {
+    ResetPickerWorld(25);
+    PickerDialog d = OpenOn(30, false);
+    Press(d, {kDown, kRight, code});
+    EXPECT_TRUE(d.finished);
+    EXPECT_EQ(d.status, PickStatusCode::Chosen);
+    EXPECT_EQ(d.result, "/w/F7.COL");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The state every dialog test starts from: a 25-row screen, the picker's start-up settings and
+// those the load command sets, a scripted keyboard.
+#include <string>
+
+#include "picker/picker.h"
+#include "textscreen/console.h"
+#include "textscreen/keys.h"
+#include "textscreen/screen.h"
+
+inline void ResetPickerWorld(int rows) {
+  ResetConsole(rows - 1);
+  ResetScreen(rows);
+  ResetKeyboard();
+  InitPicker();
+  Keyboard.scripted = true;
+  Picker.PickerColumns = 5;
+  Picker.PickerRows = rows - 14;
+  Picker.PickerTop = 2;
+}
+
+inline std::string RowText(int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column)
+    text += static_cast<char>(CellAt(column, row).ch);
+  return text;
+}
+
+inline constexpr int kBarAttr = 0x30;   // black on cyan
+inline constexpr int kFileAttr = 0x0F;  // white on black
+inline constexpr int kDirAttr = 0x0E;   // yellow on black
+inline constexpr int kFrameAttr = 0x17;
