@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "failing_new.h"
+#include "picker/dir_scan.h"
+#include "picker/picker.h"
+#include "picker_fixture.h"
+#include "temp_tree.h"
+
+namespace {
+
+constexpr int kDown = 0xD0, kEnter = 0x0D, kEsc = 0x1B;
+
+class PickFileTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetPickerWorld(25); }
+
+  std::string Pick(const std::string& spec, std::initializer_list<int> codes) {
+    Keyboard.codes.assign(codes.begin(), codes.end());
+    return PickFile(spec, status);
+  }
+
+  // Runs the dialog until the scripted codes run out, leaving it on the screen as it was then.
+  void PickUntilCodesRunOut(const std::string& spec, std::initializer_list<int> codes) {
+    Keyboard.codes.assign(codes.begin(), codes.end());
+    EXPECT_THROW(PickFile(spec, status), KeyScriptExhausted);
+  }
+
+  TempTree tree;
+  int status = -1;
+};
+
+void FillPattern() {
+  for (int row = 1; row <= Screen.rows; ++row)
+    for (int column = 1; column <= 80; ++column)
+      CellAt(column, row) = Cell{static_cast<std::uint8_t>('A' + (row + column) % 26),
+                                 static_cast<std::uint8_t>(row * 7 + column)};
+  PlaceCursor(10, 5);
+  SetCursorShape(6, 7);
+}
+
+TEST_F(PickFileTest, ChoosesAFileByKeysOrMouse) {
+  tree.File("a.COL");
+  EXPECT_EQ(Pick(tree.Dir() + "*.COL", {kDown, kEnter}), tree.Dir() + "a.COL");
+  EXPECT_EQ(status, PickStatusCode::Chosen);
+  EXPECT_EQ(Pick(tree.Dir() + "*.COL", {0x81, 0x85}), tree.Dir() + "a.COL");
+}
+
+TEST_F(PickFileTest, GivesBackTheScreenAndCursor) {
+  tree.File("a.COL");
+  FillPattern();
+  const CellGrid before = Screen.cells;
+  for (const int cancel : {kEsc, 0x84}) {
+    EXPECT_EQ(Pick(tree.Dir() + "*.COL", {0x20, kDown, cancel}), "");
+    EXPECT_EQ(status, PickStatusCode::Cancelled);
+    EXPECT_TRUE(Screen.cells == before);
+    EXPECT_EQ(ReadCursor(), (CursorState{10, 5, 6, 7}));
+  }
+}
+
+TEST_F(PickFileTest, HidesTheCursorWhileOpen) {
+  tree.File("a.COL");
+  PickUntilCodesRunOut(tree.Dir() + "*.COL", {});
+  EXPECT_FALSE(CursorVisible());
+  EXPECT_EQ(RowText(3, 15, 15 + static_cast<int>(tree.Dir().size()) + 4), tree.Dir() + "*.COL");
+}
+
+TEST_F(PickFileTest, MovesIntoAndOutOfDirectories) {
+  tree.Directory("sub");
+  tree.File("sub/x.COL");
+  tree.File("top.COL");
+  // ".." of sub lists the tree: "..", "sub", "top.COL"; then into sub and its x.COL.
+  EXPECT_EQ(Pick(tree.Dir() + "sub/*.COL", {kEnter, kDown, kDown, kEnter}), tree.Dir() + "top.COL");
+  EXPECT_EQ(Pick(tree.Dir() + "*.COL", {kDown, kEnter, kDown, kEnter}), tree.Dir() + "sub/x.COL");
+}
+
+TEST_F(PickFileTest, ParentOfAFirstLevelDirectoryIsTheRoot) {
+  const std::filesystem::path treePath(tree.path);
+  const std::string firstLevel = "/" + std::next(treePath.begin())->string() + "/";
+  PickUntilCodesRunOut(firstLevel + "*.COL", {kEnter});
+  EXPECT_EQ(RowText(3, 15, 21), "/*.COL\xC4");
+  EXPECT_NE(RowText(4, 15, 16), "..");  // the root has none
+}
+
+TEST_F(PickFileTest, AnEmptyDirectoryListsItsParentOnly) {
+  tree.Directory("empty");
+  PickUntilCodesRunOut(tree.Dir() + "*.COL", {kDown, kEnter});
+  EXPECT_EQ(RowText(4, 14, 17), " .. ");
+  EXPECT_EQ(CellAt(14, 4).attr, kBarAttr);
+  EXPECT_EQ(RowText(5, 14, 30), std::string(17, ' '));
+}
+
+TEST_F(PickFileTest, ADirectoryWithoutEntriesEndsTheDialog) {
+  tree.Directory("locked", 0);
+  const Unprivileged user;  // root would read it anyway
+  EXPECT_EQ(Pick(tree.Dir() + "*.COL", {kDown, kEnter}), "");  // no key is read after it
+  EXPECT_EQ(status, PickStatusCode::NoEntries);
+}
+
+TEST_F(PickFileTest, NothingToShowWaitsForOneKey) {
+  Picker.PickerAttributes = 0x21;  // files only, and there are none
+  PickUntilCodesRunOut(tree.Dir() + "*.COL", {});
+  EXPECT_EQ(RowText(4, 14, 45), "No files found.... press any key");
+  EXPECT_EQ(CellAt(14, 4).attr, 0x1E);  // yellow on the frame's blue
+  FillPattern();
+  const CellGrid before = Screen.cells;
+  EXPECT_EQ(Pick(tree.Dir() + "*.COL", {'x'}), "");
+  EXPECT_EQ(status, PickStatusCode::NoEntries);
+  EXPECT_TRUE(Screen.cells == before);
+}
+
+TEST_F(PickFileTest, ALongPathShowsItsTail) {
+  const std::string deep(60, 'd');
+  tree.Directory(deep);
+  PickUntilCodesRunOut(tree.Dir() + deep + "/*.COL", {});
+  EXPECT_EQ(CellAt(15, 3).ch, 0x11);
+  EXPECT_EQ(RowText(3, 61, 67), "/*.COL\xBF");  // the tail ends one column before the corner
+}
+
+TEST_F(PickFileTest, UnreadableCurrentDirectoryGivesUp) {
+  const std::string here = std::filesystem::current_path().string();
+  tree.Directory("gone");
+  ASSERT_EQ(chdir((tree.Dir() + "gone").c_str()), 0);
+  ASSERT_EQ(rmdir((tree.Dir() + "gone").c_str()), 0);
+  FillPattern();
+  const CellGrid before = Screen.cells;
+  EXPECT_EQ(Pick("*.COL", {}), "");
+  ASSERT_EQ(chdir(here.c_str()), 0);
+  EXPECT_EQ(status, PickStatusCode::NoCurrentDirectory);
+  EXPECT_TRUE(Screen.cells == before);
+  EXPECT_EQ(ReadCursor(), (CursorState{10, 5, 6, 7}));
+}
+
+TEST_F(PickFileTest, NoMemoryForTheScreenCopyDrawsNothing) {
+  tree.File("a.COL");
+  const std::string spec = tree.Dir() + "*.COL";
+  FillPattern();
+  const CellGrid before = Screen.cells;
+  {
+    const MemoryShortFrom shortage(25 * 80 * sizeof(Cell));
+    EXPECT_EQ(Pick(spec, {kEnter}), "");
+  }
+  EXPECT_EQ(status, PickStatusCode::MemoryShort);
+  EXPECT_TRUE(Screen.cells == before);
+  EXPECT_TRUE(CursorVisible());
+  EXPECT_EQ(Keyboard.codes.size(), 1u);
+}
+
+TEST_F(PickFileTest, ShortMemoryInTheOpeningScanCloses) {
+  for (int i = 0; i < 300; ++i) tree.File("f" + std::to_string(i) + ".COL");
+  const std::string spec = tree.Dir() + "*.COL";
+  FillPattern();
+  const CellGrid before = Screen.cells;
+  {
+    const MemoryShortFrom shortage(100 * sizeof(PickEntry));
+    EXPECT_EQ(Pick(spec, {kEnter}), "");
+  }
+  EXPECT_EQ(status, PickStatusCode::MemoryShort);
+  EXPECT_TRUE(Screen.cells == before);
+}
+
+TEST_F(PickFileTest, ShortMemoryInALaterScanShowsWhatWasRead) {
+  tree.Directory("big");
+  for (int i = 0; i < 300; ++i) tree.File("big/f" + std::to_string(i) + ".COL");
+  const std::string spec = tree.Dir() + "*.COL";
+  const MemoryShortFrom shortage(100 * sizeof(PickEntry));
+  EXPECT_EQ(Pick(spec, {kDown, kEnter, 0xF5, kEsc}), "");
+  EXPECT_EQ(status, PickStatusCode::Cancelled);  // the dialog stayed open
+}
+
+}  // namespace
