@@ -1,0 +1,154 @@
+// The key reader over a scripted source: what it keeps between calls, what each kind of read
+// drops, when it waits and for how long, and Ctrl-Break.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "textscreen/fatal.h"
+#include "textscreen/key_decoder.h"
+
+#define ESC "\x1b"
+#define CSI ESC "["
+
+namespace {
+
+struct Chunk {
+  std::int64_t atMs;
+  std::string bytes;
+};
+
+// The input the source hands out, chunk by chunk, on a clock that only moves while it waits.
+struct ScriptedInput {
+  std::deque<Chunk> chunks;
+  std::int64_t nowMs = 0;
+  std::vector<int> timeouts;  // one per read
+  int waits = 0;              // calls of beforeWait
+};
+
+ScriptedInput g_input;
+
+struct InputExhausted {};
+
+int ScriptedRead(std::uint8_t* buffer, int size, int timeoutMs) {
+  g_input.timeouts.push_back(timeoutMs);
+  const bool none = g_input.chunks.empty();
+  if (none && timeoutMs < 0) throw InputExhausted{};
+  if (none || (timeoutMs >= 0 && g_input.chunks.front().atMs > g_input.nowMs + timeoutMs)) {
+    g_input.nowMs += timeoutMs;
+    return 0;
+  }
+  Chunk& chunk = g_input.chunks.front();
+  g_input.nowMs = std::max(g_input.nowMs, chunk.atMs);
+  const int count = std::min(size, static_cast<int>(chunk.bytes.size()));
+  std::memcpy(buffer, chunk.bytes.data(), static_cast<std::size_t>(count));
+  chunk.bytes.erase(0, static_cast<std::size_t>(count));
+  if (chunk.bytes.empty()) g_input.chunks.pop_front();
+  return count;
+}
+
+std::int64_t ScriptedNow() { return g_input.nowMs; }
+void CountWait() { ++g_input.waits; }
+
+constexpr KeySource kSource{ScriptedRead, ScriptedNow, CountWait};
+
+struct EndedWith {
+  int number;
+};
+void ThrowEnd(int number) { throw EndedWith{number}; }
+
+class KeyReaderTest : public testing::Test {
+ protected:
+  void SetUp() override { g_input = ScriptedInput{}; }
+  void TearDown() override { SetFatalHandler(nullptr); }
+  void Script(std::initializer_list<Chunk> chunks) { g_input.chunks = chunks; }
+  KeyReader reader;
+};
+
+TEST_F(KeyReaderTest, KeepsDecodedKeysForTheNextCallAndWaitsOnlyWhenNoneIsLeft) {
+  Script({{0, "ab"}});
+  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'a', 0x1E}));
+  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'b', 0x30}));
+  EXPECT_EQ(g_input.waits, 1);
+  EXPECT_EQ(g_input.timeouts, std::vector<int>{-1});
+}
+
+TEST_F(KeyReaderTest, KeyReadDropsMouseReportsWhole) {
+  Script({{0, CSI "<0;5;5M" CSI "<35;6;5M"}, {10, "q"}});
+  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'q', 0x10}));
+}
+
+TEST_F(KeyReaderTest, LoneEscWaitsItsTimeThenIsEsc) {
+  Script({{0, ESC}, {500, "x"}});
+  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::Esc);
+  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'x', 0x2D}));
+  EXPECT_EQ(g_input.timeouts, (std::vector<int>{-1, 25, -1}));
+}
+
+TEST_F(KeyReaderTest, EscFollowedInTimeIsAlt) {
+  Script({{0, ESC}, {10, "x"}});
+  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{0, 0x2D}));
+}
+
+TEST_F(KeyReaderTest, UsesTheDecodersEraseCharacter) {
+  reader.decoder.eraseChar = 0x08;
+  Script({{0, "\x08\x7f"}});
+  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::Backspace);
+  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::CtrlBackspace);
+}
+
+TEST_F(KeyReaderTest, CtrlBreakEndsTheProgramBeforeKeysTypedAheadOfIt) {
+  SetFatalHandler(ThrowEnd);
+  Script({{0, "a\x03"}});
+  try {
+    ReaderNextKey(reader, kSource);
+    FAIL() << "Ctrl-Break did not end the program";
+  } catch (const EndedWith& end) {
+    EXPECT_EQ(end.number, 255);
+  }
+}
+
+TEST_F(KeyReaderTest, CodesOfKeysAndMouse) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"characters and extended keys", "x\r" CSI "A" CSI "1;5F", {'x', 13, 0xC8, 0xF5}},
+      {"buttons and wheel", CSI "<0;5;5M" CSI "<0;5;5m" CSI "<2;5;5M" CSI "<64;5;5M",
+       {0x85, 0x84, 0x80}},
+      {"motion past the threshold", CSI "<35;5;5M" CSI "<35;5;6M" CSI "<35;5;7M" "q",
+       {0x81, 'q'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_input = ScriptedInput{};
+    KeyReader fresh;
+    Script({{0, c.bytes}});
+    std::vector<int> codes;
+    for (std::size_t i = 0; i < c.codes.size(); ++i) {
+      codes.push_back(ReaderNextCode(fresh, kSource, 1, 1));
+    }
+    EXPECT_EQ(codes, c.codes);
+    EXPECT_TRUE(fresh.items.empty());
+  }
+}
+
+TEST_F(KeyReaderTest, MotionSumsGoOnFromOneCodeReadToTheNext) {
+  Script({{0, CSI "<35;5;5M"}, {1, CSI "<35;6;5M"}, {2, CSI "<35;7;5M"}});
+  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 1), 0x83);
+  Script({{3, CSI "<35;8;5M"}, {4, CSI "<35;9;5M"}});
+  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 1), 0x83);
+}
+
+TEST_F(KeyReaderTest, ThresholdsComeFromTheCaller) {
+  Script({{0, CSI "<35;5;5M" CSI "<35;5;7M" CSI "<35;5;8M"}});
+  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 2), 0x81);
+  EXPECT_EQ(g_input.waits, 1);
+}
+
+}  // namespace
