@@ -1,15 +1,339 @@
-// Placeholder until the terminal module lands.
 #include "textscreen/terminal.h"
 
-#include <cstdlib>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
 
-bool TerminalUsable(TerminalSize&, std::string&) { return false; }
-void TerminalStart() {}
-bool TerminalActive() { return false; }
-void TerminalRelease() {}
-void TerminalReleaseFromSignal() {}
-void TerminalPresent() {}
-void TerminalSetMouse(bool) {}
-int TerminalRead(std::uint8_t*, int, int) { std::abort(); }
-std::uint8_t TerminalEraseChar() { return 0x7F; }
-bool TerminalIsLinuxConsole() { return false; }
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "textscreen/console.h"
+#include "textscreen/fatal.h"
+#include "textscreen/presenter.h"
+#include "textscreen/screen.h"
+
+namespace {
+
+// Alternate screen, automatic wrap off (writing the bottom-right cell must never scroll),
+// cursor hidden until the screen shows it.
+constexpr std::string_view kTakeBytes = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1006l";
+// Everything the take bytes and the mouse turned on, undone; mouse reporting goes first so that
+// no report reaches the user's shell. Fixed in advance: a signal handler only writes it.
+constexpr std::string_view kGiveBackBytes =
+    "\x1b[?1003l\x1b[?1006l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// After mouse reporting went off, reports already on their way (over a slow link) are waited
+// for this long at most, so that they are drained rather than typed into the shell.
+constexpr int kMouseQuietMs = 40;
+constexpr int kMouseDrainLimitMs = 300;
+
+constexpr int kReadFault = 161;
+constexpr int kWriteFault = 160;
+constexpr int kGeneralFailure = 162;
+
+struct TerminalStateRecord {
+  termios original{};
+  termios raw{};
+  bool originalKnown = false;
+  bool linuxConsole = false;
+  TerminalSize size{80, 25};
+  TerminalView shown{};
+  bool releasing = false;
+  bool exitHookRegistered = false;
+};
+
+TerminalStateRecord g_terminal;
+// Shared with the signal handlers.
+volatile sig_atomic_t g_active = 0;   // started and not given back
+volatile sig_atomic_t g_held = 0;     // the terminal is in our modes right now (not stopped)
+volatile sig_atomic_t g_mouse = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_continued = 0;
+
+// Async-signal-safe.
+bool WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+      continue;
+    }
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void WriteOrFail(std::string_view bytes) {
+  if (!WriteAll(bytes)) Fatal(kWriteFault);
+}
+
+// A terminal that reports no size is taken to be the standard 80x25.
+TerminalSize ReadSize() {
+  winsize ws{};
+  TerminalSize size{80, 25};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+    if (ws.ws_col > 0) size.columns = ws.ws_col;
+    if (ws.ws_row > 0) size.rows = ws.ws_row;
+  }
+  return size;
+}
+
+// No echo, no line editing, no signal keys, no flow control (Ctrl+Q and Ctrl+S are keys), no
+// CR/LF translation either way; one byte is enough for a read.
+termios RawModeOf(termios mode) {
+  mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                         ICRNL | IXON | IXOFF);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  mode.c_cflag |= CS8;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+// Async-signal-safe: what a stop and every way out share.
+void GiveBackModes(bool drain) {
+  WriteAll(kGiveBackBytes);
+  if (drain) ::tcflush(STDIN_FILENO, TCIFLUSH);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original);
+  g_held = 0;
+}
+
+void TakeModes() {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw);
+  WriteAll(kTakeBytes);
+  if (g_mouse) WriteAll(kMouseOn);
+  g_held = 1;
+}
+
+void OnResize(int) { g_resized = 1; }
+
+// Gives the terminal back, then stops for real; runs on when continued.
+void OnStop(int) {
+  const int savedErrno = errno;
+  if (g_active && g_held) GiveBackModes(g_mouse != 0);
+  struct sigaction dflt {};
+  dflt.sa_handler = SIG_DFL;
+  sigemptyset(&dflt.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &dflt, &ours);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  errno = savedErrno;
+}
+
+// Continued in the foreground: take the terminal again and repaint. Continued in the background,
+// the terminal stays the user's; reading it stops us again, and the next continue takes it.
+void OnContinue(int) {
+  const int savedErrno = errno;
+  if (g_active && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+    TakeModes();
+    g_continued = 1;
+  }
+  errno = savedErrno;
+}
+
+void Handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signal, &action, nullptr);
+}
+
+void GiveBackAtExit() { TerminalReleaseFromSignal(); }
+
+int MillisecondsSince(const timespec& start) {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 +
+                          (now.tv_nsec - start.tv_nsec) / 1000000);
+}
+
+// Reads and drops input until none has come for a short while.
+void DrainLateMouseReports() {
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  std::uint8_t scrap[256];
+  while (MillisecondsSince(start) < kMouseDrainLimitMs) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&in, 1, kMouseQuietMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (in.revents & POLLIN) == 0) break;
+    if (::read(STDIN_FILENO, scrap, sizeof scrap) <= 0) break;
+  }
+}
+
+// Flags set by SIGWINCH or SIGCONT turn into a full repaint at the next presentation.
+bool TakeRepaintDue() {
+  const bool due = g_resized || g_continued;
+  if (!due) return false;
+  g_resized = 0;
+  g_continued = 0;
+  g_terminal.size = ReadSize();
+  return true;
+}
+
+PresentOptions OptionsNow() {
+  const bool full = TakeRepaintDue();
+  return PresentOptions{g_terminal.linuxConsole, full, g_terminal.size.columns,
+                        g_terminal.size.rows};
+}
+
+sigset_t RepaintSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGWINCH);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+// Waits for input with the repaint signals let through only while waiting, so that none can
+// slip in between looking at the flags and going to sleep.
+int WaitForInput(int timeoutMs, const timespec& start) {
+  const sigset_t repaint = RepaintSignals();
+  sigset_t waiting;
+  ::sigprocmask(SIG_BLOCK, &repaint, &waiting);
+  if (g_resized || g_continued) TerminalPresent();
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  int ready = 0;
+  if (timeoutMs < 0) {
+    ready = ::ppoll(&in, 1, nullptr, &waiting);
+  } else {
+    const int left = timeoutMs - MillisecondsSince(start);
+    const timespec limit{left > 0 ? left / 1000 : 0, left > 0 ? (left % 1000) * 1000000L : 0};
+    ready = ::ppoll(&in, 1, &limit, &waiting);
+  }
+  const int savedErrno = errno;
+  ::sigprocmask(SIG_SETMASK, &waiting, nullptr);
+  errno = savedErrno;
+  if (ready > 0 && (in.revents & POLLIN) == 0) Fatal(kReadFault);  // hung up
+  return ready;
+}
+
+}  // namespace
+
+bool TerminalUsable(TerminalSize& size, std::string& problem) {
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    problem = "standard input and output must be a terminal";
+    return false;
+  }
+  size = ReadSize();
+  if (size.columns >= 80 && size.rows >= 25) return true;
+  problem = "needs a terminal of at least 80x25 (this one is " + std::to_string(size.columns) +
+            "x" + std::to_string(size.rows) + ")";
+  return false;
+}
+
+void TerminalStart() {
+  if (g_active) return;
+  if (::tcgetattr(STDIN_FILENO, &g_terminal.original) != 0) Fatal(kGeneralFailure);
+  g_terminal.originalKnown = true;
+  g_terminal.raw = RawModeOf(g_terminal.original);
+  g_terminal.linuxConsole = TerminalIsLinuxConsole();
+  g_terminal.size = ReadSize();
+  g_terminal.shown = TerminalView{};
+  g_resized = 0;
+  g_continued = 0;
+  g_mouse = 0;
+  if (!g_terminal.exitHookRegistered) std::atexit(GiveBackAtExit);
+  g_terminal.exitHookRegistered = true;
+  Handle(SIGWINCH, OnResize);
+  Handle(SIGTSTP, OnStop);
+  Handle(SIGCONT, OnContinue);
+  g_active = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw) != 0) Fatal(kGeneralFailure);
+  g_held = 1;
+  WriteOrFail(kTakeBytes);
+}
+
+bool TerminalActive() { return g_active != 0; }
+
+// The last frame goes out first, so that what the full-screen part left is what was shown.
+void TerminalRelease() {
+  if (!g_active || g_terminal.releasing) {
+    TerminalReleaseFromSignal();
+    Console.released = true;
+    return;
+  }
+  g_terminal.releasing = true;
+  const bool mouseWasOn = g_mouse != 0;
+  std::string bytes;
+  if (g_held) bytes = Present(Screen, g_terminal.shown, OptionsNow()).bytes;
+  bytes += kGiveBackBytes;
+  const bool written = WriteAll(bytes);
+  if (mouseWasOn) DrainLateMouseReports();
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  const bool restored = ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original) == 0;
+  g_active = 0;
+  g_held = 0;
+  g_mouse = 0;
+  Console.released = true;
+  g_terminal.releasing = false;
+  if (!written) Fatal(kWriteFault);
+  if (!restored) Fatal(kGeneralFailure);
+}
+
+void TerminalReleaseFromSignal() {
+  if (!g_active) return;
+  g_active = 0;
+  GiveBackModes(true);
+  g_mouse = 0;
+  Console.released = true;
+}
+
+void TerminalPresent() {
+  if (!g_active || !g_held) return;
+  const Presentation p = Present(Screen, g_terminal.shown, OptionsNow());
+  if (!p.bytes.empty()) WriteOrFail(p.bytes);
+  g_terminal.shown = p.view;
+}
+
+void TerminalSetMouse(bool on) {
+  if (!g_active || (g_mouse != 0) == on) return;
+  g_mouse = on ? 1 : 0;
+  if (g_held) WriteOrFail(on ? kMouseOn : kMouseOff);
+}
+
+int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    const int ready = WaitForInput(timeoutMs, start);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) Fatal(kReadFault);
+    if (ready == 0) return 0;
+    const ssize_t n = ::read(STDIN_FILENO, buffer, static_cast<std::size_t>(size));
+    if (n > 0) return static_cast<int>(n);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    Fatal(kReadFault);  // end of input: the terminal is gone
+  }
+}
+
+std::uint8_t TerminalEraseChar() {
+  termios mode{};
+  if (g_terminal.originalKnown)
+    mode = g_terminal.original;
+  else if (::tcgetattr(STDIN_FILENO, &mode) != 0)
+    return 0x7F;
+  return mode.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
+}
+
+bool TerminalIsLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strcmp(term, "linux") == 0;
+}
