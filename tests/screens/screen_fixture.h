@@ -1,0 +1,60 @@
+#pragma once
+// A fresh run for screen tests: the in-memory screen and console of the given height, the colour
+// table at its defaults, scripted keys and a fixed free-memory figure.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/color_table.h"
+#include "config/run_state.h"
+#include "screens/color_ops.h"
+#include "screens/message_screen.h"
+#include "textscreen/console.h"
+#include "textscreen/keys.h"
+#include "textscreen/screen.h"
+
+inline constexpr std::size_t kSampleFreeBytes = 123456;  // the status bar shows "123K "
+
+inline void ResetScreenRun(int rows) {
+  ResetScreen(rows);
+  ResetConsole(rows - 1);
+  ResetColorConfig();
+  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+  ResetRunState();
+  ::Run.ScreenRows = rows;
+  ResetKeyboard();
+  ResetEditingState();
+  Heap.FreeBytes = [] { return kSampleFreeBytes; };
+}
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetScreenRun(25); }
+  void TearDown() override { ResetHeapProbe(); }
+};
+
+// The characters of one row from column first to last.
+inline std::string TextAt(int row, int first = 1, int last = kScreenColumns) {
+  std::string text;
+  for (int column = first; column <= last; ++column)
+    text += static_cast<char>(CellAt(column, row).ch);
+  return text;
+}
+
+// The one attribute all cells of the run share, or -1 when they differ.
+inline int RunAttr(int row, int first, int last) {
+  const int attr = CellAt(first, row).attr;
+  for (int column = first; column <= last; ++column)
+    if (CellAt(column, row).attr != attr) return -1;
+  return attr;
+}
+
+// A stand-in for whatever lies beneath a screen: every cell different.
+inline void DrawPatternScreen() {
+  for (int row = 1; row <= Screen.rows; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column)
+      CellAt(column, row) = Cell{static_cast<std::uint8_t>('A' + (column + row) % 26),
+                                 static_cast<std::uint8_t>((column * 7 + row) % 256)};
+  PlaceCursor(11, 9);
+  SetCursorShape(0, 0);
+}
