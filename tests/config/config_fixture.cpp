@@ -1,0 +1,88 @@
+#include "config_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "config/color_table.h"
+#include "config/run_state.h"
+#include "textscreen/console.h"
+#include "textscreen/keys.h"
+#include "textscreen/screen.h"
+
+namespace fs = std::filesystem;
+
+void ResetProgramState() {
+  ResetColorConfig();
+  ResetRunState();
+  ResetKeyboard();
+  ResetScreen(25);
+  ResetConsole(24);
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ListDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : " ") + name;
+  return out;
+}
+
+ChildResult RunInChild(const std::function<void()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  std::fflush(stdout);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::dup2(fds[1], STDOUT_FILENO);
+    body();
+    std::fflush(stdout);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  ChildResult result;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+    result.output.append(chunk, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  return result;
+}
+
+void ConfigDirTest::SetUp() {
+  ResetProgramState();
+  previous_ = fs::current_path();
+  std::string pattern = (fs::temp_directory_path() / "hueforge-config-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+  fs::current_path(dir_);
+}
+
+void ConfigDirTest::TearDown() {
+  fs::current_path(previous_);
+  std::error_code ignored;
+  fs::remove_all(dir_, ignored);
+  ResetProgramState();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Shared by the colour-file tests: a fresh temporary directory as the current directory, the
+// program-wide state reset, small fixture files, and running code that may end the program in
+// a child process.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+void ResetProgramState();
+void WriteBytes(const std::string& path, std::string_view bytes);
+std::string ReadBytes(const std::string& path);
+// Names in a directory, sorted.
+std::string ListDirectory(const std::string& path);
+
+struct ChildResult {
+  int exitCode = -1;   // -1 when the child did not exit normally
+  std::string output;  // what it wrote to standard output
+};
+// Runs body in a forked child with its standard output captured; a body that returns exits 0.
+ChildResult RunInChild(const std::function<void()>& body);
+
+class ConfigDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string dir_;  // the temporary directory, now the current one
+ private:
+  std::string previous_;
+};
