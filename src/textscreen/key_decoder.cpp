@@ -234,19 +234,19 @@ void DecoderFeed(KeyDecoder& decoder, std::span<const std::uint8_t> bytes, std::
   if (bytes.empty()) return;
   DecoderTick(decoder, nowMs, out);
   for (const std::uint8_t b : bytes) {
-    while (!StepState(decoder, b, out)) {
-    }
+    // A byte read from the ground, or handed back, may begin a sequence: its time starts now.
+    if (decoder.state == DecoderState::Ground) decoder.pendingSinceMs = nowMs;
+    while (!StepState(decoder, b, out)) decoder.pendingSinceMs = nowMs;
   }
-  decoder.lastByteMs = nowMs;
 }
 
 void DecoderTick(KeyDecoder& decoder, std::int64_t nowMs, std::vector<Decoded>& out) {
   if (decoder.state == DecoderState::Ground) return;
-  if (nowMs - decoder.lastByteMs >= WaitFor(decoder)) Resolve(decoder, out);
+  if (nowMs - decoder.pendingSinceMs >= WaitFor(decoder)) Resolve(decoder, out);
 }
 
 int DecoderWaitMs(const KeyDecoder& decoder, std::int64_t nowMs) {
   if (decoder.state == DecoderState::Ground) return -1;
-  const std::int64_t left = decoder.lastByteMs + WaitFor(decoder) - nowMs;
+  const std::int64_t left = decoder.pendingSinceMs + WaitFor(decoder) - nowMs;
   return static_cast<int>(std::clamp<std::int64_t>(left, 0, WaitFor(decoder)));
 }

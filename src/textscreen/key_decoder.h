@@ -14,8 +14,10 @@
 // ESC alone (and ESC O, which is Alt+O or the start of an SS3 sequence) waits this long for
 // the next byte before it stands for itself.
 inline constexpr std::int64_t kEscapeWaitMs = 25;
-// Any longer unfinished sequence is dropped when nothing more arrived within this time; it is
-// longer than the ESC wait because a sequence cut by the network must not become stray keys.
+// Any longer sequence not finished this long after its first byte is dropped. It is longer
+// than the ESC wait so that a sequence cut in two by the network does not become stray keys;
+// it counts from the first byte so that a reply string cut short cannot swallow the typing
+// that follows it.
 inline constexpr std::int64_t kSequenceWaitMs = 100;
 
 enum class MouseAction : std::uint8_t { Press, Release, Motion, WheelUp, WheelDown };
@@ -62,7 +64,7 @@ struct KeyDecoder {
   int utf8Left = 0;     // continuation bytes still expected
   int utf8Length = 0;
   int x10Left = 0;
-  std::int64_t lastByteMs = 0;
+  std::int64_t pendingSinceMs = 0;  // when the sequence being read began
 };
 
 // Decodes the bytes that arrived at nowMs. A sequence left pending from before is first timed

@@ -223,23 +223,26 @@ TEST(KeyDecoder, DropsWholeWhatItDoesNotUnderstand) {
 
 struct TimingCase {
   const char* name;
-  std::string first;
-  std::int64_t gapMs;
-  std::string second;
+  std::vector<std::pair<std::int64_t, std::string>> feeds;  // (ms after the first, bytes)
   std::vector<Decoded> items;
 };
 
 const std::vector<TimingCase> kTimingCases = {
-    {"ESC and a letter within 25 ms: Alt", ESC, 24, "x", {X(0x2D)}},
-    {"ESC and a letter 25 ms apart: two keys", ESC, 25, "x", {kEscKey, K('x', 0x2D)}},
-    {"ESC O and a final within 25 ms", SS3, 24, "A", {X(0x48)}},
-    {"ESC O and a letter 25 ms apart", SS3, 25, "A", {X(0x18), K('A', 0x1E)}},
-    {"ESC ESC and a letter 25 ms apart", ESC ESC, 25, "x", {kEscKey, kEscKey, K('x', 0x2D)}},
-    {"sequence finished in time", CSI "1;5", 99, "D", {X(0x73)}},
-    {"sequence timed out: dropped", CSI "1;5", 100, "D", {K('D', 0x20)}},
-    {"character finished in time", "\xe2\x96", 99, "\x91", {K(0xB0, 0)}},
-    {"character timed out: dropped", "\xe2\x96", 100, "\x91", {}},
-    {"reply string timed out: dropped", ESC "]11;rgb", 100, "x", {K('x', 0x2D)}},
+    {"ESC and a letter within 25 ms: Alt", {{0, ESC}, {24, "x"}}, {X(0x2D)}},
+    {"ESC and a letter 25 ms apart: two keys", {{0, ESC}, {25, "x"}}, {kEscKey, K('x', 0x2D)}},
+    {"ESC O and a final within 25 ms", {{0, SS3}, {24, "A"}}, {X(0x48)}},
+    {"ESC O and a letter 25 ms apart", {{0, SS3}, {25, "A"}}, {X(0x18), K('A', 0x1E)}},
+    {"ESC ESC and a letter 25 ms apart", {{0, ESC ESC}, {25, "x"}},
+     {kEscKey, kEscKey, K('x', 0x2D)}},
+    {"sequence finished in time", {{0, CSI "1;5"}, {99, "D"}}, {X(0x73)}},
+    {"sequence timed out: dropped", {{0, CSI "1;5"}, {100, "D"}}, {K('D', 0x20)}},
+    {"sequence in three parts, late", {{0, CSI}, {60, "1;5"}, {100, "D"}}, {K('D', 0x20)}},
+    {"character finished in time", {{0, "\xe2\x96"}, {99, "\x91"}}, {K(0xB0, 0)}},
+    {"character timed out: dropped", {{0, "\xe2\x96"}, {100, "\x91"}}, {}},
+    {"reply string cut short swallows no later typing",
+     {{0, ESC "]11;rgb"}, {50, ":00"}, {100, "x"}}, {K('x', 0x2D)}},
+    {"sequence broken off: a new ESC waits its own time",
+     {{0, CSI "1"}, {20, ESC}, {44, "x"}}, {X(0x2D)}},
 };
 
 TEST(KeyDecoder, TimesOutPendingInput) {
@@ -247,8 +250,7 @@ TEST(KeyDecoder, TimesOutPendingInput) {
     SCOPED_TRACE(c.name);
     KeyDecoder decoder;
     std::vector<Decoded> out;
-    DecoderFeed(decoder, Bytes(c.first), 1000, out);
-    DecoderFeed(decoder, Bytes(c.second), 1000 + c.gapMs, out);
+    for (const auto& [atMs, bytes] : c.feeds) DecoderFeed(decoder, Bytes(bytes), 1000 + atMs, out);
     DecoderTick(decoder, 100000, out);
     EXPECT_EQ(out, c.items);
   }
