@@ -1,12 +1,127 @@
-// Placeholder until the error report lands.
 #include "errors/error_report.h"
 
-#include <cstdlib>
+#include <unistd.h>
 
-void InstallErrorReport() {}
-void EndWithError(int number, std::uint32_t) { std::_Exit(number & 0xFF); }
-void EndWithFileError(int, bool writing) { EndWithError(writing ? 101 : 100); }
-int DosErrorNumber(int, bool writing) { return writing ? 101 : 100; }
-std::string ErrorMessage(std::uint16_t) { return "Unknown Error"; }
-std::string FormatErrorAddress(std::uint16_t, std::uint16_t) { return "0000:0000"; }
-std::string ErrorReportText(int, std::uint32_t) { return {}; }
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+#include "errors/error_messages.h"
+#include "errors/fault_address.h"
+#include "errors/report_exit.h"
+#include "errors/report_text.h"
+#include "textscreen/console.h"
+#include "textscreen/fatal.h"
+#include "textscreen/terminal.h"
+
+namespace {
+
+// Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
+// range check; anything else is reported under 217 (the run time's unhandled-exception number,
+// which the table leaves as "Unknown Error").
+constexpr int kHeapOverflow = 203;
+constexpr int kRangeCheck = 201;
+constexpr int kUnhandledException = 217;
+
+volatile std::sig_atomic_t g_ending = 0;
+volatile std::sig_atomic_t g_status = 0;
+bool g_installed = false;
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the report has no failure path: the exit status still tells
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// A Ctrl-Break arriving while the report is printed must not cut it short.
+void BlockBreakSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+int NumberOfUncaughtException() {
+  try {
+    if (const std::exception_ptr current = std::current_exception())
+      std::rethrow_exception(current);
+  } catch (const std::bad_alloc&) {
+    return kHeapOverflow;
+  } catch (const std::out_of_range&) {
+    return kRangeCheck;
+  } catch (...) {
+  }
+  return kUnhandledException;
+}
+
+void OnUncaughtException() {
+  const std::uintptr_t site = ThrowSite();
+  EndWithError(NumberOfUncaughtException(), site != 0 ? ImageOffset(site) : 0);
+}
+
+void OnFatal(int number) { EndWithError(number); }
+
+// An end through exit() or a return from main still gives the terminal back.
+void ReleaseAtExit() { TerminalRelease(); }
+
+}  // namespace
+
+int ExitStatusOf(int number) {
+  const int status = number & 0xFF;
+  return status == 0 && number != 0 ? 1 : status;
+}
+
+void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
+  if (g_ending != 0) _exit(g_status);
+  g_ending = 1;
+  g_status = ExitStatusOf(number);
+  BlockBreakSignals();
+  if (from == ReleaseFrom::SignalHandler)
+    TerminalReleaseFromSignal();
+  else
+    TerminalRelease();
+  ReportBuffer colour;
+  AppendSgr(colour, ConsoleAttr());
+  ReportBuffer report;
+  FormatReport(report, number, address, BufferText(colour));
+  WriteAll(BufferText(report));
+  _exit(g_status);
+}
+
+void InstallErrorReport() {
+  if (g_installed) return;
+  g_installed = true;
+  FindProgramImage();
+  InstallSignalHandlers();
+  SetFatalHandler(OnFatal);
+  std::set_terminate(OnUncaughtException);
+  std::atexit(ReleaseAtExit);
+}
+
+void EndWithError(int number, std::uint32_t address) {
+  ReportAndExit(number, address, ReleaseFrom::Program);
+}
+
+void EndWithFileError(int errnoValue, bool writing) {
+  EndWithError(DosErrorNumber(errnoValue, writing));
+}
+
+std::string ErrorMessage(std::uint16_t number) { return ErrorMessageText(number); }
+
+std::string FormatErrorAddress(std::uint16_t segment, std::uint16_t offset) {
+  ReportBuffer text;
+  AppendAddress(text, (static_cast<std::uint32_t>(segment) << 16) | offset);
+  return std::string(BufferText(text));
+}
+
+std::string ErrorReportText(int number, std::uint32_t address) {
+  ReportBuffer text;
+  FormatReport(text, number, address, "");
+  return std::string(BufferText(text));
+}

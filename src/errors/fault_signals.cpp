@@ -1,0 +1,72 @@
+// Signals and faults end the program through the report. Everything here runs inside a signal
+// handler: no allocation, no locks, only the prepared state and write(2).
+#include <csignal>
+
+#include <array>
+
+#include "errors/fault_address.h"
+#include "errors/report_exit.h"
+
+namespace {
+
+constexpr int kControlBreak = 255;
+constexpr int kDivisionByZero = 200;
+constexpr int kInvalidFloatingPoint = 207;
+constexpr int kInvalidPointer = 204;
+constexpr int kGeneralProtection = 216;
+
+struct SignalEnd {
+  int signal;
+  int number;
+  bool fault;  // reported with the address of the faulting code
+};
+
+// An invalid instruction is a protection fault as the PC reported it; an abort comes from the
+// C library's heap and assertion checks, so it is an invalid pointer operation.
+constexpr std::array<SignalEnd, 9> kSignalEnds{{
+    {SIGINT, kControlBreak, false},
+    {SIGTERM, kControlBreak, false},
+    {SIGHUP, kControlBreak, false},
+    {SIGQUIT, kControlBreak, false},
+    {SIGSEGV, kGeneralProtection, true},
+    {SIGBUS, kGeneralProtection, true},
+    {SIGILL, kGeneralProtection, true},
+    {SIGFPE, kInvalidFloatingPoint, true},
+    {SIGABRT, kInvalidPointer, true},
+}};
+
+// Big enough for the report buffers even after the main stack has overflowed.
+constexpr std::size_t kAltStackSize = 64 * 1024;
+alignas(16) std::array<char, kAltStackSize> g_altStack;
+
+int NumberOf(int signal, const siginfo_t* info) {
+  if (signal == SIGFPE && info != nullptr && info->si_code == FPE_INTDIV) return kDivisionByZero;
+  for (const SignalEnd& end : kSignalEnds)
+    if (end.signal == signal) return end.number;
+  return kControlBreak;
+}
+
+bool IsFault(int signal) {
+  for (const SignalEnd& end : kSignalEnds)
+    if (end.signal == signal) return end.fault;
+  return false;
+}
+
+void OnSignal(int signal, siginfo_t* info, void* context) {
+  const std::uint32_t address = IsFault(signal) ? ImageOffset(FaultInstruction(info, context)) : 0;
+  ReportAndExit(NumberOf(signal, info), address, ReleaseFrom::SignalHandler);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  stack_t stack{};
+  stack.ss_sp = g_altStack.data();
+  stack.ss_size = g_altStack.size();
+  sigaltstack(&stack, nullptr);
+  struct sigaction action {};
+  action.sa_sigaction = OnSignal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigfillset(&action.sa_mask);
+  for (const SignalEnd& end : kSignalEnds) sigaction(end.signal, &action, nullptr);
+}

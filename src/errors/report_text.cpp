@@ -1,0 +1,97 @@
+#include "errors/report_text.h"
+
+#include <algorithm>
+
+#include "errors/error_messages.h"
+#include "textscreen/sgr.h"
+
+namespace {
+
+constexpr std::string_view kResetColour = "\x1b[0m";
+
+void BeginLine(ReportBuffer& buffer, std::string_view colour) { Append(buffer, colour); }
+
+void EndLine(ReportBuffer& buffer, std::string_view colour) {
+  if (!colour.empty()) Append(buffer, kResetColour);
+  Append(buffer, "\n");
+}
+
+void AppendLine(ReportBuffer& buffer, std::string_view colour, std::string_view text) {
+  BeginLine(buffer, colour);
+  Append(buffer, text);
+  EndLine(buffer, colour);
+}
+
+}  // namespace
+
+std::string_view BufferText(const ReportBuffer& buffer) {
+  return std::string_view(buffer.data.data(), buffer.size);
+}
+
+void Append(ReportBuffer& buffer, std::string_view text) {
+  const std::size_t room = buffer.data.size() - buffer.size;
+  const std::size_t count = std::min(room, text.size());
+  std::copy_n(text.data(), count, buffer.data.data() + buffer.size);
+  buffer.size += count;
+}
+
+void AppendDecimal(ReportBuffer& buffer, long long value) {
+  std::array<char, 24> digits{};
+  std::size_t count = 0;
+  // Works on the negative side so that the smallest value has no overflow.
+  long long rest = value < 0 ? value : -value;
+  do {
+    digits[count++] = static_cast<char>('0' - rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) Append(buffer, "-");
+  while (count > 0) Append(buffer, std::string_view(&digits[--count], 1));
+}
+
+void AppendHex4(ReportBuffer& buffer, std::uint16_t value) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4)
+    Append(buffer, kDigits.substr((value >> shift) & 0xF, 1));
+}
+
+void AppendAddress(ReportBuffer& buffer, std::uint32_t address) {
+  AppendHex4(buffer, static_cast<std::uint16_t>(address >> 16));
+  Append(buffer, ":");
+  AppendHex4(buffer, static_cast<std::uint16_t>(address & 0xFFFF));
+}
+
+void AppendSgr(ReportBuffer& buffer, int attr) {
+  const int foreground = attr & 15;
+  Append(buffer, "\x1b[0;");
+  AppendDecimal(buffer, (foreground >= 8 ? 90 : 30) + AnsiColor(foreground));
+  Append(buffer, ";");
+  AppendDecimal(buffer, 40 + AnsiColor((attr >> 4) & 7));
+  if (attr & 0x80) Append(buffer, ";5");
+  Append(buffer, "m");
+}
+
+void FormatReport(ReportBuffer& buffer, int number, std::uint32_t address,
+                  std::string_view colour) {
+  const char* message = ErrorMessageText(static_cast<std::uint16_t>(number));
+  if (number > 0) {
+    Append(buffer, "\n");
+    AppendLine(buffer, colour, "This is cool! We've found an error. Uhh uhh uhhuhh...");
+    AppendLine(buffer, colour, "Shut up Beavis! This really sucks!");
+    AppendLine(buffer, colour, "The person running this program happened to get an");
+    BeginLine(buffer, colour);
+    Append(buffer, "errornumber uh uh error ");
+    AppendDecimal(buffer, number);
+    Append(buffer, " and this means : ");
+    Append(buffer, message);
+    EndLine(buffer, colour);
+    AppendLine(buffer, colour, "If it's really important, please notify the author of this!");
+  }
+  if (address != 0) {
+    BeginLine(buffer, colour);
+    Append(buffer, "bug at ");
+    AppendAddress(buffer, address);
+    EndLine(buffer, colour);
+  }
+  if (number > 0) AppendLine(buffer, colour, message);
+  if (address != 0) AppendLine(buffer, colour, "Please report this bug..");
+}
