@@ -1,0 +1,55 @@
+// The message screen on a real terminal: M, a few keys, Esc, with the colours read back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/main_menu_picture.h"
+#include "e2e/program_fixture.h"
+
+namespace {
+
+struct CellColour {
+  int column;
+  int row;
+  char32_t ch;
+  int fg;  // PC colours
+  int bg;
+};
+
+void ExpectCells(const PtySession& s, std::initializer_list<CellColour> cells) {
+  for (const CellColour& c : cells) {
+    SCOPED_TRACE("(" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")");
+    const TermCell got = s.Cell(c.column, c.row);
+    EXPECT_EQ(got.ch, c.ch);
+    EXPECT_EQ(got.fg, PcToPalette(c.fg));
+    EXPECT_EQ(got.bg, PcToPalette(c.bg));
+    EXPECT_FALSE(got.blink);
+  }
+}
+
+TEST(MessageScreenE2E, EditsTheQuotedLinesAndGivesTheMenuBack) {
+  PtySession s;
+  ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+  s.Send("m");
+  ASSERT_TRUE(s.WaitIdle());
+  // The defaults: header labels 15 on 0, quotes 14 on 0, the status line 15 on 1.
+  ExpectCells(s, {{1, 1, U'D', 15, 0}, {2, 10, U'H', 14, 0}, {1, 5, U'\u2500', 9, 0},
+                  {8, 25, U'T', 15, 1}, {79, 25, U'7', 15, 1}});
+  EXPECT_EQ(s.RowText(10), " HtM> Well, what kind of funny program is this?");
+
+  s.Send(" ");
+  s.Send(KeyBytes::Up);
+  s.Send(KeyBytes::Right);
+  ASSERT_TRUE(s.WaitIdle());
+  ExpectCells(s, {{2, 10, U'H', 15, 1}, {80, 12, U' ', 15, 1}, {1, 8, U'H', 7, 0}});
+  EXPECT_EQ(s.RowText(25).substr(0, 26), "Change Quoted Text Colors ");
+  EXPECT_EQ(s.RowText(25).substr(76), " 31");
+
+  s.Send(KeyBytes::Esc);
+  ASSERT_TRUE(s.WaitIdle());
+  ASSERT_TRUE(s.Running());
+  EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
+  EXPECT_FALSE(s.Props().cursorVisible);
+}
+
+}  // namespace
