@@ -11,6 +11,7 @@ int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* term = static_cast<ReplayTerminal*>(user);
   if (prop == VTERM_PROP_CURSORVISIBLE) term->cursorVisible = value->boolean != 0;
   if (prop == VTERM_PROP_ALTSCREEN) term->altScreen = value->boolean != 0;
+  if (prop == VTERM_PROP_MOUSE) term->mouse = value->number;
   return 1;
 }
 

@@ -25,6 +25,7 @@ struct ReplayTerminal {
   int columns = 0;
   bool cursorVisible = true;
   bool altScreen = false;
+  int mouse = 0;  // the mouse reporting mode, 0 when off
 
   ReplayTerminal(int rowCount, int columnCount);
   ~ReplayTerminal();

@@ -1,0 +1,376 @@
+// The terminal module run for real: each case runs in a child process on a fresh pseudo-terminal,
+// in its own foreground process group (as under a shell, so that stop signals work), while the
+// test reads the terminal back through an emulator and looks at the terminal's modes.
+#include "textscreen/terminal.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "textscreen/console.h"
+#include "textscreen/screen.h"
+#include "vterm_replay.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PtyRun {
+  pid_t shell = -1;
+  pid_t program = -1;
+  int master = -1;
+  int reports = -1;  // lines the program writes about itself
+  ReplayTerminal term;
+  PtyRun(int rows, int columns) : term(rows, columns) {}
+};
+
+void WriteLine(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
+}
+
+// The shell: puts the program into its own foreground group, tells the test its pid, and ends
+// with the program's status.
+[[noreturn]] void RunShell(int reportFd, const std::function<int(int)>& body) {
+  const pid_t program = ::fork();
+  if (program == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::signal(SIGTTOU, SIG_DFL);
+    ::_exit(body(reportFd));
+  }
+  ::setpgid(program, program);
+  ::signal(SIGTTOU, SIG_IGN);
+  ::tcsetpgrp(STDIN_FILENO, program);
+  WriteLine(reportFd, "pid " + std::to_string(program));
+  int status = 0;
+  while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+std::string ReadReport(PtyRun& run, int limitMs = 5000) {
+  std::string line;
+  const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+  while (Clock::now() < end) {
+    pollfd in{run.reports, POLLIN, 0};
+    if (::poll(&in, 1, 50) <= 0) continue;
+    char ch = 0;
+    if (::read(run.reports, &ch, 1) != 1) break;
+    if (ch == '\n') return line;
+    line += ch;
+  }
+  return line;
+}
+
+void Start(PtyRun& run, const std::function<int(int)>& body) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(run.term.rows);
+  ws.ws_col = static_cast<unsigned short>(run.term.columns);
+  run.shell = ::forkpty(&run.master, nullptr, nullptr, &ws);
+  ASSERT_GE(run.shell, 0);
+  if (run.shell == 0) {
+    ::close(pipeFds[0]);
+    RunShell(pipeFds[1], body);
+  }
+  ::close(pipeFds[1]);
+  run.reports = pipeFds[0];
+  const std::string pid = ReadReport(run);
+  ASSERT_EQ(pid.rfind("pid ", 0), 0u) << pid;
+  run.program = std::stoi(pid.substr(4));
+}
+
+// Feeds what the program writes into the emulator until it has been quiet for a while.
+void Settle(PtyRun& run, int quietMs = 150, int limitMs = 5000) {
+  const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+  char buffer[4096];
+  while (Clock::now() < end) {
+    pollfd in{run.master, POLLIN, 0};
+    if (::poll(&in, 1, quietMs) <= 0) return;
+    const ssize_t n = ::read(run.master, buffer, sizeof buffer);
+    if (n <= 0) return;
+    Feed(run.term, std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
+}
+
+int Finish(PtyRun& run) {
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (::waitpid(run.shell, &status, WNOHANG) == 0) {
+    Settle(run, 20, 100);
+    if (Clock::now() > end) {
+      ::kill(run.program, SIGKILL);
+      ::kill(run.shell, SIGKILL);
+      ::waitpid(run.shell, &status, 0);
+      break;
+    }
+  }
+  Settle(run, 20, 200);
+  ::close(run.master);
+  ::close(run.reports);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+bool WaitForState(pid_t pid, char state) {
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < end) {
+    if (ProcessState(pid) == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+bool RawMode(int master) {
+  termios mode{};
+  ::tcgetattr(master, &mode);
+  return (mode.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0 &&
+         (mode.c_iflag & (IXON | ICRNL)) == 0 && (mode.c_oflag & OPOST) == 0;
+}
+
+bool CookedMode(int master) {
+  termios mode{};
+  ::tcgetattr(master, &mode);
+  return (mode.c_lflag & (ECHO | ICANON | ISIG)) == (ECHO | ICANON | ISIG) &&
+         (mode.c_oflag & OPOST) != 0;
+}
+
+void DrawTestScreen() {
+  ResetScreen(25);
+  HideCursor();
+  FillBox(1, 1, 80, 25, 3, 0, 1);
+  WriteColors(3, 2, 14, 1, "terminal module");
+  WriteAt(80, 25, 0x4F, "\x02");
+}
+
+// What the user had on the terminal before the program started.
+constexpr std::string_view kShellText = "user$ hueforge";
+
+struct UsableCase {
+  int columns;
+  int rows;
+  bool terminal;  // false: standard input is not a terminal
+  const char* expected;
+};
+
+TEST(Terminal, RefusesWhatIsNotATerminalOfAtLeast80x25) {
+  const UsableCase cases[] = {
+      {80, 25, true, "ok 80x25"},
+      {200, 60, true, "ok 200x60"},
+      {72, 20, true, "needs a terminal of at least 80x25 (this one is 72x20)"},
+      {80, 24, true, "needs a terminal of at least 80x25 (this one is 80x24)"},
+      {79, 50, true, "needs a terminal of at least 80x25 (this one is 79x50)"},
+      {80, 25, false, "standard input and output must be a terminal"},
+  };
+  for (const UsableCase& c : cases) {
+    PtyRun run(c.rows, c.columns);
+    Start(run, [&c](int reportFd) {
+      if (!c.terminal) ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+      TerminalSize size;
+      std::string problem;
+      const bool usable = TerminalUsable(size, problem);
+      WriteLine(reportFd, usable ? "ok " + std::to_string(size.columns) + "x" +
+                                       std::to_string(size.rows)
+                                 : problem);
+      return 0;
+    });
+    EXPECT_EQ(ReadReport(run), c.expected);
+    EXPECT_EQ(Finish(run), 0);
+    EXPECT_EQ(ShownRowText(run.term, 0).substr(0, 5), "     ") << "touched the terminal";
+  }
+}
+
+// The ways a run can give the terminal back: the normal end, a signal handler, and leaving
+// without either (exit with the terminal still taken).
+struct GiveBackCase {
+  const char* name;
+  std::function<void()> giveBack;
+  bool returns;  // the program goes on after giving the terminal back
+};
+
+TEST(Terminal, EveryWayOutGivesTheTerminalBackAsItWasFound) {
+  const GiveBackCase cases[] = {
+      {"release", [] { TerminalRelease(); }, true},
+      {"release twice",
+       [] {
+         TerminalRelease();
+         TerminalRelease();
+       },
+       true},
+      {"signal handler", [] {
+         ::signal(SIGTERM, [](int) {
+           TerminalReleaseFromSignal();
+           ::_exit(0);
+         });
+         ::raise(SIGTERM);
+       },
+       false},
+      {"exit", [] { std::exit(0); }, false},
+  };
+  for (const GiveBackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyRun run(25, 80);
+    Feed(run.term, kShellText);
+    const termios before = [&run] {
+      termios t{};
+      ::tcgetattr(run.master, &t);
+      return t;
+    }();
+    Start(run, [&c](int reportFd) {
+      DrawTestScreen();
+      TerminalStart();
+      TerminalSetMouse(true);
+      TerminalPresent();
+      WriteLine(reportFd, "shown");
+      std::uint8_t go = 0;
+      TerminalRead(&go, 1, 5000);
+      c.giveBack();
+      WriteLine(reportFd, Console.released && !TerminalActive() ? "given back" : "still held");
+      return 0;
+    });
+    ASSERT_EQ(ReadReport(run), "shown");
+    Settle(run);
+    EXPECT_TRUE(run.term.altScreen);
+    EXPECT_FALSE(run.term.cursorVisible);
+    EXPECT_NE(run.term.mouse, 0);
+    EXPECT_TRUE(RawMode(run.master));
+    EXPECT_EQ(CompareWithScreen(run.term, [] {
+                DrawTestScreen();
+                return Screen;
+              }(), false), "");
+    ASSERT_EQ(::write(run.master, "g", 1), 1);
+    const std::string after = ReadReport(run);
+    if (c.returns) {
+      EXPECT_EQ(after, "given back");
+    }
+    EXPECT_EQ(Finish(run), 0);
+    EXPECT_FALSE(run.term.altScreen);
+    EXPECT_TRUE(run.term.cursorVisible);
+    EXPECT_EQ(run.term.mouse, 0);
+    EXPECT_EQ(ShownRowText(run.term, 0).substr(0, kShellText.size()), kShellText);
+    termios now{};
+    ::tcgetattr(run.master, &now);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+  }
+}
+
+// Stopped from outside, the program gives the terminal back first; continued, it takes it again
+// and repaints everything.
+TEST(Terminal, StopGivesTheTerminalBackAndContinueRepaints) {
+  PtyRun run(25, 80);
+  Feed(run.term, kShellText);
+  Start(run, [](int reportFd) {
+    DrawTestScreen();
+    TerminalStart();
+    std::uint8_t key = 0;
+    TerminalPresent();
+    while (TerminalRead(&key, 1, -1) == 1 && key != 'q') WriteLine(reportFd, "key");
+    TerminalRelease();
+    return 0;
+  });
+  Settle(run);
+  DrawTestScreen();
+  const ScreenState drawn = Screen;
+  ASSERT_TRUE(run.term.altScreen);
+  EXPECT_EQ(CompareWithScreen(run.term, drawn, false), "");
+
+  ASSERT_EQ(::kill(run.program, SIGTSTP), 0);
+  ASSERT_TRUE(WaitForState(run.program, 'T'));
+  Settle(run);
+  EXPECT_FALSE(run.term.altScreen);
+  EXPECT_TRUE(run.term.cursorVisible);
+  EXPECT_TRUE(CookedMode(run.master));
+
+  Feed(run.term, "\x1b[?1049h\x1b[2J");  // whatever is left on the alternate screen is lost
+  Feed(run.term, "\x1b[?1049l");
+  ASSERT_EQ(::kill(run.program, SIGCONT), 0);
+  Settle(run);
+  EXPECT_TRUE(run.term.altScreen);
+  EXPECT_TRUE(RawMode(run.master));
+  EXPECT_EQ(CompareWithScreen(run.term, drawn, false), "");
+
+  ASSERT_EQ(::write(run.master, "aq", 2), 2);
+  EXPECT_EQ(ReadReport(run), "key");
+  EXPECT_EQ(Finish(run), 0);
+  EXPECT_FALSE(run.term.altScreen);
+}
+
+// A resize changes nothing in the program; the next presentation repaints the whole terminal.
+TEST(Terminal, ResizeRepaintsEverythingAtTheNextPresentation) {
+  PtyRun run(25, 80);
+  Start(run, [](int) {
+    DrawTestScreen();
+    TerminalStart();
+    std::uint8_t key = 0;
+    TerminalPresent();
+    while (TerminalRead(&key, 1, -1) == 1 && key != 'q') {
+    }
+    TerminalRelease();
+    return 0;
+  });
+  Settle(run);
+  Feed(run.term, "\x1b[2;3H\x1b[0mXXXXXXX\x1b[30;60H\x1b[0mstray");
+  vterm_set_size(run.term.vt, 30, 100);
+  run.term.rows = 30;
+  run.term.columns = 100;
+  winsize ws{};
+  ws.ws_row = 30;
+  ws.ws_col = 100;
+  ASSERT_EQ(::ioctl(run.master, TIOCSWINSZ, &ws), 0);
+  Settle(run);
+  for (int row = 0; row < 30; ++row)
+    for (int column = row < 25 ? 80 : 0; column < 100; ++column)
+      ASSERT_EQ(ShownAt(run.term, column, row), ShownCell{}) << column << "," << row;
+  DrawTestScreen();
+  EXPECT_EQ(CompareWithScreen(run.term, Screen, false), "");
+  ASSERT_EQ(::write(run.master, "q", 1), 1);
+  EXPECT_EQ(Finish(run), 0);
+}
+
+TEST(Terminal, ReadTimesOutWithNothingAndReturnsWhatArrives) {
+  PtyRun run(25, 80);
+  Start(run, [](int reportFd) {
+    ResetScreen(25);
+    TerminalStart();
+    std::uint8_t buffer[16];
+    WriteLine(reportFd, "timeout " + std::to_string(TerminalRead(buffer, 16, 30)));
+    const int n = TerminalRead(buffer, 16, 5000);
+    WriteLine(reportFd, "read " + std::string(reinterpret_cast<char*>(buffer),
+                                               static_cast<std::size_t>(n)));
+    WriteLine(reportFd, "erase " + std::to_string(TerminalEraseChar()));
+    TerminalRelease();
+    return 0;
+  });
+  EXPECT_EQ(ReadReport(run), "timeout 0");
+  ASSERT_EQ(::write(run.master, "\x1b[A\r", 4), 4);
+  EXPECT_EQ(ReadReport(run), "read \x1b[A\r");
+  termios mode{};
+  ::tcgetattr(run.master, &mode);
+  EXPECT_EQ(ReadReport(run), "erase " + std::to_string(mode.c_cc[VERASE] == 8 ? 8 : 127));
+  EXPECT_EQ(Finish(run), 0);
+}
+
+}  // namespace
