@@ -1,0 +1,88 @@
+// Bytes sent to the terminal for one key on the colour screens: each case opens a screen with
+// scripted keys, presents the screen as it stood before the last key, then presents the change
+// the last key made, and prints what that second presentation sent.
+#include <chrono>
+#include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+#include "config/color_table.h"
+#include "config/run_state.h"
+#include "screens/color_ops.h"
+#include "screens/screens.h"
+#include "textscreen/console.h"
+#include "textscreen/keys.h"
+#include "textscreen/presenter.h"
+#include "textscreen/screen.h"
+
+namespace {
+
+struct BenchCase {
+  const char* name;
+  void (*screen)();
+  char menuKey;
+  std::vector<KeyEvent> keys;  // the last one is measured
+};
+
+void ResetRun(int rows) {
+  ResetScreen(rows);
+  ResetConsole(rows - 1);
+  ResetColorConfig();
+  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+  ResetRunState();
+  Run.ScreenRows = rows;
+  ResetKeyboard();
+  ResetEditingState();
+}
+
+// The screen as the program leaves it when it waits for the key after `count` keys.
+ScreenState ScreenAfter(const BenchCase& c, std::size_t count, int rows) {
+  ResetRun(rows);
+  Run.CurrentKey = Letter(c.menuKey);
+  Keyboard.scripted = true;
+  Keyboard.keys.assign(c.keys.begin(), c.keys.begin() + static_cast<long>(count));
+  try {
+    c.screen();
+  } catch (const KeyScriptExhausted&) {
+  }
+  return Screen;
+}
+
+int ChangedCells(const ScreenState& a, const ScreenState& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.cells.size(); ++i) n += a.cells[i] == b.cells[i] ? 0 : 1;
+  return n;
+}
+
+void Measure(const BenchCase& c, int rows) {
+  const ScreenState before = ScreenAfter(c, c.keys.size() - 1, rows);
+  const auto start = std::chrono::steady_clock::now();
+  const ScreenState after = ScreenAfter(c, c.keys.size(), rows);
+  const auto drawn = std::chrono::steady_clock::now();
+  PresentOptions options;
+  options.terminalRows = rows;
+  options.fullRepaint = true;
+  const Presentation first = Present(before, TerminalView{}, options);
+  options.fullRepaint = false;
+  const Presentation second = Present(after, first.view, options);
+  const double us = std::chrono::duration<double, std::micro>(drawn - start).count();
+  std::printf("%-34s %3d rows  changed %4d cells  sent %4d cells %6zu bytes  %3d moves  %3d "
+              "colours  screen+keys %.0f us\n",
+              c.name, rows, ChangedCells(before, after), second.counters.cellsSent,
+              second.counters.bytes, second.counters.cursorMoves, second.counters.colorChanges, us);
+}
+
+}  // namespace
+
+int main() {
+  const std::vector<BenchCase> cases{
+      {"message: Up on field 1 (body)", MessageScreen, 'm', {Keys::Up}},
+      {"message: Up on field 2 (quotes)", MessageScreen, 'm', {Keys::Space, Keys::Up}},
+      {"message: Space from field 1", MessageScreen, 'm', {Keys::Space}},
+      {"message: F2 (changes nothing)", MessageScreen, 'm', {Keys::F2}},
+      {"boxes: Up on the frame", BoxesScreen, 'b', {Keys::Up}},
+      {"boxes: Space from field 1", BoxesScreen, 'b', {Keys::Space}},
+  };
+  for (int rows : {25, 50})
+    for (const BenchCase& c : cases) Measure(c, rows);
+}
