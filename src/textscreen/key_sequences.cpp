@@ -340,8 +340,12 @@ std::optional<Decoded> ControlItem(std::uint8_t byte, std::uint8_t eraseChar) {
 
 std::optional<Decoded> AltItem(std::uint8_t byte) {
   if (byte == 0x03) return BreakItem();
-  const bool letterOrDigit = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
-                             (byte >= 'A' && byte <= 'Z');
-  if (letterOrDigit) return KeyItem(Alt(static_cast<char>(byte)));
+  const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+  if (letter) return KeyItem(Alt(static_cast<char>(byte)));
+  // With Alt the top row has codes of its own: its plain scan codes would read as mouse codes
+  // (scan + 128) through GetKey.
+  constexpr std::string_view kTopRow = "1234567890-=";
+  const auto at = kTopRow.find(static_cast<char>(byte));
+  if (at != std::string_view::npos) return KeyItem(Ext(static_cast<std::uint8_t>(0x78 + at)));
   return std::nullopt;
 }
