@@ -1,0 +1,113 @@
+// The load command in the built program: L, the picker driven by keys and by the mouse, and
+// the colours read checked through the file the save prompt then writes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "e2e/pty_session.h"
+
+namespace {
+
+constexpr std::string_view kWheelDown = "\x1b[<65;40;12M";
+constexpr std::string_view kLeftPress = "\x1b[<0;40;12M";
+constexpr std::string_view kLeftRelease = "\x1b[<0;40;12m";
+
+class LoadCommandE2e : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override { RemoveTree(dir_); }
+
+  void StartProgram() {
+    PtyOptions options;
+    options.workDir = dir_;
+    ASSERT_TRUE(session_.Start(options));
+    ASSERT_TRUE(session_.WaitIdle());
+  }
+
+  void Type(std::string_view bytes) {
+    session_.Send(bytes);
+    ASSERT_TRUE(session_.WaitIdle()) << session_.Picture();
+  }
+
+  // Q, Y and Enter: the save prompt writes the name it offers; the run ends normally.
+  void SaveOfferedNameAndQuit() {
+    Type("q");
+    Type("y");
+    session_.Send(KeyBytes::Enter);
+    const ExitStatus end = session_.WaitExit();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+  }
+
+  std::string dir_;
+  PtySession session_;
+};
+
+bool HasValue(const std::string& file, std::string_view key, std::string_view value) {
+  std::string line(key);
+  line.resize(20, ' ');
+  return file.find(line + std::string(value) + "\r\n") != std::string::npos;
+}
+
+TEST_F(LoadCommandE2e, PicksAFileByKeysAndReadsIt) {
+  WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 5\r\n");
+  StartProgram();
+  Type("l");
+  EXPECT_NE(session_.RowText(20).find("Load File"), std::string::npos) << session_.Picture();
+  EXPECT_NE(session_.RowText(3).find(dir_ + "/*.COL"), std::string::npos) << session_.Picture();
+  EXPECT_NE(session_.RowText(5).find("blue.COL"), std::string::npos) << session_.Picture();
+  Type(KeyBytes::Down);
+  Type(KeyBytes::Enter);
+  EXPECT_EQ(session_.RowText(3).find("Load File"), std::string::npos);  // the menu is back
+  SaveOfferedNameAndQuit();
+  const std::string written = ReadFileBytes(dir_ + "/blue.COL");
+  EXPECT_TRUE(HasValue(written, "color_msgtext", "5")) << written;
+  EXPECT_TRUE(HasValue(written, "color_msgquote", "14")) << written;
+}
+
+TEST_F(LoadCommandE2e, PicksAFileByMouse) {
+  WriteFileBytes(dir_ + "/mouse.COL", "color_msgtext 6\r\n");
+  StartProgram();
+  Type("l");
+  Type(kWheelDown);
+  Type(std::string(kLeftPress) + std::string(kLeftRelease));
+  SaveOfferedNameAndQuit();
+  EXPECT_TRUE(HasValue(ReadFileBytes(dir_ + "/mouse.COL"), "color_msgtext", "6"));
+}
+
+TEST_F(LoadCommandE2e, EscapeKeepsTheColoursAndOffersNoName) {
+  WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 5\r\n");
+  StartProgram();
+  Type("l");
+  Type(KeyBytes::Esc);
+  SaveOfferedNameAndQuit();  // an empty name field becomes PAVIX.COL
+  bool exists = false;
+  const std::string written = ReadFileBytes(dir_ + "/PAVIX.COL", &exists);
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(HasValue(written, "color_msgtext", "7")) << written;  // the default stands
+  EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 5\r\n");
+}
+
+TEST_F(LoadCommandE2e, APathLongerThanFortyIsReadByItsFullName) {
+  const std::string deep = dir_ + "/" + std::string(45, 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  WriteFileBytes(deep + "/x.COL", "color_msgtext 9\r\n");
+  StartProgram();
+  Type("l");
+  Type(KeyBytes::Down);
+  Type(KeyBytes::Enter);  // into the long directory: "..", "x.COL"
+  Type(KeyBytes::Down);
+  Type(KeyBytes::Enter);
+  SaveOfferedNameAndQuit();
+  // The save prompt offered the full name cut to 40 characters; wherever the prompt's own
+  // directory rule put that file, it holds the colours read from the long name.
+  const std::string cut = (deep + "/x.COL").substr(0, 40);
+  bool exists = false;
+  std::string written = ReadFileBytes(cut, &exists);
+  if (!exists) written = ReadFileBytes(dir_ + "/" + cut.substr(cut.rfind('/') + 1), &exists);
+  EXPECT_TRUE(exists) << cut;
+  EXPECT_TRUE(HasValue(written, "color_msgtext", "9")) << written;
+}
+
+}  // namespace
