@@ -18,9 +18,11 @@ bool TerminalUsable(TerminalSize& size, std::string& problem);
 void TerminalStart();
 bool TerminalActive();
 // Gives the terminal back as it was found: mouse reporting off, pending input drained, colours
-// reset, cursor shown, wrap on, main screen, original mode. Idempotent.
+// reset, cursor shown, wrap on, main screen, original mode. The last frame is presented first.
+// Idempotent; from then on console output goes to standard output.
 void TerminalRelease();
-// The same from a signal handler: async-signal-safe, no drain.
+// The same from a signal handler: async-signal-safe; pending input is flushed, late mouse reports
+// are not waited for.
 void TerminalReleaseFromSignal();
 
 // Sends what differs between the in-memory screen and what the terminal shows, in one write.
