@@ -1,4 +1,126 @@
-// Placeholder until this screen lands.
-#include "screens/screens.h"
+#include <array>
+#include <random>
+#include <string>
 
-void EditorScreen() {}
+#include "config/run_state.h"
+#include "screens/screen_table.h"
+#include "screens/screens.h"
+#include "textscreen/screen.h"
+#include "textscreen/text.h"
+
+namespace {
+
+// Step numbers that the fields and the status update name.
+enum Step : int {
+  Header = 1, BlankAfterCurrent, QuoteLine, BlankBeforeSign, Greeting, BlankAfterSign, Tearline,
+  Origin, BlankRows, StatusBar, PositionNumber, LineNumber, CurrentLine, CurrentQuote,
+  BlockQuote, BlockBlank, CurrentBlock, Marks, ProgramStatus, StatusUpdate,
+};
+
+constexpr std::string_view kOriginPrefix =
+    " * Origin: Listen very carefully, I shall say this only once (";
+constexpr std::string_view kOriginText =
+    " * Origin: Listen very carefully, I shall say this only once (2:280/1017)";
+static_assert(kOriginText.starts_with(kOriginPrefix));
+
+// The hard-return mark sits right after its line's text; the origin line's moves with the node
+// address in it.
+constexpr int kOriginMarkColumn = static_cast<int>(kOriginText.size()) + 1;
+constexpr std::string_view kMark = "\x14";
+constexpr int kInsertModeColumn = 61;
+constexpr int kWhite = 15, kBlue = 1;
+
+// The two numbers of the editor's status bar, chosen at every entry.
+struct SampleNumbers {
+  int position = 0;  // 0 to 78
+  int line = 1;      // 1 to 23
+};
+SampleNumbers Sample;
+
+int RandomBelow(int limit) {
+  return std::uniform_int_distribution<int>(0, limit - 1)(Run.Random);
+}
+
+void ChooseSampleNumbers() {
+  Sample.line = 1 + RandomBelow(23);
+  Sample.position = RandomBelow(79);
+}
+
+std::string PositionText(int) { return IntToText(Sample.position); }
+std::string LineText(int) { return IntToText(Sample.line); }
+
+void ToggleInsertMode() {
+  Run.InsertModeText = Run.InsertModeText == "Insert  " ? "TypeOver" : "Insert  ";
+}
+
+// The label and value, then every mark again (a redrawn row covers its own), the editing mode,
+// and the last cell of the program's status line.
+void EditorStatusUpdate() {
+  ShowField(CurrentField());
+  DrawStepRange(OpenScreen(), {Marks, Marks});
+  WriteAt(kInsertModeColumn, Run.ScreenRows - 1, DrawnValue(ValueOf(color_msgbar)),
+          Run.InsertModeText);
+  WriteColors(kScreenColumns, Run.ScreenRows, kWhite, kBlue, " ");
+}
+
+// clang-format off
+constexpr std::array<DrawStep, 30> kSteps{{
+    TextStep(Header, 1, Top(1), color_msgbar,
+             "Area: Pavix.028       To: Hendro ter Malve (What the heck is this?)", 80),
+    TextStep(BlankAfterCurrent, 1, Top(3), color_msgtext, "", 80),
+    TextStep(QuoteLine, 1, Top(4), color_msgquote,
+             " HtM> Well, what kind of funny program is this?", 80),
+    TextStep(BlankBeforeSign, 1, Top(9), color_msgtext, "", 80),
+    TextStep(Greeting, 1, Top(10), color_msgtext, "Greetings, Rolf", 80),
+    TextStep(BlankAfterSign, 1, Top(11), color_msgtext, "", 80),
+    TextStep(Tearline, 1, Top(12), color_msgtext, "--- Pavix\xF1 ;-)", 80),
+    TextStep(Origin, 1, Top(13), color_msgtext, kOriginText, 80),
+    RowsStep(BlankRows, 1, Top(14), Bottom(-2), color_msgtext, "", 80),
+    TextStep(StatusBar, 1, Bottom(-1), color_msgbar, "Pos:    Line:", 80),
+    MadeTextStep(PositionNumber, 6, Bottom(-1), Bottom(-1), color_msgbar, PositionText),
+    MadeTextStep(LineNumber, 15, Bottom(-1), Bottom(-1), color_msgbar, LineText),
+    TextStep(CurrentLine, 1, Top(2), color_editcurnormal, "Hello Hendro,", 80),
+    TextStep(CurrentQuote, 1, Top(5), color_editcurquote,
+             " HtM> Finding this in my inbound I checked it, but couldn't figure it out what", 80),
+    TextStep(BlockQuote, 1, Top(6), color_editblock, " HtM> to do with it. Do you have any idea?", 80),
+    TextStep(BlockBlank, 1, Top(7), color_editblock, "", 80),
+    TextStep(CurrentBlock, 1, Top(8), color_editcurblock,
+             "It is just a funny program to setup your colorconfiguration for Pavix.", 80),
+    TextStep(Marks, 14, Top(2), color_edithcr, kMark),
+    TextStep(Marks, 1, Top(3), color_edithcr, kMark),
+    TextStep(Marks, 48, Top(4), color_edithcr, kMark),
+    TextStep(Marks, 79, Top(5), color_edithcr, kMark),
+    TextStep(Marks, 43, Top(6), color_edithcr, kMark),
+    TextStep(Marks, 1, Top(7), color_edithcr, kMark),
+    TextStep(Marks, 71, Top(8), color_edithcr, kMark),
+    TextStep(Marks, 16, Top(10), color_edithcr, kMark),
+    TextStep(Marks, 1, Top(11), color_edithcr, kMark),
+    TextStep(Marks, 15, Top(12), color_edithcr, kMark),
+    TextStep(Marks, kOriginMarkColumn, Top(13), color_edithcr, kMark),
+    StatusLineStep(ProgramStatus),
+    CallStep(StatusUpdate, EditorStatusUpdate),
+}};
+
+constexpr std::array<ColorField, 5> kFields{{
+    {"Current Line Colors", 20, color_editcurnormal, false, {CurrentLine, CurrentLine}},
+    {"Current Quote-line Colors", 25, color_editcurquote, false, {CurrentQuote, CurrentQuote}},
+    {"Block Colors", 25, color_editblock, false, {BlockQuote, BlockBlank}},
+    {"Current Block Colors", 20, color_editcurblock, false, {CurrentBlock, CurrentBlock}},
+    {"Hard Return Colors", 20, color_edithcr, false, {Marks, Marks}},
+}};
+// clang-format on
+
+constexpr std::uint8_t kInsertScan = 0x52;
+
+constexpr ScreenTable kEditorScreen{
+    .fields = kFields,
+    .steps = kSteps,
+    .extraScan = kInsertScan,
+    .extraKey = ToggleInsertMode,
+    .onEntry = ChooseSampleNumbers,
+    .statusUpdate = EditorStatusUpdate,
+};
+
+}  // namespace
+
+void EditorScreen() { FieldEditLoop(kEditorScreen); }
