@@ -1,6 +1,7 @@
 #include "textscreen/sgr.h"
 
 #include <array>
+#include <cstdio>
 
 int AnsiColor(int pcColor) {
   static constexpr std::array<int, 8> kMap{0, 4, 2, 6, 1, 5, 3, 7};
@@ -10,13 +11,10 @@ int AnsiColor(int pcColor) {
 std::string SgrFull(int attr, bool linuxConsole) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
-  std::string s = "\x1b[0;";
-  if (fg >= 8 && linuxConsole)
-    s += "1;" + std::to_string(30 + AnsiColor(fg));
-  else
-    s += std::to_string((fg >= 8 ? 90 : 30) + AnsiColor(fg));
-  s += ";" + std::to_string(40 + AnsiColor(bg));
-  if (attr & 0x80) s += ";5";
-  s += "m";
-  return s;
+  const bool bold = fg >= 8 && linuxConsole;
+  const int fgCode = (fg >= 8 && !linuxConsole ? 90 : 30) + AnsiColor(fg);
+  char buffer[32];
+  const int n = std::snprintf(buffer, sizeof buffer, "\x1b[0;%s%d;%d%sm", bold ? "1;" : "",
+                              fgCode, 40 + AnsiColor(bg), (attr & 0x80) != 0 ? ";5" : "");
+  return std::string(buffer, static_cast<std::size_t>(n));
 }
