@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "config/run_state.h"
 #include "screens/screen_table.h"
 #include "textscreen/screen.h"
