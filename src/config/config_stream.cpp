@@ -38,7 +38,9 @@ void SkipLineFeed(ConfigStream& s) {
 }  // namespace
 
 void OpenConfigStream(ConfigStream& s, const char* name) {
-  s = ConfigStream{};
+  // The buffer needs no clearing: only what a read put there is ever looked at.
+  s.pos = s.end = s.ctrlZ = 0;
+  s.physicalEnd = false;
   do {
     s.fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (s.fd < 0 && errno == EINTR);

@@ -1,0 +1,58 @@
+// Any bytes as a colour file: the reader never crashes, and afterwards no slot is 0, whether
+// it read at start-up or over a table the user already changed.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "config/color_table.h"
+#include "config/config_file.h"
+#include "config/run_state.h"
+
+namespace {
+
+std::string FuzzDir;
+
+void RemoveFuzzDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(FuzzDir, ignored);
+}
+
+void WriteInput(const std::uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen("PAVIX.COL", "wb");
+  if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) std::abort();
+}
+
+void ReadAndCheck() {
+  Run.ConfigFileName = "PAVIX.COL";
+  TestConfigFile(Run.ConfigFileName);
+  if (!Run.ConfigFileExists) std::abort();
+  ReadConfigFile();
+  for (int s = 0; s < kSlotCount; ++s) {
+    const Slot slot = static_cast<Slot>(s);
+    if (ValueOf(slot) == 0) std::abort();
+    if (InfoOf(slot).paired && !(PairOf(slot) == PairFromValue(ValueOf(slot)))) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzDir = (std::filesystem::temp_directory_path() / "hueforge-fuzz-XXXXXX").string();
+  if (::mkdtemp(FuzzDir.data()) == nullptr || ::chdir(FuzzDir.c_str()) != 0) std::abort();
+  std::atexit(RemoveFuzzDir);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  WriteInput(data, size);
+  ResetColorConfig();
+  ReadAndCheck();
+  // Over the table just read, with some slots set to 0 by hand as a screen can.
+  for (int s = 0; s < kSlotCount; s += 3) ValueOf(static_cast<Slot>(s)) = 0;
+  ReadAndCheck();
+  return 0;
+}
