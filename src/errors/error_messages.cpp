@@ -60,8 +60,8 @@ constexpr std::array<const char*, kMessageEntries> kMessages{
 // Every entry is filled: a short list would leave null texts at the end.
 static_assert(kMessages.back() != nullptr);
 
-// Numbers first..last use entry (number - shift). The critical errors 150 to 170 share the
-// texts of DOS errors 19 to 39.
+// Numbers first..last use entry (number - shift); entry 0 belongs to a normal end. The
+// critical errors 150 to 170 share the texts of DOS errors 19 to 39.
 struct MessageRange {
   int first;
   int last;
@@ -69,7 +69,7 @@ struct MessageRange {
 };
 
 constexpr std::array<MessageRange, 6> kRanges{{
-    {1, 39, 0},
+    {0, 39, 0},
     {50, 90, 10},
     {100, 106, 19},
     {150, 170, 131},

@@ -1,0 +1,192 @@
+// How the program ends through the report: status, output and address, in a child process each.
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_end.h"
+#include "errors/error_report.h"
+#include "errors/fault_address.h"
+#include "textscreen/console.h"
+#include "textscreen/fatal.h"
+#include "textscreen/sgr.h"
+
+namespace {
+
+constexpr const char* kBugLine = "bug at ";
+constexpr const char* kPleaseReport = "Please report this bug..\n";
+
+int* volatile g_nowhere = nullptr;
+volatile int g_depthLimit = 1 << 30;
+
+[[gnu::noinline]] void WriteThroughNull() { *g_nowhere = 1; }
+
+[[gnu::noinline]] int Recurse(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth < g_depthLimit) return Recurse(depth + 1) + frame[0];
+  return frame[0];
+}
+
+[[gnu::noinline]] void ThrowRuntimeError() { throw std::runtime_error("unexpected"); }
+
+[[gnu::noinline]] void IndexOutOfRange() {
+  std::vector<int> values(3);
+  volatile std::size_t index = 7;
+  (void)values.at(index);
+}
+
+std::string MessageLine(int number, const std::string& message) {
+  return "errornumber uh uh error " + std::to_string(number) + " and this means : " + message +
+         "\n";
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return text.starts_with(line + "\n") || text.find("\n" + line + "\n") != std::string::npos;
+}
+
+// The test framework catches what a test body throws; a thread of its own lets an exception
+// reach the top of its stack uncaught, as it would in the program.
+void* RunFunction(void* function) {
+  reinterpret_cast<void (*)()>(function)();
+  return nullptr;
+}
+
+void RunUncaught(void (*function)()) {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, RunFunction, reinterpret_cast<void*>(function)) != 0)
+    std::abort();
+  pthread_join(thread, nullptr);
+}
+
+[[gnu::noinline]] void ThrowBadAlloc() { throw std::bad_alloc(); }
+
+struct ExitCase {
+  const char* name;
+  std::function<void()> body;
+  int number;
+  const char* message;
+  bool address;
+};
+
+void ExpectReport(const ExitCase& c, const ChildEnd& end) {
+  SCOPED_TRACE(c.name);
+  ASSERT_TRUE(end.exited) << "signal " << end.signal << " status " << end.status;
+  EXPECT_EQ(end.status, c.number & 0xFF);
+  EXPECT_NE(end.text.find(MessageLine(c.number, c.message)), std::string::npos) << end.text;
+  EXPECT_TRUE(HasLine(end.text, c.message)) << end.text;
+  EXPECT_EQ(end.text.find(kBugLine) != std::string::npos, c.address) << end.text;
+  EXPECT_EQ(end.text.ends_with(kPleaseReport), c.address) << end.text;
+}
+
+TEST(ErrorExit, EndsThroughTheReport) {
+  const ExitCase kCases[] = {
+      {"range check", [] { EndWithError(201, 0x0012'03AF); }, 201, "Range check error", true},
+      {"file error while writing", [] { EndWithFileError(EROFS, true); }, 150,
+       "Disk is write-protected", false},
+      {"file error while reading", [] { EndWithFileError(EIO, false); }, 100, "Disk read error",
+       false},
+      {"terminal output failed", [] { Fatal(160); }, 160, "Write fault", false},
+      {"Ctrl+C read as a key", [] { Fatal(255); }, 255, "Control Break pressed", false},
+      {"SIGINT", [] { ::kill(::getpid(), SIGINT); }, 255, "Control Break pressed", false},
+      {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }, 255, "Control Break pressed", false},
+      {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }, 255, "Control Break pressed", false},
+      {"SIGQUIT", [] { ::kill(::getpid(), SIGQUIT); }, 255, "Control Break pressed", false},
+      {"memory fault", [] { WriteThroughNull(); }, 216, "General Protection fault", true},
+      {"stack overflow", [] { (void)Recurse(0); }, 216, "General Protection fault", true},
+      {"abort", [] { std::abort(); }, 204, "Invalid pointer operation", true},
+      {"uncaught exception", [] { RunUncaught(ThrowRuntimeError); }, 217, "Unknown Error", true},
+      {"uncaught bad_alloc", [] { RunUncaught(ThrowBadAlloc); }, 203, "Heap overflow error", true},
+      {"uncaught out_of_range", [] { RunUncaught(IndexOutOfRange); }, 201, "Range check error", true},
+  };
+  for (const ExitCase& c : kCases) ExpectReport(c, RunWithErrorReport(c.body));
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Written in assembly so that no compiler check stands in front of the processor's own trap.
+[[gnu::noinline]] void DivideByZero() {
+  int quotient = 1;
+  int zero = 0;
+  asm volatile("cltd\n\tidivl %1" : "+a"(quotient) : "r"(zero) : "edx", "cc");
+}
+
+TEST(ErrorExit, IntegerDivisionByZero) {
+  ExpectReport({"division", [] { DivideByZero(); }, 200, "Division by zero", true},
+               RunWithErrorReport([] { DivideByZero(); }));
+}
+
+TEST(ErrorExit, InvalidInstruction) {
+  ExpectReport({"ud2", [] {}, 216, "General Protection fault", true},
+               RunWithErrorReport([] { asm volatile("ud2"); }));
+}
+#endif
+
+TEST(ErrorExit, FaultAddressIsTheFaultingCodeInTheImage) {
+  const ChildEnd end = RunWithErrorReport([] { WriteThroughNull(); });
+  FindProgramImage();
+  const auto function = static_cast<long long>(
+      ImageOffset(reinterpret_cast<std::uintptr_t>(&WriteThroughNull)));
+  const long long reported = BugAddress(end.text);
+  EXPECT_GE(reported, function) << end.text;
+  EXPECT_LT(reported, function + 1024) << end.text;
+}
+
+TEST(ErrorExit, ThrowAddressIsTheThrowingFunction) {
+  const ChildEnd end = RunWithErrorReport([] { RunUncaught(ThrowRuntimeError); });
+  FindProgramImage();
+  const auto function = static_cast<long long>(
+      ImageOffset(reinterpret_cast<std::uintptr_t>(&ThrowRuntimeError)));
+  const long long reported = BugAddress(end.text);
+  EXPECT_GE(reported, function) << end.text;
+  EXPECT_LT(reported, function + 1024) << end.text;
+}
+
+TEST(ErrorExit, ReportIsInTheConsoleColours) {
+  const ChildEnd end = RunWithErrorReport([] {
+    SetTextColor(14);
+    SetTextBackground(1);
+    EndWithError(255);
+  });
+  const std::string colour = SgrFull(0x1E, false);
+  const std::string reset = "\x1b[0m\n";
+  EXPECT_EQ(end.output, "\n" + colour + "This is cool! We've found an error. Uhh uhh uhhuhh..." +
+                            reset + colour + "Shut up Beavis! This really sucks!" + reset +
+                            colour + "The person running this program happened to get an" +
+                            reset + colour +
+                            "errornumber uh uh error 255 and this means : Control Break pressed" +
+                            reset + colour +
+                            "If it's really important, please notify the author of this!" +
+                            reset + colour + "Control Break pressed" + reset);
+}
+
+TEST(ErrorExit, NormalEndsPrintNothing) {
+  const std::function<void()> kBodies[] = {
+      [] { EndWithError(0); },
+      [] { std::exit(0); },
+  };
+  for (const auto& body : kBodies) {
+    const ChildEnd end = RunWithErrorReport(body);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.output, "");
+  }
+}
+
+// An error whose low eight bits are zero must not look like success to the shell.
+TEST(ErrorExit, NumberWithZeroLowBitsStillFails) {
+  const ChildEnd end = RunWithErrorReport([] { EndWithError(256); });
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 1);
+  EXPECT_NE(end.text.find(MessageLine(256, "Invalid DOS version")), std::string::npos);
+}
+
+}  // namespace
