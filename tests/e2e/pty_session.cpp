@@ -222,6 +222,7 @@ bool PtySession::Start(const PtyOptions& options) {
   std::vector<char*> envp = Pointers(env);
 
   startSettings_ = FreshSettings();
+  startSettings_.c_cc[VERASE] = options.eraseChar;
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);

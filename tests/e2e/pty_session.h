@@ -32,6 +32,7 @@ struct PtyOptions {
   std::vector<std::string> argv;  // empty: the built hueforge without arguments
   std::string workDir;            // empty: a fresh temporary directory, removed at the end
   int deadlineMs = 30000;         // the whole run; the child is killed when it passes
+  unsigned char eraseChar = 0x7F;  // the terminal's erase character (VERASE)
 };
 
 // One cell as the terminal shows it. Colours are palette indices as sent by SGR (bold never

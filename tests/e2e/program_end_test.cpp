@@ -1,0 +1,161 @@
+// Every way the program ends: the quit keys and the banner, Ctrl+C and the signals with their
+// report, a terminal too small; each time the terminal must be given back as it was found.
+#include <signal.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "e2e/program_fixture.h"
+
+namespace {
+
+constexpr int kWhite = 15, kYellow = 14, kLightCyan = 11;
+
+struct QuitKey {
+  const char* name;
+  std::string bytes;
+};
+
+const QuitKey kQuitKeys[] = {
+    {"q", "q"},
+    {"Q", "Q"},
+    {"Ctrl+Q", std::string(KeyBytes::CtrlQ)},
+    {"Alt+Q", KeyBytes::Alt('q')},
+};
+
+// The banner: its first line in white, an empty line, then notice lines in yellow followed by
+// contact lines in light cyan. Nothing else on the screen.
+void ExpectBanner(const PtySession& s) {
+  const std::vector<std::string> lines = s.Lines();
+  ASSERT_GE(lines.size(), 4u) << s.Picture();
+  EXPECT_EQ(lines[0], "HUEFORGE v1.13");
+  for (int column = 1; column <= 14; ++column) {
+    EXPECT_EQ(s.Cell(column, 1).fg, PcToPalette(kWhite)) << "column " << column;
+  }
+  EXPECT_EQ(lines[1], "");
+  std::vector<int> colours;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    ASSERT_FALSE(lines[i].empty()) << "blank line " << i + 1 << " inside the banner\n"
+                                   << s.Picture();
+    colours.push_back(s.Cell(1, static_cast<int>(i) + 1).fg);
+  }
+  const auto firstCyan = std::find(colours.begin(), colours.end(), PcToPalette(kLightCyan));
+  EXPECT_NE(firstCyan, colours.begin()) << "no yellow notice lines";
+  EXPECT_NE(firstCyan, colours.end()) << "no light cyan contact lines";
+  for (auto it = colours.begin(); it != firstCyan; ++it) EXPECT_EQ(*it, PcToPalette(kYellow));
+  for (auto it = firstCyan; it != colours.end(); ++it) EXPECT_EQ(*it, PcToPalette(kLightCyan));
+  for (int row = 1; row <= static_cast<int>(lines.size()); ++row) {
+    const int bg = s.Cell(1, row).bg;
+    EXPECT_TRUE(bg == 0 || bg == -1) << "row " << row << " on background " << bg;
+  }
+}
+
+TEST(ProgramEndE2E, QuitKeysEndWithTheBannerAndStatus0) {
+  for (const QuitKey& key : kQuitKeys) {
+    SCOPED_TRACE(key.name);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+    s.Send(key.bytes);
+    ASSERT_TRUE(s.WaitIdle());
+    ASSERT_TRUE(s.Running()) << "the save prompt comes first";
+    EXPECT_EQ(DecodeUtf8(s.RowText(12)).substr(33, 18), U"Save changes (Y/N)") << s.Picture();
+    s.Send("n");
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+    ExpectBanner(s);
+    EXPECT_EQ(TerminalGivenBackProblems(s), "");
+    EXPECT_TRUE(FilesBelow(s.WorkDir()).empty());
+  }
+}
+
+// Where in the run Ctrl+C comes, and how the program is stopped from outside.
+struct BreakCase {
+  const char* name;
+  std::string before;  // keys typed first
+  std::string key;     // then this key, unless a signal is sent
+  int signal;
+};
+
+const BreakCase kBreaks[] = {
+    {"Ctrl+C at the menu", "", std::string(KeyBytes::CtrlC), 0},
+    {"Ctrl+C at the save question", "q", std::string(KeyBytes::CtrlC), 0},
+    {"Ctrl+C in the file name", "qy", std::string(KeyBytes::CtrlC), 0},
+    {"SIGINT", "", "", SIGINT},
+    {"SIGTERM", "", "", SIGTERM},
+    {"SIGTERM at the save question", "q", "", SIGTERM},
+    {"SIGHUP", "", "", SIGHUP},
+    {"SIGQUIT", "", "", SIGQUIT},
+};
+
+TEST(ProgramEndE2E, CtrlCAndSignalsEndThroughTheReportWith255) {
+  for (const BreakCase& c : kBreaks) {
+    SCOPED_TRACE(c.name);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+    for (char key : c.before) {
+      s.Send(std::string(1, key));
+      ASSERT_TRUE(s.WaitIdle());
+    }
+    if (c.signal != 0) {
+      s.Signal(c.signal);
+    } else {
+      s.Send(c.key);
+    }
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited) << "signal " << end.signal;
+    EXPECT_EQ(end.code, 255);
+    EXPECT_EQ(s.Lines(), ReportLines(255, "Control Break pressed")) << s.Picture();
+    EXPECT_EQ(TerminalGivenBackProblems(s), "");
+    EXPECT_TRUE(FilesBelow(s.WorkDir()).empty()) << "nothing is saved on a break";
+  }
+}
+
+struct SmallTerminal {
+  int columns;
+  int rows;
+  const char* found;  // the size as the line must tell it
+};
+
+const SmallTerminal kTooSmall[] = {
+    {79, 25, "79"},
+    {80, 24, "24"},
+    {79, 24, "79"},
+};
+
+TEST(ProgramEndE2E, TooSmallATerminalIsRefusedWithOneLineAndStatus1) {
+  for (const SmallTerminal& c : kTooSmall) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    PtySession s;
+    PtyOptions options;
+    options.columns = c.columns;
+    options.rows = c.rows;
+    ASSERT_TRUE(s.Start(options));
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 1);
+    const std::vector<std::string> lines = s.Lines();
+    ASSERT_EQ(lines.size(), 1u) << s.Picture();
+    EXPECT_NE(lines[0].find("80"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("25"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.found), std::string::npos) << lines[0];
+    EXPECT_FALSE(s.Props().altScreenEverOn);
+    EXPECT_EQ(TerminalGivenBackProblems(s), "");
+  }
+}
+
+TEST(ProgramEndE2E, NoTerminalOnInputIsRefusedWithOneLineAndStatus1) {
+  PtySession s;
+  PtyOptions options;
+  options.argv = {"/bin/sh", "-c", std::string("exec '") + HueforgeProgram() + "' </dev/null"};
+  ASSERT_TRUE(s.Start(options));
+  const ExitStatus end = s.WaitExit();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(s.Lines().size(), 1u) << s.Picture();
+  EXPECT_FALSE(s.Props().altScreenEverOn);
+  EXPECT_EQ(TerminalGivenBackProblems(s), "");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "e2e/program_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+bool StartAtMenu(PtySession& session, int columns, int rows, const std::string& workDir) {
+  PtyOptions options;
+  options.columns = columns;
+  options.rows = rows;
+  options.workDir = workDir;
+  return session.Start(options) && session.WaitIdle() && session.Running();
+}
+
+std::string TerminalGivenBackProblems(PtySession& session) {
+  std::string problems;
+  if (session.Running()) problems += "the program still runs; ";
+  if (session.Props().altScreen) problems += "still on the alternate screen; ";
+  if (!session.Props().cursorVisible) problems += "cursor hidden; ";
+  if (session.Props().mouse != 0) problems += "mouse reporting on; ";
+  if (!session.LineSettingsRestored()) problems += "line settings not restored; ";
+  std::string why;
+  if (!session.PrintsLikeAShellAfterwards(&why)) problems += why;
+  return problems;
+}
+
+std::vector<std::string> ReportLines(int number, const std::string& message) {
+  return {
+      "",
+      "This is cool! We've found an error. Uhh uhh uhhuhh...",
+      "Shut up Beavis! This really sucks!",
+      "The person running this program happened to get an",
+      "errornumber uh uh error " + std::to_string(number) + " and this means : " + message,
+      "If it's really important, please notify the author of this!",
+      message,
+  };
+}
+
+std::vector<std::string> FilesBelow(const std::string& dir) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_directory()) {
+      files.push_back(std::filesystem::relative(entry.path(), dir).string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}

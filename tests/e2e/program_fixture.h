@@ -1,0 +1,23 @@
+#pragma once
+// What most end-to-end tests of the program do: start it at the main menu, answer the save
+// prompt, and check that the terminal was given back.
+#include <string>
+#include <vector>
+
+#include "e2e/pty_session.h"
+#include "e2e/screen_picture.h"
+
+// Starts the built program and waits until it reads its first key.
+bool StartAtMenu(PtySession& session, int columns = 80, int rows = 25,
+                 const std::string& workDir = "");
+
+// Empty when the terminal is as the program found it: main screen, cursor shown, no mouse
+// reporting, the line settings, automatic wrap and colours of a shell. Call it after reading
+// the main screen: its probe scrolls that.
+std::string TerminalGivenBackProblems(PtySession& session);
+
+// The six lines of the error report, the message again, for a number without an address.
+std::vector<std::string> ReportLines(int number, const std::string& message);
+
+// Every file below a directory, as paths relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::string& dir);

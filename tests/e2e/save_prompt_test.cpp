@@ -1,0 +1,294 @@
+// Quitting: the Y/N question, the file-name entry with its editing keys and the name rules,
+// and the file that ends up on disk.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "e2e/program_fixture.h"
+
+namespace {
+
+struct SlotDefault {
+  const char* key;
+  int value;
+};
+
+// The colour file's lines in their order, with the built-in defaults.
+const SlotDefault kDefaults[] = {
+    {"color_asbar", 112},        {"color_asframe", 4},         {"color_astext", 7},
+    {"color_ashigh", 31},        {"color_asspecial", 12},      {"color_asaccent", 14},
+    {"color_ashighaccent", 126}, {"color_msgheader", 7},       {"color_msgdate", 14},
+    {"color_msgattribs", 3},     {"color_msglinks", 3},        {"color_msgdata", 15},
+    {"color_msgline", 9},        {"color_msgquote", 14},       {"color_msgtext", 7},
+    {"color_msgbar", 31},        {"color_msgbaraccent", 30},   {"color_msgorigin", 15},
+    {"color_msgkludge", 3},      {"color_msgspecial", 12},     {"color_popframe", 121},
+    {"color_poptext", 112},      {"color_poptitle", 30},       {"color_entry", 30},
+    {"color_editcurnormal", 31}, {"color_editcurquote", 6},    {"color_editcurblock", 113},
+    {"color_editblock", 112},    {"color_edithcr", 8},         {"color_findactive", 11},
+    {"color_findpassive", 1},    {"color_findtext", 7},        {"color_finddata", 3},
+    {"color_findhigh", 113},     {"color_findaccent", 14},
+};
+
+// The file as the writer lays it out; `changes` replaces the values of some keys.
+std::string ColourFile(const std::vector<SlotDefault>& changes = {}) {
+  std::string file = "; color-config created by HUEFORGE v1.13\r\n";
+  for (const SlotDefault& slot : kDefaults) {
+    int value = slot.value;
+    for (const SlotDefault& change : changes) {
+      if (std::string_view(change.key) == slot.key) value = change.value;
+    }
+    std::string key = slot.key;
+    key.resize(20, ' ');
+    file += key + std::to_string(value) + "\r\n";
+  }
+  return file;
+}
+
+// f frame 9/7 (color_popframe), t text 0/7 (color_poptext), T title and e field 14/1
+// (color_poptitle, color_entry).
+const ColourLegend kPromptLegend = {{'f', 9, 7}, {'t', 0, 7}, {'T', 14, 1}, {'e', 14, 1}};
+
+const ScreenPicture kQuestion = {
+    31, 11,
+    {"┌──────────────────────┐",
+     "│  Save changes (Y/N)  │",
+     "└──────────────────────┘"},
+    {std::string(24, 'f'), std::string(3, 'f') + std::string(18, 't') + std::string(3, 'f'),
+     std::string(24, 'f')},
+};
+
+const std::string kBlankRow = "│" + std::string(57, ' ') + "│";
+
+ScreenPicture NameBox(const std::string& field) {
+  return {11, 15,
+          {"┌───────────────────┤Save color-config├───────────────────┐", kBlankRow,
+           "│ Enter filename " + field + " │", kBlankRow,
+           "└─────────────────────────────────────────────────────────┘"},
+          {std::string(21, 'f') + std::string(17, 'T') + std::string(21, 'f'),
+           std::string(59, 'f'), "f" + std::string(16, 't') + std::string(40, 'e') + "tf",
+           std::string(59, 'f'), std::string(59, 'f')}};
+}
+
+// The 40 cells of the field: the name, then the shade character.
+std::string Field(const std::string& nameUtf8, int nameLength) {
+  std::string field = nameUtf8;
+  for (int i = nameLength; i < 40; ++i) field += "▒";
+  return field;
+}
+
+std::string Times(int count, std::string_view bytes) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += bytes;
+  return out;
+}
+
+const std::string kClear = Times(9, KeyBytes::Backspace);  // "PAVIX.COL" has nine characters
+
+bool AtQuestion(PtySession& s) {
+  s.Send("q");
+  return s.WaitIdle() && s.Running();
+}
+
+bool AtNameEntry(PtySession& s) {
+  if (!AtQuestion(s)) return false;
+  s.Send("y");
+  return s.WaitIdle() && s.Running();
+}
+
+TEST(SavePromptE2E, QuestionBoxOverTheMenu) {
+  PtySession s;
+  ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+  ASSERT_TRUE(AtQuestion(s));
+  EXPECT_EQ(PictureDiff(s, kQuestion, kPromptLegend), "") << s.Picture();
+  EXPECT_FALSE(s.Props().cursorVisible);
+}
+
+TEST(SavePromptE2E, OtherKeysThanYAndNAreIgnoredAtTheQuestion) {
+  PtySession s;
+  ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+  ASSERT_TRUE(AtQuestion(s));
+  const std::string before = s.RowText(15) + s.RowText(17);
+  s.Send(std::string("x1 ") + std::string(KeyBytes::Enter) + std::string(KeyBytes::Up) + "q");
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send(KeyBytes::Esc);
+  ASSERT_TRUE(s.WaitIdle());
+  ASSERT_TRUE(s.Running());
+  EXPECT_EQ(PictureDiff(s, kQuestion, kPromptLegend), "") << s.Picture();
+  EXPECT_EQ(s.RowText(15) + s.RowText(17), before) << "no name box yet";
+}
+
+struct Answer {
+  const char* keys;
+  bool writes;
+};
+
+const Answer kAnswers[] = {{"n", false}, {"N", false}, {"y\r", true}, {"Y\r", true}};
+
+TEST(SavePromptE2E, NWritesNothingAndYWrites) {
+  for (const Answer& answer : kAnswers) {
+    SCOPED_TRACE(answer.keys);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+    ASSERT_TRUE(AtQuestion(s));
+    s.Send(answer.keys);
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(FilesBelow(s.WorkDir()),
+              answer.writes ? std::vector<std::string>{"PAVIX.COL"} : std::vector<std::string>{});
+    EXPECT_EQ(s.Lines().at(0), "HUEFORGE v1.13") << s.Picture();
+  }
+}
+
+TEST(SavePromptE2E, NameEntryBoxFieldAndCursor) {
+  PtySession s;
+  ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+  ASSERT_TRUE(AtNameEntry(s));
+  EXPECT_EQ(PictureDiff(s, NameBox(Field("PAVIX.COL", 9)), kPromptLegend), "") << s.Picture();
+  EXPECT_EQ(PictureDiff(s, kQuestion, kPromptLegend), "") << "the question stays above";
+  EXPECT_TRUE(s.Props().cursorVisible);
+  EXPECT_EQ(s.CursorColumn(), 37);
+  EXPECT_EQ(s.CursorRow(), 17);
+}
+
+struct FieldCase {
+  const char* name;
+  std::string keys;
+  std::string shown;  // the name as the field shows it
+  int length;         // its length in cells
+};
+
+const FieldCase kFieldCases[] = {
+    {"Backspace", Times(3, KeyBytes::Backspace), "PAVIX.", 6},
+    {"Backspace past the start", kClear + Times(5, KeyBytes::Backspace), "", 0},
+    {"typed characters", "AB", "PAVIX.COLAB", 11},
+    {"typing past 40", kClear + Times(4, "abcdefghij") + "KLMNO", Times(4, "abcdefghij"), 40},
+    {"blanks kept while typing", " X Y", "PAVIX.COL X Y", 13},
+    {"Ctrl+Backspace appends 127", std::string(KeyBytes::CtrlBackspace), "PAVIX.COL⌂", 10},
+    {"keys that change nothing",
+     std::string(KeyBytes::Left) + std::string(KeyBytes::Right) + std::string(KeyBytes::Up) +
+         std::string(KeyBytes::Tab) + std::string(KeyBytes::F1) + "\x1b[3~" + "\xc3\xa9",
+     "PAVIX.COL", 9},
+};
+
+TEST(SavePromptE2E, FieldShowsTheNameAsItIsEdited) {
+  for (const FieldCase& c : kFieldCases) {
+    SCOPED_TRACE(c.name);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(c.keys);
+    ASSERT_TRUE(s.WaitIdle());
+    ASSERT_TRUE(s.Running());
+    EXPECT_EQ(PictureDiff(s, NameBox(Field(c.shown, c.length)), kPromptLegend), "")
+        << s.Picture();
+    EXPECT_EQ(s.CursorColumn(), 28 + c.length);
+    EXPECT_EQ(s.CursorRow(), 17);
+  }
+}
+
+struct WriteCase {
+  const char* name;
+  std::vector<std::string> dirs;  // made in the working directory first
+  std::string keys;               // typed in the name field
+  std::string file;               // where the colour file must be, below the working directory
+};
+
+const WriteCase kWrites[] = {
+    {"Enter at once", {}, "\r", "PAVIX.COL"},
+    {"Esc writes too", {}, std::string(KeyBytes::Esc), "PAVIX.COL"},
+    {"a new name", {}, kClear + "BLUE.COL\r", "BLUE.COL"},
+    {"Backspace on an empty name", {}, kClear + kClear + "E.COL\r", "E.COL"},
+    {"typing past 40", {}, kClear + Times(4, "abcdefghij") + "KLMNO\r", Times(4, "abcdefghij")},
+    {"blanks removed", {}, kClear + " MY FILE .COL \r", "MYFILE.COL"},
+    {"Ctrl+Backspace appends 127", {}, std::string(KeyBytes::CtrlBackspace) + "\r", "PAVIX.COL\x7f"},
+    {"empty name", {}, kClear + "\r", "PAVIX.COL"},
+    {"blanks only", {}, kClear + "   \r", "PAVIX.COL"},
+    {"an existing directory", {"sub"}, kClear + "sub/S.COL\r", "sub/S.COL"},
+    {"two existing levels", {"outer/inner"}, kClear + "outer/inner/N.COL\r", "outer/inner/N.COL"},
+    {"a missing directory", {}, kClear + "nodir/X.COL\r", "X.COL"},
+    {"a missing inner directory", {"outer"}, kClear + "outer/missing/N.COL\r", "N.COL"},
+    {"only a missing directory", {}, kClear + "nodir/\r", "PAVIX.COL"},
+    {"keys that change nothing", {},
+     std::string(KeyBytes::Left) + std::string(KeyBytes::Tab) + "\x1b[3~\xc3\xa9\r", "PAVIX.COL"},
+};
+
+TEST(SavePromptE2E, WritesTheDefaultsUnderTheAdjustedName) {
+  for (const WriteCase& c : kWrites) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = MakeTempDir();
+    for (const std::string& sub : c.dirs) std::filesystem::create_directories(dir + "/" + sub);
+    {
+      PtySession s;
+      ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+      ASSERT_TRUE(AtNameEntry(s));
+      s.Send(c.keys);
+      const ExitStatus end = s.WaitExit();
+      EXPECT_TRUE(end.exited);
+      EXPECT_EQ(end.code, 0);
+      EXPECT_EQ(s.Lines().at(0), "HUEFORGE v1.13") << s.Picture();
+    }
+    EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{c.file});
+    EXPECT_EQ(ReadFileBytes(dir + "/" + c.file), ColourFile());
+    RemoveTree(dir);
+  }
+}
+
+TEST(SavePromptE2E, DefaultFileIs876Bytes) {
+  const std::string file = ColourFile();
+  EXPECT_EQ(file.size(), 876u);
+  EXPECT_EQ(file.substr(42, 25), "color_asbar         112\r\n");
+  EXPECT_EQ(file.substr(file.size() - 24), "color_findaccent    14\r\n");
+}
+
+TEST(SavePromptE2E, ANameInTheRootDirectoryIsWrittenHere) {
+  // A leading "/" and no other: the directory part is empty and does not count.
+  const std::string name = "hueforge-e2e-" + std::to_string(getpid()) + ".COL";
+  PtySession s;
+  ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+  ASSERT_TRUE(AtNameEntry(s));
+  s.Send(kClear + "/" + name + "\r");
+  s.WaitExit();
+  bool inRoot = false;
+  ReadFileBytes("/" + name, &inRoot);
+  if (inRoot) std::filesystem::remove("/" + name);
+  EXPECT_FALSE(inRoot);
+  EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{name});
+}
+
+TEST(SavePromptE2E, WithBackspaceAsEraseCharacterTheOtherByteAppends127) {
+  PtySession s;
+  PtyOptions options;
+  options.eraseChar = 0x08;
+  ASSERT_TRUE(s.Start(options) && s.WaitIdle());
+  ASSERT_TRUE(AtNameEntry(s));
+  s.Send("\x08\x08\x7f\r");  // two erased, then 127 appended
+  s.WaitExit();
+  EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{"PAVIX.C\x7f"});
+}
+
+TEST(SavePromptE2E, AFileReadAtStartIsWrittenBackWithItsValuesAndMode) {
+  const std::string dir = MakeTempDir();
+  const std::string path = dir + "/PAVIX.COL";
+  const std::string user = ColourFile({{"color_msgquote", 11}, {"color_msgbaraccent", -5}});
+  WriteFileBytes(path, user);
+  chmod(path.c_str(), 0640);
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(KeyBytes::Enter);
+    EXPECT_EQ(s.WaitExit().code, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(path), user);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"PAVIX.COL"}) << "no file left behind";
+  RemoveTree(dir);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "e2e/screen_picture.h"
+
+#include <sstream>
+
+namespace {
+
+constexpr int kMaxReported = 12;
+
+std::string Describe(const TermCell& cell) {
+  std::ostringstream out;
+  out << "U+" << std::hex << static_cast<unsigned>(cell.ch) << std::dec << " fg " << cell.fg
+      << " bg " << cell.bg << (cell.blink ? " blink" : "");
+  return out.str();
+}
+
+const ColourLetter* Find(const ColourLegend& legend, char letter) {
+  for (const ColourLetter& entry : legend) {
+    if (entry.letter == letter) return &entry;
+  }
+  return nullptr;
+}
+
+struct DiffLog {
+  std::ostringstream out;
+  int count = 0;
+  void Add(int column, int row, const std::string& what) {
+    if (count++ < kMaxReported) out << "(" << column << "," << row << "): " << what << "\n";
+  }
+  std::string Text() {
+    if (count > kMaxReported) out << "... " << count - kMaxReported << " more\n";
+    return out.str();
+  }
+};
+
+}  // namespace
+
+std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
+                        const ColourLegend& legend) {
+  DiffLog log;
+  for (std::size_t r = 0; r < picture.text.size(); ++r) {
+    const int row = picture.row + static_cast<int>(r);
+    const std::u32string chars = DecodeUtf8(picture.text[r]);
+    const std::string colours = r < picture.colours.size() ? picture.colours[r] : "";
+    for (std::size_t c = 0; c < chars.size(); ++c) {
+      const int column = picture.column + static_cast<int>(c);
+      const TermCell cell = session.Cell(column, row);
+      const char letter = c < colours.size() ? colours[c] : '.';
+      const ColourLetter* want = Find(legend, letter);
+      bool same = cell.ch == chars[c];
+      if (want != nullptr) {
+        same = same && cell.fg == PcToPalette(want->fg) && cell.bg == PcToPalette(want->bg) &&
+               cell.blink == want->blink;
+      }
+      if (same) continue;
+      std::ostringstream expected;
+      expected << "U+" << std::hex << static_cast<unsigned>(chars[c]) << std::dec;
+      if (want != nullptr) {
+        expected << " fg " << PcToPalette(want->fg) << " bg " << PcToPalette(want->bg)
+                 << (want->blink ? " blink" : "");
+      }
+      log.Add(column, row, "want " + expected.str() + ", got " + Describe(cell));
+    }
+  }
+  return log.Text();
+}
+
+std::string BlankDiff(const PtySession& session, int x1, int y1, int x2, int y2) {
+  DiffLog log;
+  for (int row = y1; row <= y2; ++row) {
+    for (int column = x1; column <= x2; ++column) {
+      const TermCell cell = session.Cell(column, row);
+      if (cell.ch == U' ' && (cell.bg == -1 || cell.bg == 0) && !cell.blink) continue;
+      log.Add(column, row, "want a blank, got " + Describe(cell));
+    }
+  }
+  return log.Text();
+}
