@@ -64,18 +64,20 @@ std::uintptr_t FaultInstruction(const siginfo_t* info, const void* context) {
   return reinterpret_cast<std::uintptr_t>(info->si_addr);
 }
 
+// The stack reads: perhaps a tracing library's frames, then the report's own frames (in the
+// image), then the run time's terminate and throw machinery (outside it), then the thrower.
 std::uintptr_t ThrowSite() {
   std::array<void*, 64> frames{};
   const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
-  bool leftImage = false;
+  bool inOwnFrames = false;
+  bool pastOwnFrames = false;
   for (int i = 0; i < count; ++i) {
     const auto address = reinterpret_cast<std::uintptr_t>(frames[static_cast<std::size_t>(i)]);
-    if (!InProgramImage(address)) {
-      leftImage = true;
-      continue;
-    }
+    const bool inImage = InProgramImage(address);
     // A return address: the call that threw is the instruction just before it.
-    if (leftImage) return address - 1;
+    if (inImage && pastOwnFrames) return address - 1;
+    if (inImage) inOwnFrames = true;
+    if (!inImage && inOwnFrames) pastOwnFrames = true;
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // How the program ends through the report: status, output and address, in a child process each.
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,15 @@ namespace {
 constexpr const char* kBugLine = "bug at ";
 constexpr const char* kPleaseReport = "Please report this bug..\n";
 
-int* volatile g_nowhere = nullptr;
+// A page that may not be touched: a real protection fault, which no sanitizer check stands in
+// front of (a null pointer would be caught by one).
+int* ForbiddenPage() {
+  void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) std::abort();
+  return static_cast<int*>(page);
+}
+
+int* volatile g_nowhere = ForbiddenPage();
 volatile int g_depthLimit = 1 << 30;
 
 [[gnu::noinline]] void WriteThroughNull() { *g_nowhere = 1; }
