@@ -10,69 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include "config/config_keys.h"
 #include "config/run_state.h"
 #include "errors/error_report.h"
 #include "textscreen/text.h"
 
 namespace {
 
-// One key test of the read order. The search text is the key, plus a blank for the keys that
-// are the start of a longer key; the drop count is the key's own length.
-struct KeyTest {
-  Slot slot;
-  std::string_view key;
-  bool withBlank;
-};
-
-struct KeyTable {
-  std::array<KeyTest, kSlotCount> tests{};
-  std::size_t commonPrefix = 0;  // every search text starts with these characters
-};
-
-KeyTable BuildKeyTable() {
-  KeyTable table;
-  for (std::size_t i = 0; i < ReadOrder.size(); ++i) {
-    const SlotInfo& info = InfoOf(ReadOrder[i]);
-    table.tests[i] = KeyTest{ReadOrder[i], info.key, info.searchWithBlank};
-  }
-  std::string_view first = table.tests[0].key;
-  std::size_t prefix = first.size();
-  for (const KeyTest& t : table.tests)
-    prefix = static_cast<std::size_t>(
-        std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(prefix),
-                      t.key.begin(), t.key.end())
-            .first -
-        first.begin());
-  table.commonPrefix = prefix;
-  return table;
-}
-
-const KeyTable& KeyTests() {
-  static const KeyTable table = BuildKeyTable();
-  return table;
-}
-
-bool SearchTextAt(const KeyTest& t, std::string_view text, std::size_t at) {
-  const std::size_t need = t.key.size() + (t.withBlank ? 1 : 0);
-  if (text.size() - at < need) return false;
-  if (text.compare(at, t.key.size(), t.key) != 0) return false;
-  return !t.withBlank || text[at + t.key.size()] == ' ';
-}
-
-// Bit i is set when the search text of test i occurs in the line. Every search text starts
-// with the common prefix, so only the places where that prefix stands need to be looked at:
-// a line without it, like most lines of a file that is no colour file, costs one search.
 std::uint64_t KeysInLine(const ConfigLine& line) {
-  const KeyTable& table = KeyTests();
-  const std::string_view text(line.text.data(), line.length);
-  const std::string_view prefix = table.tests[0].key.substr(0, table.commonPrefix);
-  std::uint64_t found = 0;
-  for (std::size_t at = text.find(prefix); at != std::string_view::npos;
-       at = text.find(prefix, at + 1)) {
-    for (std::size_t i = 0; i < table.tests.size(); ++i)
-      if (SearchTextAt(table.tests[i], text, at)) found |= std::uint64_t{1} << i;
-  }
-  return found;
+  return KeysInText(std::string_view(line.text.data(), line.length));
 }
 
 void ApplyDefaultsForMissingFile() {
@@ -144,12 +90,12 @@ void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorVal
 }
 
 void ExamineConfigLine(ConfigLine& line) {
-  const KeyTable& table = KeyTests();
+  const auto& tests = KeyTests();
   std::uint64_t pending = KeysInLine(line);
-  for (std::size_t i = 0; i < table.tests.size() && pending != 0; ++i) {
+  for (std::size_t i = 0; i < tests.size() && pending != 0; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     if ((pending & bit) == 0) continue;
-    const KeyTest& t = table.tests[i];
+    const KeyTest& t = tests[i];
     ParseSlotValue(line, t.key.size(), t.slot, InfoOf(t.slot).fallback);
     // The later tests see the changed line.
     pending = KeysInLine(line) & ~((bit << 1) - 1);
