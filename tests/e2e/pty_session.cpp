@@ -228,6 +228,7 @@ bool PtySession::Start(const PtyOptions& options) {
   size.ws_col = static_cast<unsigned short>(columns_);
   if (openpty(&master_, &slave_, nullptr, &startSettings_, &size) != 0) return false;
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);  // no other session's child may hold this terminal
   tcgetattr(slave_, &startSettings_);
 
   pid_ = fork();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -268,6 +269,52 @@ TEST(SavePromptE2E, WithBackspaceAsEraseCharacterTheOtherByteAppends127) {
   s.Send("\x08\x08\x7f\r");  // two erased, then 127 appended
   s.WaitExit();
   EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{"PAVIX.C\x7f"});
+}
+
+TEST(SavePromptE2E, ANameThatIsADirectoryEndsThroughTheReportAndKeepsIt) {
+  const std::string dir = MakeTempDir();
+  std::filesystem::create_directory(dir + "/sub");
+  WriteFileBytes(dir + "/sub/keep", "x");
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(kClear + "sub\r");
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 5);
+    const std::vector<std::string> lines = s.Lines();
+    const std::vector<std::string> report = ReportLines(5, "File access denied");
+    ASSERT_GE(lines.size(), report.size() - 1) << s.Picture();
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+              std::vector<std::string>(report.begin(), report.begin() + 6))
+        << s.Picture();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "File access denied"), lines.end());
+    EXPECT_EQ(TerminalGivenBackProblems(s), "");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/sub"));
+  EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"sub/keep"}) << "nothing left behind";
+  RemoveTree(dir);
+}
+
+TEST(SavePromptE2E, BlinkBitsReachTheQuestionButNotTheConsoleColours) {
+  // The question is written with the slot's value; the entry text and the field go through
+  // the console colours, which drop the blink bit.
+  const std::string dir = MakeTempDir();
+  WriteFileBytes(dir + "/PAVIX.COL", ColourFile({{"color_poptext", 240}, {"color_entry", 158}}));
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    const ColourLegend legend = {{'f', 9, 7}, {'B', 0, 7, true}, {'t', 0, 7}, {'e', 14, 1}};
+    const ScreenPicture question = {34, 12, {"Save changes (Y/N)"}, {std::string(18, 'B')}};
+    const ScreenPicture entry = {
+        11, 17, {"│ Enter filename " + Field("PAVIX.COL", 9) + " │"},
+        {"f" + std::string(16, 't') + std::string(40, 'e') + "tf"}};
+    EXPECT_EQ(PictureDiff(s, question, legend), "") << s.Picture();
+    EXPECT_EQ(PictureDiff(s, entry, legend), "") << s.Picture();
+  }
+  RemoveTree(dir);
 }
 
 TEST(SavePromptE2E, AFileReadAtStartIsWrittenBackWithItsValuesAndMode) {
