@@ -1,0 +1,123 @@
+// The string helpers: padding, stripping, and numbers to and from text.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "textscreen/text.h"
+
+namespace {
+
+struct PadCase {
+  const char* text;
+  int width;
+  char fill;
+  const char* right;  // PadRight
+  const char* left;   // PadLeft
+};
+
+TEST(Pad, AlignsInTheFieldAndKeepsTheFirstCharactersOfALongerText) {
+  constexpr PadCase kCases[] = {
+      {"abc", 5, '.', "abc..", "..abc"},
+      {"abc", 3, '.', "abc", "abc"},
+      {"abcdef", 3, '.', "abc", "abc"},
+      {"", 2, 'x', "xx", "xx"},
+      {"abc", 0, ' ', "", ""},
+      {"abc", -4, ' ', "", ""},
+      {"7", 2, '0', "70", "07"},
+  };
+  for (const PadCase& c : kCases) {
+    EXPECT_EQ(PadRight(c.text, c.width, c.fill), c.right) << c.text << " " << c.width;
+    EXPECT_EQ(PadLeft(c.text, c.width, c.fill), c.left) << c.text << " " << c.width;
+  }
+  EXPECT_EQ(PadRight("ab", 4), "ab  ");
+}
+
+TEST(StripChar, AllFourModes) {
+  struct Case {
+    char mode;
+    char ch;
+    const char* text;
+    const char* result;
+  };
+  constexpr Case kCases[] = {
+      {'L', ' ', "  a b  ", "a b  "},
+      {'R', ' ', "  a b  ", "  a b"},
+      {'B', ' ', "  a b  ", "a b"},
+      {'A', ' ', "  a b  ", "ab"},
+      {'L', '0', "0070700", "70700"},
+      {'R', '0', "0070700", "00707"},
+      {'B', '0', "0070700", "707"},
+      {'A', '0', "0070700", "77"},
+      {'L', ' ', "   ", ""},
+      {'R', ' ', "   ", ""},
+      {'B', ' ', "   ", ""},
+      {'A', ' ', "   ", ""},
+      {'B', ' ', "", ""},
+      {'B', 'x', "abc", "abc"},
+      {'A', ' ', "color_msgtext 1 5", "color_msgtext15"},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(StripChar(c.mode, c.ch, c.text), c.result) << c.mode << " '" << c.text << "'";
+}
+
+TEST(IntToText, DecimalWithoutBlanksOrLeadingZeros) {
+  struct Case {
+    long long value;
+    const char* text;
+  };
+  constexpr Case kCases[] = {{0, "0"},         {7, "7"},
+                             {-5, "-5"},       {65535, "65535"},
+                             {2147483647, "2147483647"}, {-2147483648LL, "-2147483648"}};
+  for (const Case& c : kCases) EXPECT_EQ(IntToText(c.value), c.text);
+}
+
+TEST(TextToInt, AcceptedFormsAndEverythingElseGivesZero) {
+  struct Case {
+    const char* text;
+    std::int64_t value;
+  };
+  constexpr Case kCases[] = {
+      {"15", 15},
+      {"+15", 15},
+      {"-3", -3},
+      {"00015", 15},
+      {"0", 0},
+      {"$1F", 31},
+      {"$1f", 31},
+      {"+$FF", 255},
+      {"-$10", -16},
+      {"", 0},
+      {"abc", 0},
+      {"15x", 0},
+      {"x15", 0},
+      {"1 5", 0},
+      {" 15", 0},
+      {"1.5", 0},
+      {"0x1F", 0},
+      {"$", 0},
+      {"+", 0},
+      {"-", 0},
+      {"+-1", 0},
+      {"$G", 0},
+      {"$-1", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 0},
+      {"-2147483648", -2147483648LL},
+      {"-2147483649", 0},
+      {"$FFFFFFFF", 4294967295LL},
+      {"$100000000", 0},
+      {"99999999999999999999999", 0},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(TextToInt(c.text), c.value) << "'" << c.text << "'";
+}
+
+TEST(ParseInteger, TellsAnInvalidTextFromZero) {
+  EXPECT_EQ(ParseInteger(""), std::optional<std::int64_t>(0));
+  EXPECT_EQ(ParseInteger("0"), std::optional<std::int64_t>(0));
+  EXPECT_EQ(ParseInteger("junk"), std::nullopt);
+  EXPECT_EQ(ParseInteger("4294967296"), std::nullopt);
+}
+
+}  // namespace
