@@ -82,6 +82,10 @@ int main() {
       {"message: F2 (changes nothing)", MessageScreen, 'm', {Keys::F2}},
       {"boxes: Up on the frame", BoxesScreen, 'b', {Keys::Up}},
       {"boxes: Space from field 1", BoxesScreen, 'b', {Keys::Space}},
+      {"area: Up on field 2 (list text)", AreaScreen, 'a', {Keys::Space, Keys::Up}},
+      {"area: F2 (whole mock-up repainted)", AreaScreen, 'a', {Keys::F2}},
+      {"editor: Insert", EditorScreen, 'e', {Keys::Insert}},
+      {"find: Up on field 1 (frames)", FindScreen, 'f', {Keys::Up}},
   };
   for (int rows : {25, 50})
     for (const BenchCase& c : cases) Measure(c, rows);
