@@ -320,8 +320,12 @@ bool PtySession::BlockedOnInput(bool* withoutTimeout) const {
 bool PtySession::TryReap() {
   if (pid_ <= 0) return true;
   int raw = 0;
-  pid_t done = waitpid(pid_, &raw, WNOHANG);
-  if (done != pid_) return false;
+  if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+  Ended(raw);
+  return true;
+}
+
+void PtySession::Ended(int raw) {
   pid_ = -1;
   if (WIFEXITED(raw)) {
     status_.exited = true;
@@ -330,7 +334,6 @@ bool PtySession::TryReap() {
     status_.signal = WTERMSIG(raw);
   }
   DrainAfterExit();
-  return true;
 }
 
 // Once the child is gone, the rest of its output is read until the terminal reports that no
@@ -360,6 +363,16 @@ bool PtySession::WaitIdle() {
     if (blocked && (withoutTimeout || quiet >= kLongQuietMs)) return true;
   }
   return false;
+}
+
+void PtySession::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 ExitStatus PtySession::WaitExit() {
@@ -426,9 +439,11 @@ int PtySession::CursorRow() const {
 }
 
 bool PtySession::LineSettingsRestored() const {
-  if (!haveEndSettings_) return false;
+  termios now{};
+  if (slave_ >= 0 && tcgetattr(slave_, &now) != 0) return false;
+  if (slave_ < 0 && !haveEndSettings_) return false;
   const termios& a = startSettings_;
-  const termios& b = endSettings_;
+  const termios& b = slave_ >= 0 ? now : endSettings_;
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }

@@ -79,6 +79,8 @@ class PtySession {
   // Waits until the program is blocked reading its input with nothing pending and has been
   // quiet for a moment, or has ended. False when the deadline passed first.
   bool WaitIdle();
+  // Gives the terminal a new size, as a window manager would: the program gets SIGWINCH.
+  void Resize(int columns, int rows);
   // Waits for the end, kills the child if the deadline passes; always reaps it.
   ExitStatus WaitExit();
   bool Running() const { return pid_ > 0; }
@@ -97,8 +99,8 @@ class PtySession {
   const std::string& WorkDir() const { return workDir_; }
   const std::string& Output() const { return output_; }
 
-  // After the end: true when the terminal line settings are those the program was started
-  // with (echo, line editing, signal keys, ...).
+  // True when the terminal line settings are those the program was started with (echo, line
+  // editing, signal keys, ...): now, or as the program left them at its end.
   bool LineSettingsRestored() const;
   // After the end: writes a line longer than the terminal as a shell would and reports whether
   // it wrapped and came out in the default colours, i.e. wrap and colours were given back.
@@ -111,6 +113,7 @@ class PtySession {
   bool InputPending() const;
   bool BlockedOnInput(bool* withoutTimeout) const;
   bool TryReap();
+  void Ended(int waitStatus);
   void DrainAfterExit();
   long long MsLeft() const;
 
