@@ -67,9 +67,6 @@ void OnUncaughtException() {
 
 void OnFatal(int number) { EndWithError(number); }
 
-// An end through exit() or a return from main still gives the terminal back.
-void ReleaseAtExit() { TerminalRelease(); }
-
 }  // namespace
 
 int ExitStatusOf(int number) {
@@ -101,7 +98,6 @@ void InstallErrorReport() {
   InstallSignalHandlers();
   SetFatalHandler(OnFatal);
   std::set_terminate(OnUncaughtException);
-  std::atexit(ReleaseAtExit);
 }
 
 void EndWithError(int number, std::uint32_t address) {
