@@ -133,6 +133,12 @@ void OnStop(int) {
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(SIGTSTP);
   ::sigaction(SIGTSTP, &ours, nullptr);
+  // A process group with no shell to continue it (the session leader under `xterm -e`) is not
+  // stopped: the system discards the stop, so the terminal is taken straight back.
+  if (g_active && !g_held && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+    TakeModes();
+    g_continued = 1;
+  }
   errno = savedErrno;
 }
 

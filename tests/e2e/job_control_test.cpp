@@ -42,10 +42,7 @@ TEST(JobControlE2E, AResizeRepaintsTheMenuAtItsFirstHeight) {
 // The session's program leads its own session, as under "xterm -e": its process group is
 // orphaned, so the system discards a stop signal's default action and nobody could continue
 // it. It must then go on as it was, with the terminal still its own.
-// Off until the terminal module takes the terminal back when its stop was discarded: today the
-// program runs on with the terminal given back (main screen, cursor shown, line settings of a
-// shell) and draws nothing more.
-TEST(JobControlE2E, DISABLED_AStopThatCannotStopLeavesTheProgramRunningOnItsScreen) {
+TEST(JobControlE2E, AStopThatCannotStopLeavesTheProgramRunningOnItsScreen) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s)) << s.Output();
   s.Signal(SIGTSTP);
