@@ -11,25 +11,6 @@ namespace {
 
 constexpr std::string_view kInsert = "\x1b[2~";
 
-struct CellColour {
-  int column;
-  int row;
-  char32_t ch;
-  int fg;  // PC colours
-  int bg;
-};
-
-void ExpectCells(const PtySession& s, std::initializer_list<CellColour> cells) {
-  for (const CellColour& c : cells) {
-    SCOPED_TRACE("(" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")");
-    const TermCell got = s.Cell(c.column, c.row);
-    EXPECT_EQ(got.ch, c.ch);
-    EXPECT_EQ(got.fg, PcToPalette(c.fg));
-    EXPECT_EQ(got.bg, PcToPalette(c.bg));
-    EXPECT_FALSE(got.blink);
-  }
-}
-
 void ExpectMenuBack(PtySession& s) {
   s.Send(KeyBytes::Esc);
   ASSERT_TRUE(s.WaitIdle());

@@ -8,25 +8,6 @@
 
 namespace {
 
-struct CellColour {
-  int column;
-  int row;
-  char32_t ch;
-  int fg;  // PC colours
-  int bg;
-};
-
-void ExpectCells(const PtySession& s, std::initializer_list<CellColour> cells) {
-  for (const CellColour& c : cells) {
-    SCOPED_TRACE("(" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")");
-    const TermCell got = s.Cell(c.column, c.row);
-    EXPECT_EQ(got.ch, c.ch);
-    EXPECT_EQ(got.fg, PcToPalette(c.fg));
-    EXPECT_EQ(got.bg, PcToPalette(c.bg));
-    EXPECT_FALSE(got.blink);
-  }
-}
-
 TEST(MessageScreenE2E, EditsTheQuotedLinesAndGivesTheMenuBack) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s)) << s.Output();

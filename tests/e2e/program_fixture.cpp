@@ -1,5 +1,7 @@
 #include "e2e/program_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -44,4 +46,15 @@ std::vector<std::string> FilesBelow(const std::string& dir) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+void ExpectCells(const PtySession& session, std::initializer_list<CellColour> cells) {
+  for (const CellColour& c : cells) {
+    SCOPED_TRACE("(" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")");
+    const TermCell got = session.Cell(c.column, c.row);
+    EXPECT_EQ(got.ch, c.ch);
+    EXPECT_EQ(got.fg, PcToPalette(c.fg));
+    EXPECT_EQ(got.bg, PcToPalette(c.bg));
+    EXPECT_FALSE(got.blink);
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What most end-to-end tests of the program do: start it at the main menu, answer the save
 // prompt, and check that the terminal was given back.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,15 @@ std::vector<std::string> ReportLines(int number, const std::string& message);
 
 // Every file below a directory, as paths relative to it, sorted.
 std::vector<std::string> FilesBelow(const std::string& dir);
+
+// One cell as the test expects it: its character and its PC colours, not blinking.
+struct CellColour {
+  int column;
+  int row;
+  char32_t ch;
+  int fg;
+  int bg;
+};
+
+// Checks each cell through gtest expectations, naming the position of a mismatch.
+void ExpectCells(const PtySession& session, std::initializer_list<CellColour> cells);
