@@ -54,8 +54,12 @@ void ReadOpenFile(const std::string& name) {
 
 }  // namespace
 
-void TestConfigFile(std::string_view name) {
-  const std::string text = FileNameText(name);
+void TestConfigFile(std::string_view name) { TestConfigPath(FileNameText(name)); }
+
+void ReadConfigFile() { ReadConfigPath(FileNameText(Run.ConfigFileName)); }
+
+void TestConfigPath(std::string_view path) {
+  const std::string text(path);
   Run.ConfigFileExists = false;
   if (text.empty() || text.find('\0') != std::string::npos) return;
   // Only a regular file counts: a directory, a FIFO or a device gives the defaults. The type is
@@ -70,9 +74,9 @@ void TestConfigFile(std::string_view name) {
   Run.ConfigFileExists = regular;
 }
 
-void ReadConfigFile() {
+void ReadConfigPath(std::string_view path) {
   if (Run.ConfigFileExists)
-    ReadOpenFile(FileNameText(Run.ConfigFileName));
+    ReadOpenFile(std::string(path));
   else
     ApplyDefaultsForMissingFile();
   ApplyZeroFixUps();

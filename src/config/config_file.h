@@ -10,6 +10,9 @@
 void TestConfigFile(std::string_view name);
 // Reads Run.ConfigFileName when it exists, else applies the defaults; then the zero fix-ups.
 void ReadConfigFile();
+// The same pair on a path of any length, for a file picked by its full name.
+void TestConfigPath(std::string_view path);
+void ReadConfigPath(std::string_view path);
 
 // The value rule for a key found in the line: the line loses every blank and its first
 // dropCount characters, and what is left is the slot's number (fallback when it gives 0).

@@ -1,8 +1,5 @@
 #include "config/load_alternative.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -49,20 +46,6 @@ void TestAndRead(const std::string& name) {
   ReadConfigFile();
 }
 
-// The reader takes names of at most 40 characters. A longer one is opened here and read
-// through the name of its descriptor, so that the file picked is the file read: its cut name
-// would name another file or none.
-void ReadLongName(const std::string& fullName) {
-  const int fd = open(fullName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    Run.ConfigFileExists = false;
-    ReadConfigFile();
-    return;
-  }
-  TestAndRead("/dev/fd/" + std::to_string(fd));
-  close(fd);
-}
-
 // Reads the picked file over the current colours. ConfigFileName, which the save prompt
 // offers, becomes the name as seen from the current directory when that fits, else the full
 // name cut to 40 characters.
@@ -72,10 +55,9 @@ void ReadPickedFile(const std::string& fullName, const std::string& directory) {
     TestAndRead(relative);
     return;
   }
-  if (FitsFileName(fullName))
-    TestAndRead(fullName);
-  else
-    ReadLongName(fullName);
+  // The cut name would name another file or none: the file picked is read by its full name.
+  TestConfigPath(fullName);
+  ReadConfigPath(fullName);
   Run.ConfigFileName = FileNameText(fullName);
 }
 
