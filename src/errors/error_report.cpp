@@ -83,7 +83,7 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   else
     TerminalRelease();
   ReportBuffer colour;
-  AppendSgr(colour, ConsoleAttr());
+  AppendSgr(colour, ConsoleAttr(), Console.linuxConsole);
   ReportBuffer report;
   FormatReport(report, number, address, BufferText(colour));
   WriteAll(BufferText(report));

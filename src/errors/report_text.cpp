@@ -60,10 +60,11 @@ void AppendAddress(ReportBuffer& buffer, std::uint32_t address) {
   AppendHex4(buffer, static_cast<std::uint16_t>(address & 0xFFFF));
 }
 
-void AppendSgr(ReportBuffer& buffer, int attr) {
+void AppendSgr(ReportBuffer& buffer, int attr, bool linuxConsole) {
   const int foreground = attr & 15;
-  Append(buffer, "\x1b[0;");
-  AppendDecimal(buffer, (foreground >= 8 ? 90 : 30) + AnsiColor(foreground));
+  const bool bold = foreground >= 8 && linuxConsole;
+  Append(buffer, bold ? "\x1b[0;1;" : "\x1b[0;");
+  AppendDecimal(buffer, (foreground >= 8 && !linuxConsole ? 90 : 30) + AnsiColor(foreground));
   Append(buffer, ";");
   AppendDecimal(buffer, 40 + AnsiColor((attr >> 4) & 7));
   if (attr & 0x80) Append(buffer, ";5");

@@ -11,6 +11,7 @@ struct ConsoleState {
   int lastRow = 24;       // ConsoleLastRow: the display's rows less one
   bool fastCursor = false;
   bool colorDisplay = true;
+  bool linuxConsole = false;  // bright colours go out as bold on the eight-colour console
   bool released = false;  // the terminal has been given back: output goes to stdout
 };
 

@@ -150,11 +150,12 @@ TEST(ErrorReportText, AddressWithoutNumberPrintsOnlyTheBugLines) {
 }
 
 TEST(ReportColours, SameSequenceAsTheConsoleOutput) {
-  for (int attr = 0; attr < 256; ++attr) {
-    ReportBuffer text;
-    AppendSgr(text, attr);
-    EXPECT_EQ(BufferText(text), SgrFull(attr, false)) << attr;
-  }
+  for (bool linuxConsole : {false, true})
+    for (int attr = 0; attr < 256; ++attr) {
+      ReportBuffer text;
+      AppendSgr(text, attr, linuxConsole);
+      EXPECT_EQ(BufferText(text), SgrFull(attr, linuxConsole)) << attr << " " << linuxConsole;
+    }
 }
 
 TEST(ReportColours, EachLineColouredAndReset) {
