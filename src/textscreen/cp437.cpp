@@ -95,6 +95,10 @@ std::string Utf8ToCp437(std::string_view utf8, char replacement) {
       valid = valid && (next & 0xC0) == 0x80;
       code = (code << 6) | (next & 0x3F);
     }
+    // The shortest form only, and no surrogate halves, so that no text can pass for another.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid = valid && code >= kLeast[length] && code <= 0x10FFFF &&
+            (code < 0xD800 || code > 0xDFFF);
     const auto byte = valid ? Cp437FromUnicode(code) : std::nullopt;
     out += byte ? static_cast<char>(*byte) : replacement;
     i += valid ? static_cast<std::size_t>(length) : 1;

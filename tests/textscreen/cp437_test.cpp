@@ -86,6 +86,9 @@ TEST(Cp437, Utf8TextWithReplacements) {
       {"\xFF" "ab", '?', "?ab"},           // not a lead byte
       {"ab\xC3", '?', "ab?"},              // cut short at the end
       {"\xC3(x", '?', "?(x"},              // a lead byte without its follower
+      {"\xC0\xAF", '?', "??"},             // an overlong "/" is no slash
+      {"\xE0\x80\xAF", '?', "???"},         // nor in three bytes
+      {"\xED\xA0\x80", '?', "???"},         // a surrogate half is no character
       {"", '?', ""},
   };
   for (const Case& c : kCases) EXPECT_EQ(Utf8ToCp437(c.utf8, c.replacement), c.cp437) << c.utf8;
