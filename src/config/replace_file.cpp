@@ -123,6 +123,7 @@ void ReplaceFile(const std::string& name, std::string_view text) {
   if (exists && !S_ISREG(old.st_mode)) WriteFailed(S_ISDIR(old.st_mode) ? EISDIR : EACCES);
   const std::string directory = DirectoryOf(target);
   TempFile temp = CreateTemp(directory, 0666);
+  RemoveOnAbnormalEnd(temp.name.c_str());
   if (exists) TakeOverAttributes(temp, old);
   WriteAll(temp, text);
   if (::fsync(temp.fd) != 0) Abandon(temp, errno);
@@ -130,5 +131,6 @@ void ReplaceFile(const std::string& name, std::string_view text) {
   temp.fd = -1;
   if (::close(fd) != 0 && errno != EINTR) Abandon(temp, errno);
   if (::rename(temp.name.c_str(), target.c_str()) != 0) Abandon(temp, errno);
+  RemoveOnAbnormalEnd(nullptr);
   SyncDirectory(directory);
 }

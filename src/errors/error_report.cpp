@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -28,6 +29,9 @@ constexpr int kUnhandledException = 217;
 volatile std::sig_atomic_t g_ending = 0;
 volatile std::sig_atomic_t g_status = 0;
 bool g_installed = false;
+// Kept in a fixed buffer, so that the exit path of a signal handler can remove it.
+char g_leftover[4096];
+volatile std::sig_atomic_t g_hasLeftover = 0;
 
 void WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -78,6 +82,7 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   g_ending = 1;
   g_status = ExitStatusOf(number);
   BlockBreakSignals();
+  if (g_hasLeftover != 0) ::unlink(g_leftover);
   if (from == ReleaseFrom::SignalHandler)
     TerminalReleaseFromSignal();
   else
@@ -119,4 +124,13 @@ std::string ErrorReportText(int number, std::uint32_t address) {
   ReportBuffer text;
   FormatReport(text, number, address, "");
   return std::string(BufferText(text));
+}
+
+void RemoveOnAbnormalEnd(const char* path) {
+  g_hasLeftover = 0;
+  if (path == nullptr) return;
+  const std::size_t length = std::strlen(path);
+  if (length >= sizeof g_leftover) return;
+  std::memcpy(g_leftover, path, length + 1);
+  g_hasLeftover = 1;
 }

@@ -8,6 +8,10 @@
 // Installed first at start-up: signal and fault handlers, the terminal's fatal hook.
 void InstallErrorReport();
 
+// A file that an abnormal end removes before the report (a half-written new file that would
+// otherwise be left beside the one it was to replace); nullptr forgets it.
+void RemoveOnAbnormalEnd(const char* path);
+
 // Ends the program through the report. address 0 means there is none.
 [[noreturn]] void EndWithError(int number, std::uint32_t address = 0);
 // A failed file operation: errno mapped to its DOS number (see DosErrorNumber).

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -196,6 +197,30 @@ TEST(ErrorExit, NumberWithZeroLowBitsStillFails) {
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.text.find(MessageLine(256, "Invalid DOS version")), std::string::npos);
+}
+
+// A signal while a new file is half written takes that file away with it.
+TEST(ErrorExit, RemovesTheFileGivenForAnAbnormalEnd) {
+  char dir[] = "/tmp/hueforge-leftover-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string half = std::string(dir) + "/half.tmp";
+  const std::string kept = std::string(dir) + "/kept.tmp";
+  for (const std::string& path : {half, kept}) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  const ChildEnd end = RunWithErrorReport([&] {
+    RemoveOnAbnormalEnd(kept.c_str());
+    RemoveOnAbnormalEnd(nullptr);
+    RemoveOnAbnormalEnd(half.c_str());
+    ::raise(SIGTERM);
+  });
+  EXPECT_EQ(end.status, 255);
+  EXPECT_NE(::access(half.c_str(), F_OK), 0);
+  EXPECT_EQ(::access(kept.c_str(), F_OK), 0);
+  ::unlink(kept.c_str());
+  ::rmdir(dir);
 }
 
 }  // namespace
