@@ -23,8 +23,7 @@ class ColorOpsTest : public ::testing::TestWithParam<ValueCase> {
   void SetUp() override { ResetEditingState(); }
 };
 
-TEST_P(ColorOpsTest, ValueForm) {
-  const ValueCase& c = GetParam();
+void ExpectValueForm(const ValueCase& c) {
   Editing.BlinkState = c.blink;
   ColorValue v = static_cast<ColorValue>(c.before);
   ApplyColorOp(c.op, v);
@@ -32,9 +31,10 @@ TEST_P(ColorOpsTest, ValueForm) {
   EXPECT_EQ(Editing.BlinkState, c.blinkAfter);
 }
 
+TEST_P(ColorOpsTest, ValueForm) { ExpectValueForm(GetParam()); }
+
 TEST_P(ColorOpsTest, PairFormGivesTheSameValue) {
   const ValueCase& c = GetParam();
-  if (c.before < 0 || c.before > 255) GTEST_SKIP() << "a pair holds only values 0 to 255";
   Editing.BlinkState = c.blink;
   ColorPair p{c.before % 16, c.before / 16};
   ApplyColorOp(c.op, p);
@@ -60,8 +60,15 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, ColorOpsTest, ::testing::Values(
     ValueCase{ColorOp::ToggleBlink, 30, false, 158, true},
     ValueCase{ColorOp::ToggleBlink, 158, true, 30, false},
     ValueCase{ColorOp::ToggleBlink, 0, false, 128, true},
-    ValueCase{ColorOp::ToggleBlink, 255, true, 127, false},
-    // Values from a file beyond 0 to 255: the drawn low byte is where the key starts from.
+    ValueCase{ColorOp::ToggleBlink, 255, true, 127, false}));
+
+// Values from a file beyond 0 to 255, which no pair can hold: the drawn low byte is where the
+// key starts from.
+class FileValueOpsTest : public ColorOpsTest {};
+
+TEST_P(FileValueOpsTest, ValueForm) { ExpectValueForm(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(BeyondAByte, FileValueOpsTest, ::testing::Values(
     ValueCase{ColorOp::ForegroundNext, 300, false, 45, false},     // 300 is drawn as 44
     ValueCase{ColorOp::BackgroundNext, -1, true, 143, true},       // -1 is drawn as 255
     ValueCase{ColorOp::ToggleBlink, 1000, false, 104, false}));    // 1000 is drawn as 232
