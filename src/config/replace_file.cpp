@@ -85,9 +85,12 @@ void WriteAll(TempFile& temp, std::string_view text) {
 }
 
 // The rename itself is made lasting too; a file system that cannot flush a directory says EINVAL.
+// By now the file is saved: a directory the user may write but not read cannot be opened to
+// flush it, and that must not turn the saved file into an error.
 void SyncDirectory(const std::string& directory) {
   const std::string path = directory.empty() ? "." : directory;
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) return;
   if (fd < 0) WriteFailed(errno);
   if (::fsync(fd) != 0 && errno != EINVAL) {
     const int error = errno;
@@ -121,6 +124,9 @@ void ReplaceFile(const std::string& name, std::string_view text) {
   if (!exists && errno != ENOENT) WriteFailed(errno);
   // Only a regular file is ever replaced; a directory or a device keeps its place.
   if (exists && !S_ISREG(old.st_mode)) WriteFailed(S_ISDIR(old.st_mode) ? EISDIR : EACCES);
+  // A rename needs only the directory's permission; a file the user may not write is refused
+  // as an overwrite of it would be.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) WriteFailed(errno);
   const std::string directory = DirectoryOf(target);
   TempFile temp = CreateTemp(directory, 0666);
   RemoveOnAbnormalEnd(temp.name.c_str());

@@ -176,6 +176,14 @@ bool MakeFullDisk(const std::string& dir, const std::string& oldName, const std:
   return true;
 }
 
+// Permission bits bind only an unprivileged user: a root child becomes nobody, who may still
+// look up names in the test's directory.
+bool AsUnprivilegedUser() {
+  constexpr uid_t kNobody = 65534;
+  return ::geteuid() != 0 ||
+         (::chmod(".", 0711) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+}
+
 struct FailingWrite {
   const char* what;
   std::function<bool()> prepare;  // in the child, before the write; false: cannot be set up here
@@ -196,6 +204,12 @@ TEST_F(WriterTest, AFailingWriteLeavesTheOldFileAndEndsThroughTheReport) {
        "sub/scheme.col", 5},
       {"a link that leads to itself", [] { return ::symlink("loop.col", "sub/loop.col") == 0; },
        "sub/loop.col", 3},
+      {"a file the user may not write",
+       [] {
+         return ::chmod("sub", 0777) == 0 && ::chmod("sub/PAVIX.COL", 0444) == 0 &&
+                AsUnprivilegedUser();
+       },
+       "sub/PAVIX.COL", 5},
   };
   for (const FailingWrite& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,6 +235,22 @@ TEST_F(WriterTest, AFailingWriteLeavesTheOldFileAndEndsThroughTheReport) {
     std::filesystem::remove(sub + "/loop.col", ignored);
     EXPECT_EQ(ListDirectory(sub), "PAVIX.COL");
   }
+}
+
+// Once the new file has its name, a directory that cannot be opened to flush it changes
+// nothing: the save succeeded.
+TEST_F(WriterTest, ADirectoryTheUserMayWriteButNotReadTakesTheFile) {
+  ASSERT_EQ(::mkdir("sub", 0755), 0);
+  const ChildResult r = RunInChild([] {
+    LoadDefaults();
+    if (::chmod("sub", 0333) != 0 || !AsUnprivilegedUser()) std::_Exit(77);
+    WriteAs("sub/new.col");
+  });
+  ASSERT_EQ(::chmod("sub", 0755), 0);
+  if (r.exitCode == 77) GTEST_SKIP() << "no unprivileged user here";
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(ReadBytes("sub/new.col"), kDefaultFile);
+  EXPECT_EQ(ListDirectory("sub"), "new.col");
 }
 
 // The full disk lives in the child's own mount namespace, so the child looks at the result:
