@@ -69,4 +69,7 @@ void InstallSignalHandlers() {
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigfillset(&action.sa_mask);
   for (const SignalEnd& end : kSignalEnds) sigaction(end.signal, &action, nullptr);
+  // A file growing past the user's size limit would otherwise kill the program with the terminal
+  // still taken; ignored, the write fails with EFBIG and ends through the report as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
 }

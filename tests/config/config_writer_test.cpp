@@ -2,6 +2,7 @@
 // the old file.
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "config/config_writer.h"
 #include "config/run_state.h"
 #include "config_fixture.h"
+#include "errors/error_report.h"
 
 namespace {
 
@@ -210,6 +212,13 @@ TEST_F(WriterTest, AFailingWriteLeavesTheOldFileAndEndsThroughTheReport) {
                 AsUnprivilegedUser();
        },
        "sub/PAVIX.COL", 5},
+      {"a file-size limit below the file's size",
+       [] {
+         InstallErrorReport();
+         const rlimit limit{100, 100};
+         return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+       },
+       "sub/PAVIX.COL", 101},
   };
   for (const FailingWrite& c : cases) {
     SCOPED_TRACE(c.what);
