@@ -59,12 +59,10 @@ const SlotInfo& InfoOf(Slot slot) { return SlotTable[slot]; }
 ColorValue& ValueOf(Slot slot) { return ColorConfig.value[slot]; }
 ColorPair& PairOf(Slot slot) { return ColorConfig.pair[slot]; }
 
-// The pair of a value is its low byte split in nibbles, which is what value mod 16 and
-// value div 16 give for every value the screens produce (0 to 255).
-ColorPair PairFromValue(ColorValue value) {
-  const int v = value & 0xFF;
-  return ColorPair{v % 16, v / 16};
-}
+// Both truncate, as the colour file's own arithmetic does, so that 16 * bg + fg gives back every
+// value: one beyond a byte from a file survives a visit to its pair field. Drawn, the pair
+// shows the value's low byte, like the value itself.
+ColorPair PairFromValue(ColorValue value) { return ColorPair{value % 16, value / 16}; }
 
 ColorValue ValueFromPair(ColorPair pair) { return static_cast<ColorValue>(16 * pair.bg + pair.fg); }
 
