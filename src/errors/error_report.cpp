@@ -46,7 +46,9 @@ void WriteAll(std::string_view bytes) {
 void BlockBreakSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                     SIGPROF, SIGXCPU})
+    sigaddset(&set, signal);
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 

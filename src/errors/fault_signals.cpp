@@ -22,12 +22,21 @@ struct SignalEnd {
 };
 
 // An invalid instruction is a protection fault as the PC reported it; an abort comes from the
-// C library's heap and assertion checks, so it is an invalid pointer operation.
-constexpr std::array<SignalEnd, 9> kSignalEnds{{
+// C library's heap and assertion checks, so it is an invalid pointer operation. Every other
+// signal that would end the program unasked is an end from outside, like Ctrl-Break, so that
+// none of them leaves the terminal taken.
+constexpr std::array<SignalEnd, 16> kSignalEnds{{
     {SIGINT, kControlBreak, false},
     {SIGTERM, kControlBreak, false},
     {SIGHUP, kControlBreak, false},
     {SIGQUIT, kControlBreak, false},
+    {SIGUSR1, kControlBreak, false},
+    {SIGUSR2, kControlBreak, false},
+    {SIGALRM, kControlBreak, false},
+    {SIGVTALRM, kControlBreak, false},
+    {SIGPROF, kControlBreak, false},
+    {SIGXCPU, kControlBreak, false},
+    {SIGSYS, kGeneralProtection, true},
     {SIGSEGV, kGeneralProtection, true},
     {SIGBUS, kGeneralProtection, true},
     {SIGILL, kGeneralProtection, true},
@@ -72,4 +81,7 @@ void InstallSignalHandlers() {
   // A file growing past the user's size limit would otherwise kill the program with the terminal
   // still taken; ignored, the write fails with EFBIG and ends through the report as a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Output goes to a terminal; should it ever be a closed pipe, the failed write ends the program
+  // through the report like any other output error.
+  std::signal(SIGPIPE, SIG_IGN);
 }
