@@ -75,12 +75,16 @@ std::optional<PickEntry> SearchEntry(int dirFd, const char* name, const SearchPa
 bool RoomFor(EntryList& list, std::size_t count) {
   auto& entries = list.entries;
   if (entries.capacity() - entries.size() >= count) return true;
-  try {
-    entries.reserve(std::max(entries.size() + count, entries.capacity() * 2));
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
+  // Room for the doubled list is asked for first; when that is not there, room for just the
+  // records needed still lets the scan go on.
+  for (const std::size_t wanted : {entries.capacity() * 2, entries.size() + count}) {
+    try {
+      entries.reserve(std::max(wanted, entries.size() + count));
+      return true;
+    } catch (const std::bad_alloc&) {
+    }
   }
+  return false;
 }
 
 bool Add(EntryList& list, PickEntry&& entry) {

@@ -226,6 +226,8 @@ TEST(Scan, ShortMemoryKeepsWhatWasRead) {
   EXPECT_TRUE(list.memoryShort);
   EXPECT_GE(list.entries.size(), 2u);
   EXPECT_LT(list.entries.size(), 100u);
+  // Every record there was room for is kept, not only those that fit before the list last grew.
+  EXPECT_EQ(list.entries.size(), 99u);
   EXPECT_EQ(list.entries[0].fullName, "..");
 }
 
