@@ -133,7 +133,8 @@ bool RunPass(const std::string& dirSpec, const SearchPass& pass, const ScanProgr
              EntryList& list) {
   if (!RoomFor(list, 2)) return false;
   ShowProgress(progress);
-  DIR* dir = opendir(dirSpec.c_str());
+  // An empty directory part, as the parent of a relative one gives, is the current directory.
+  DIR* dir = opendir(dirSpec.empty() ? "." : dirSpec.c_str());
   if (dir == nullptr) return true;  // a directory that cannot be read lists nothing
   const bool complete = ReadEntries(dir, list, pass);
   closedir(dir);

@@ -75,6 +75,13 @@ TEST_F(PickFileTest, MovesIntoAndOutOfDirectories) {
   // ".." of sub lists the tree: "..", "sub", "top.COL"; then into sub and its x.COL.
   EXPECT_EQ(Pick(tree.Dir() + "sub/*.COL", {kEnter, kDown, kDown, kEnter}), tree.Dir() + "top.COL");
   EXPECT_EQ(Pick(tree.Dir() + "*.COL", {kDown, kEnter, kDown, kEnter}), tree.Dir() + "sub/x.COL");
+  // The parent of a relative directory is the current one, named by nothing at all.
+  const std::string here = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(tree.path.c_str()), 0);
+  const std::string picked = Pick("sub/*.COL", {kEnter, kDown, kDown, kEnter});
+  ASSERT_EQ(chdir(here.c_str()), 0);
+  EXPECT_EQ(picked, "top.COL");
+  EXPECT_EQ(status, PickStatusCode::Chosen);
 }
 
 TEST_F(PickFileTest, ParentOfAFirstLevelDirectoryIsTheRoot) {
