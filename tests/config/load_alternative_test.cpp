@@ -115,6 +115,12 @@ TEST_F(LoadAlternativeTest, ShadesTheScreenAndAsksInABox) {
   }
 }
 
+TEST_F(LoadAlternativeTest, AtTheRootTheMaskFollowsTheSlashDirectly) {
+  std::filesystem::current_path("/");
+  LoadUntilCodesRunOut({});
+  EXPECT_EQ(RowText(3, 15, 21), "/*.COL\xC4");
+}
+
 TEST_F(LoadAlternativeTest, SetsThePickersSettings) {
   Picker.PickerEscapeAllowed = false;
   Picker.PickerColumns = 3;
