@@ -153,11 +153,11 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
-void Handle(int signal, void (*handler)(int)) {
+void Handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = flags;
   ::sigaction(signal, &action, nullptr);
 }
 
@@ -261,7 +261,9 @@ void TerminalStart() {
   g_terminal.exitHookRegistered = true;
   Handle(SIGWINCH, OnResize);
   Handle(SIGTSTP, OnStop);
-  Handle(SIGCONT, OnContinue);
+  // A read that stopped us in the background must not resume by itself once continued: the
+  // shell may have taken the bytes it was after, and the repaint is sent before waiting again.
+  Handle(SIGCONT, OnContinue, 0);
   g_active = 1;
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw) != 0) Fatal(kGeneralFailure);
   g_held = 1;

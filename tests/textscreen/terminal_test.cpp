@@ -42,9 +42,23 @@ void WriteLine(int fd, const std::string& line) {
   [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
 }
 
+// A job-control shell's answer to its job stopping: "bg" when the job was stopped from outside,
+// and when the job in the background stops to read, the shell takes the line the user typed
+// and "fg".
+void BackgroundThenForeground(pid_t program, int stopSignal) {
+  if (stopSignal == SIGTSTP) {
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+  } else {
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    ::tcsetpgrp(STDIN_FILENO, program);
+  }
+  ::kill(program, SIGCONT);
+}
+
 // The shell: puts the program into its own foreground group, tells the test its pid, and ends
-// with the program's status.
-[[noreturn]] void RunShell(int reportFd, const std::function<int(int)>& body) {
+// with the program's status. With jobControl it answers stops as BackgroundThenForeground.
+[[noreturn]] void RunShell(int reportFd, const std::function<int(int)>& body,
+                           bool jobControl = false) {
   const pid_t program = ::fork();
   if (program == 0) {
     ::setpgid(0, 0);
@@ -57,7 +71,13 @@ void WriteLine(int fd, const std::string& line) {
   ::tcsetpgrp(STDIN_FILENO, program);
   WriteLine(reportFd, "pid " + std::to_string(program));
   int status = 0;
-  while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    if (::waitpid(program, &status, jobControl ? WUNTRACED : 0) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (!WIFSTOPPED(status)) break;
+    BackgroundThenForeground(program, WSTOPSIG(status));
   }
   ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
@@ -76,7 +96,7 @@ std::string ReadReport(PtyRun& run, int limitMs = 5000) {
   return line;
 }
 
-void Start(PtyRun& run, const std::function<int(int)>& body) {
+void Start(PtyRun& run, const std::function<int(int)>& body, bool jobControl = false) {
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
   winsize ws{};
@@ -86,7 +106,7 @@ void Start(PtyRun& run, const std::function<int(int)>& body) {
   ASSERT_GE(run.shell, 0);
   if (run.shell == 0) {
     ::close(pipeFds[0]);
-    RunShell(pipeFds[1], body);
+    RunShell(pipeFds[1], body, jobControl);
   }
   ::close(pipeFds[1]);
   run.reports = pipeFds[0];
@@ -307,6 +327,43 @@ TEST(Terminal, StopGivesTheTerminalBackAndContinueRepaints) {
   Feed(run.term, "\x1b[?1049h\x1b[2J");  // whatever is left on the alternate screen is lost
   Feed(run.term, "\x1b[?1049l");
   ASSERT_EQ(::kill(run.program, SIGCONT), 0);
+  Settle(run);
+  EXPECT_TRUE(run.term.altScreen);
+  EXPECT_TRUE(RawMode(run.master));
+  EXPECT_EQ(CompareWithScreen(run.term, drawn, false), "");
+
+  ASSERT_EQ(::write(run.master, "aq", 2), 2);
+  EXPECT_EQ(ReadReport(run), "key");
+  EXPECT_EQ(Finish(run), 0);
+  EXPECT_FALSE(run.term.altScreen);
+}
+
+// Continued in the background the program leaves the terminal to the shell; typing there makes
+// it stop to read, and brought back to the foreground it repaints at once, though the shell
+// took what was typed and no key is waiting for it.
+TEST(Terminal, ContinuedInTheBackgroundThenBroughtBackRepaintsWithoutAKey) {
+  PtyRun run(25, 80);
+  Start(run, [](int reportFd) {
+    DrawTestScreen();
+    TerminalStart();
+    std::uint8_t key = 0;
+    TerminalPresent();
+    while (TerminalRead(&key, 1, -1) == 1 && key != 'q') WriteLine(reportFd, "key");
+    TerminalRelease();
+    return 0;
+  }, true);
+  Settle(run);
+  DrawTestScreen();
+  const ScreenState drawn = Screen;
+
+  ASSERT_EQ(::kill(run.program, SIGTSTP), 0);
+  Settle(run);
+  ASSERT_NE(ProcessState(run.program), 'T');
+  EXPECT_FALSE(run.term.altScreen);
+  EXPECT_TRUE(CookedMode(run.master));
+
+  Feed(run.term, "\x1b[?1049h\x1b[2J\x1b[?1049l");  // the alternate screen lost meanwhile
+  ASSERT_EQ(::write(run.master, "ls\r", 3), 3);
   Settle(run);
   EXPECT_TRUE(run.term.altScreen);
   EXPECT_TRUE(RawMode(run.master));
