@@ -29,11 +29,13 @@ const ColorField& FieldNumber(const ScreenTable& screen, int number) {
   return screen.fields[static_cast<std::size_t>(number - 1)];
 }
 
+// A file's value beyond a byte keeps its pair until a key changes it; the change then starts
+// from the low byte the field is drawn in, as it does for a plain value.
 void ApplyToField(const ColorField& field, ColorOp op) {
-  if (field.pairForm)
-    ApplyColorOp(op, PairOf(field.slot));
-  else
-    ApplyColorOp(op, ValueOf(field.slot));
+  if (!field.pairForm) return ApplyColorOp(op, ValueOf(field.slot));
+  const int drawn = DrawnValue(ValueOf(field.slot));
+  if (ValueOf(field.slot) != drawn) PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
+  ApplyColorOp(op, PairOf(field.slot));
 }
 
 void TestBlinkKey(const ColorField& field) {

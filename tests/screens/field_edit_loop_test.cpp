@@ -99,6 +99,36 @@ TEST_F(ScreenTest, PairFieldSetsItsValueFromThePairAfterEveryKey) {
   EXPECT_EQ(ValueOf(color_msgline), 30);
 }
 
+// A pair field holding a file's value beyond a byte: a key that changes nothing keeps the
+// number, a colour key starts from the drawn low byte, as in a plain field.
+struct PairFileValueCase {
+  int value;
+  KeyEvent key;
+  int after;
+};
+
+class PairFileValueTest : public ScreenTest,
+                          public ::testing::WithParamInterface<PairFileValueCase> {};
+
+TEST_P(PairFileValueTest, EditsTheDrawnLowByte) {
+  const PairFileValueCase& c = GetParam();
+  ValueOf(color_msgline) = static_cast<ColorValue>(c.value);
+  SyncPairFromValue(color_msgline);
+  ScriptKeys({Keys::Space, c.key, Keys::Esc});
+  ::Run.CurrentKey = Letter('x');
+  FieldEditLoop(StandIn(false));
+  EXPECT_EQ(ValueOf(color_msgline), c.after);
+  EXPECT_EQ(PairOf(color_msgline), PairFromValue(static_cast<ColorValue>(c.after)));
+}
+
+INSTANTIATE_TEST_SUITE_P(BeyondAByte, PairFileValueTest, ::testing::Values(
+    PairFileValueCase{300, Keys::F2, 300},
+    PairFileValueCase{300, Keys::Right, 60},    // drawn as 44: background 2 to 3
+    PairFileValueCase{-5, Keys::Right, 139},    // drawn as 251: the blink stays
+    PairFileValueCase{4000, Keys::Left, 144},   // drawn as 160
+    PairFileValueCase{-5, Keys::Up, 252},
+    PairFileValueCase{1000, Letter('b'), 104}));  // drawn as 232
+
 // The help box over a stand-in for the menu: it hands back its closing key and leaves the screen
 // beneath exactly as it was.
 class HelpBoxTest : public ScreenTest, public ::testing::WithParamInterface<KeyEvent> {};
