@@ -280,14 +280,18 @@ void TerminalRelease() {
     return;
   }
   g_terminal.releasing = true;
+  // Not held: a stop gave the terminal back already, and it is the shell's now.
+  const bool held = g_held != 0;
   const bool mouseWasOn = g_mouse != 0;
   std::string bytes;
-  if (g_held) bytes = Present(Screen, g_terminal.shown, OptionsNow()).bytes;
-  bytes += kGiveBackBytes;
+  if (held) {
+    bytes = Present(Screen, g_terminal.shown, OptionsNow()).bytes;
+    bytes += kGiveBackBytes;
+  }
   const bool written = WriteAll(bytes);
-  if (mouseWasOn) DrainLateMouseReports();
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
-  const bool restored = ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original) == 0;
+  if (held && mouseWasOn) DrainLateMouseReports();
+  if (held) ::tcflush(STDIN_FILENO, TCIFLUSH);
+  const bool restored = !held || ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original) == 0;
   g_active = 0;
   g_held = 0;
   g_mouse = 0;
@@ -300,7 +304,7 @@ void TerminalRelease() {
 void TerminalReleaseFromSignal() {
   if (!g_active) return;
   g_active = 0;
-  GiveBackModes(true);
+  if (g_held) GiveBackModes(true);
   g_mouse = 0;
   Console.released = true;
 }

@@ -375,6 +375,55 @@ TEST(Terminal, ContinuedInTheBackgroundThenBroughtBackRepaintsWithoutAKey) {
   EXPECT_FALSE(run.term.altScreen);
 }
 
+volatile sig_atomic_t g_endAsked = 0;
+
+// The ways out once more, now while the program runs on in the background after a stop: the
+// terminal was given back at the stop and belongs to the shell, whose own modes and screen
+// must stay as they are.
+TEST(Terminal, EndingInTheBackgroundLeavesTheShellsTerminalAlone) {
+  const GiveBackCase cases[] = {
+      {"release", [] { TerminalRelease(); }, true},
+      {"signal handler", [] { TerminalReleaseFromSignal(); }, true},
+  };
+  for (const GiveBackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyRun run(25, 80);
+    Feed(run.term, kShellText);
+    Start(run, [&c](int reportFd) {
+      ::signal(SIGTERM, [](int) { g_endAsked = 1; });
+      DrawTestScreen();
+      TerminalStart();
+      TerminalPresent();
+      std::uint8_t key = 0;
+      while (g_endAsked == 0) TerminalRead(&key, 1, 20);
+      c.giveBack();
+      WriteLine(reportFd, "ended");
+      return 0;
+    }, true);
+    Settle(run);
+    ASSERT_TRUE(run.term.altScreen);
+    ASSERT_EQ(::kill(run.program, SIGTSTP), 0);
+    Settle(run);
+    ASSERT_FALSE(run.term.altScreen);
+    Feed(run.term, "\r\n[1]+  Stopped\r\nuser$ ");
+    termios shellMode{};
+    ::tcgetattr(run.master, &shellMode);
+    shellMode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+    ASSERT_EQ(::tcsetattr(run.master, TCSANOW, &shellMode), 0);
+    const VTermPos cursor = ShownCursor(run.term);
+
+    ASSERT_EQ(::kill(run.program, SIGTERM), 0);
+    EXPECT_EQ(ReadReport(run), "ended");
+    termios now{};
+    ASSERT_EQ(::tcgetattr(run.master, &now), 0);
+    EXPECT_EQ(Finish(run), 0);
+    EXPECT_EQ(now.c_lflag, shellMode.c_lflag);
+    EXPECT_EQ(ShownCursor(run.term).row, cursor.row);
+    EXPECT_EQ(ShownCursor(run.term).col, cursor.col);
+    EXPECT_EQ(ShownRowText(run.term, 2).substr(0, 6), "user$ ");
+  }
+}
+
 // A resize changes nothing in the program; the next presentation repaints the whole terminal.
 TEST(Terminal, ResizeRepaintsEverythingAtTheNextPresentation) {
   PtyRun run(25, 80);
