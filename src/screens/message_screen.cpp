@@ -1,6 +1,10 @@
 #include "screens/message_screen.h"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <string>
 
@@ -15,7 +19,17 @@ HeapProbe Heap{AllocatorFreeBytes};
 
 void ResetHeapProbe() { Heap = HeapProbe{AllocatorFreeBytes}; }
 
-std::size_t AllocatorFreeBytes() { return mallinfo2().fordblks; }
+// glibc says what its heap holds free; elsewhere the free physical memory stands in for it.
+std::size_t AllocatorFreeBytes() {
+#if defined(__GLIBC__)
+  return mallinfo2().fordblks;
+#else
+  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+  const long size = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(size)
+                               : 0;
+#endif
+}
 
 namespace {
 
