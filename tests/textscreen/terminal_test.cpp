@@ -55,21 +55,24 @@ void BackgroundThenForeground(pid_t program, int stopSignal) {
   ::kill(program, SIGCONT);
 }
 
-// The shell: puts the program into its own foreground group, tells the test its pid, and ends
-// with the program's status. With jobControl it answers stops as BackgroundThenForeground.
+// The shell: puts the program into its own foreground group and ends with the program's
+// status; the program tells the test its pid first. With jobControl it answers stops as BackgroundThenForeground.
 [[noreturn]] void RunShell(int reportFd, const std::function<int(int)>& body,
                            bool jobControl = false) {
   const pid_t program = ::fork();
   if (program == 0) {
+    // Whichever of the two takes the terminal first, the program must not be stopped for it.
     ::setpgid(0, 0);
+    ::signal(SIGTTOU, SIG_IGN);
     ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
     ::signal(SIGTTOU, SIG_DFL);
+    // Told by the program itself, so that it comes before anything the program reports.
+    WriteLine(reportFd, "pid " + std::to_string(::getpid()));
     ::_exit(body(reportFd));
   }
   ::setpgid(program, program);
   ::signal(SIGTTOU, SIG_IGN);
   ::tcsetpgrp(STDIN_FILENO, program);
-  WriteLine(reportFd, "pid " + std::to_string(program));
   int status = 0;
   for (;;) {
     if (::waitpid(program, &status, jobControl ? WUNTRACED : 0) < 0) {
