@@ -33,15 +33,6 @@ bool g_installed = false;
 char g_leftover[4096];
 volatile std::sig_atomic_t g_hasLeftover = 0;
 
-void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the report has no failure path: the exit status still tells
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 // A Ctrl-Break arriving while the report is printed must not cut it short.
 void BlockBreakSignals() {
   sigset_t set;
@@ -93,7 +84,8 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   AppendSgr(colour, ConsoleAttr(), Console.linuxConsole);
   ReportBuffer report;
   FormatReport(report, number, address, BufferText(colour));
-  WriteAll(BufferText(report));
+  // The report has no failure path: should the output fail, the exit status still tells.
+  (void)TerminalWriteAll(BufferText(report));
   _exit(g_status);
 }
 

@@ -1,28 +1,22 @@
 #include "textscreen/console.h"
 
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <string>
 
 #include "textscreen/cp437.h"
 #include "textscreen/fatal.h"
 #include "textscreen/screen.h"
 #include "textscreen/sgr.h"
+#include "textscreen/terminal.h"
 
 ConsoleState Console;
 
 namespace {
 
+constexpr int kWriteFault = 160;
+
 void WriteStdout(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fatal(160);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!TerminalWriteAll(bytes)) Fatal(kWriteFault);
 }
 
 // Released console: each run of text goes out in the console colours and is reset after it, so

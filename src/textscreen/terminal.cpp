@@ -57,23 +57,9 @@ volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
 
 // Async-signal-safe.
-bool WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-      continue;
-    }
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 void WriteOrFail(std::string_view bytes) {
-  if (!WriteAll(bytes)) Fatal(kWriteFault);
+  if (!TerminalWriteAll(bytes)) Fatal(kWriteFault);
 }
 
 // A terminal that reports no size is taken to be the standard 80x25.
@@ -103,7 +89,7 @@ termios RawModeOf(termios mode) {
 
 // Async-signal-safe: what a stop and every way out share.
 void GiveBackModes(bool drain) {
-  WriteAll(kGiveBackBytes);
+  TerminalWriteAll(kGiveBackBytes);
   if (drain) ::tcflush(STDIN_FILENO, TCIFLUSH);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original);
   g_held = 0;
@@ -111,8 +97,8 @@ void GiveBackModes(bool drain) {
 
 void TakeModes() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw);
-  WriteAll(kTakeBytes);
-  if (g_mouse) WriteAll(kMouseOn);
+  TerminalWriteAll(kTakeBytes);
+  if (g_mouse) TerminalWriteAll(kMouseOn);
   g_held = 1;
 }
 
@@ -288,7 +274,7 @@ void TerminalRelease() {
     bytes = Present(Screen, g_terminal.shown, OptionsNow()).bytes;
     bytes += kGiveBackBytes;
   }
-  const bool written = WriteAll(bytes);
+  const bool written = TerminalWriteAll(bytes);
   if (held && mouseWasOn) DrainLateMouseReports();
   if (held) ::tcflush(STDIN_FILENO, TCIFLUSH);
   const bool restored = !held || ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original) == 0;
@@ -349,4 +335,19 @@ std::uint8_t TerminalEraseChar() {
 bool TerminalIsLinuxConsole() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::strcmp(term, "linux") == 0;
+}
+
+bool TerminalWriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+      continue;
+    }
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
 }

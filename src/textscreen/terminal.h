@@ -3,6 +3,7 @@
 // in-memory screen and reads keys through keys.h.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TerminalSize {
   int columns = 0;
@@ -25,6 +26,10 @@ void TerminalRelease();
 // The same from a signal handler: async-signal-safe; pending input is flushed, late mouse reports
 // are not waited for.
 void TerminalReleaseFromSignal();
+
+// Writes all of bytes to standard output, waiting out interruptions and a full output queue.
+// Async-signal-safe. False when the output failed.
+bool TerminalWriteAll(std::string_view bytes);
 
 // Sends what differs between the in-memory screen and what the terminal shows, in one write.
 void TerminalPresent();
