@@ -4,20 +4,11 @@
 
 #include <string>
 
-#include "e2e/main_menu_picture.h"
 #include "e2e/program_fixture.h"
 
 namespace {
 
 constexpr std::string_view kInsert = "\x1b[2~";
-
-void ExpectMenuBack(PtySession& s) {
-  s.Send(KeyBytes::Esc);
-  ASSERT_TRUE(s.WaitIdle());
-  ASSERT_TRUE(s.Running());
-  EXPECT_EQ(PictureDiff(s, MainMenuPicture(s.Rows()), MainMenuLegend()), "") << s.Picture();
-  EXPECT_FALSE(s.Props().cursorVisible);
-}
 
 TEST(ColourScreensE2E, EditorEditsTheCurrentLineAndTogglesTheMode) {
   PtySession s;

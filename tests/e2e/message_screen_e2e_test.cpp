@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "e2e/main_menu_picture.h"
 #include "e2e/program_fixture.h"
 
 namespace {
@@ -26,11 +25,7 @@ TEST(MessageScreenE2E, EditsTheQuotedLinesAndGivesTheMenuBack) {
   EXPECT_EQ(s.RowText(25).substr(0, 26), "Change Quoted Text Colors ");
   EXPECT_EQ(s.RowText(25).substr(76), " 31");
 
-  s.Send(KeyBytes::Esc);
-  ASSERT_TRUE(s.WaitIdle());
-  ASSERT_TRUE(s.Running());
-  EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
-  EXPECT_FALSE(s.Props().cursorVisible);
+  ExpectMenuBack(s);
 }
 
 }  // namespace

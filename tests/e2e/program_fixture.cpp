@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "e2e/main_menu_picture.h"
+
 bool StartAtMenu(PtySession& session, int columns, int rows, const std::string& workDir) {
   PtyOptions options;
   options.columns = columns;
@@ -57,4 +59,13 @@ void ExpectCells(const PtySession& session, std::initializer_list<CellColour> ce
     EXPECT_EQ(got.bg, PcToPalette(c.bg));
     EXPECT_FALSE(got.blink);
   }
+}
+
+void ExpectMenuBack(PtySession& session) {
+  session.Send(KeyBytes::Esc);
+  ASSERT_TRUE(session.WaitIdle());
+  ASSERT_TRUE(session.Running());
+  EXPECT_EQ(PictureDiff(session, MainMenuPicture(session.Rows()), MainMenuLegend()), "")
+      << session.Picture();
+  EXPECT_FALSE(session.Props().cursorVisible);
 }

@@ -32,5 +32,8 @@ struct CellColour {
   int bg;
 };
 
+// Esc on a colour screen: the program runs on with the main menu back as it was, cursor hidden.
+void ExpectMenuBack(PtySession& session);
+
 // Checks each cell through gtest expectations, naming the position of a mismatch.
 void ExpectCells(const PtySession& session, std::initializer_list<CellColour> cells);
