@@ -43,9 +43,10 @@ int main() {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("key decoder, %4zu-byte reads: %8.1f MB/s, %6.2f M items/s (%zu bytes, %zu items)\n",
-                chunk, static_cast<double>(input.size()) / seconds / 1e6,
-                static_cast<double>(items) / seconds / 1e6, input.size(), items);
+    std::printf(
+        "key decoder, %4zu-byte reads: %8.1f MB/s, %6.2f M items/s (%zu bytes, %zu items)\n", chunk,
+        static_cast<double>(input.size()) / seconds / 1e6,
+        static_cast<double>(items) / seconds / 1e6, input.size(), items);
   }
   return 0;
 }

@@ -113,9 +113,10 @@ bool MainMenuFrameMeetsTarget() {
   const std::size_t target = FrameTarget(Screen);
   const double ratio = static_cast<double>(full.counters.bytes) / static_cast<double>(target);
   const bool met = ratio <= 1.10;
-  std::printf("main menu full frame: %zu bytes, target %zu (characters + one colour change per "
-              "run + one move per row): %.1f %% of target, %s\n",
-              full.counters.bytes, target, ratio * 100.0, met ? "within 10 %" : "MISSED");
+  std::printf(
+      "main menu full frame: %zu bytes, target %zu (characters + one colour change per "
+      "run + one move per row): %.1f %% of target, %s\n",
+      full.counters.bytes, target, ratio * 100.0, met ? "within 10 %" : "MISSED");
   return met;
 }
 
@@ -161,8 +162,7 @@ double MillisecondsToFirstFrame(std::size_t frameBytes) {
       ::waitpid(child, &status, 0);
       break;
     }
-    while (::read(master, buffer, sizeof buffer) > 0 && Clock::now() < reapBy) {
-    }
+    while (::read(master, buffer, sizeof buffer) > 0 && Clock::now() < reapBy) {}
   }
   ::close(master);
   if (dir != nullptr) ::rmdir(dir);
@@ -177,16 +177,17 @@ bool StartUpTime() {
   for (int run = 0; run < 7; ++run) {
     const double ms = MillisecondsToFirstFrame(frameBytes);
     if (ms < 0) {
-      std::printf("start-up: the first full frame (%zu bytes) did not arrive from %s\n",
-                  frameBytes, HUEFORGE_PROGRAM);
+      std::printf("start-up: the first full frame (%zu bytes) did not arrive from %s\n", frameBytes,
+                  HUEFORGE_PROGRAM);
       return false;
     }
     times.push_back(ms);
   }
   std::sort(times.begin(), times.end());
-  std::printf("start-up to the first full frame (80x25, %zu runs): median %.2f ms, best %.2f ms, "
-              "worst %.2f ms\n",
-              times.size(), times[times.size() / 2], times.front(), times.back());
+  std::printf(
+      "start-up to the first full frame (80x25, %zu runs): median %.2f ms, best %.2f ms, "
+      "worst %.2f ms\n",
+      times.size(), times[times.size() / 2], times.front(), times.back());
   return true;
 }
 

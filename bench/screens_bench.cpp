@@ -43,8 +43,7 @@ ScreenState ScreenAfter(const BenchCase& c, std::size_t count, int rows) {
   Keyboard.keys.assign(c.keys.begin(), c.keys.begin() + static_cast<long>(count));
   try {
     c.screen();
-  } catch (const KeyScriptExhausted&) {
-  }
+  } catch (const KeyScriptExhausted&) {}
   return Screen;
 }
 
@@ -66,10 +65,11 @@ void Measure(const BenchCase& c, int rows) {
   options.fullRepaint = false;
   const Presentation second = Present(after, first.view, options);
   const double us = std::chrono::duration<double, std::micro>(drawn - start).count();
-  std::printf("%-34s %3d rows  changed %4d cells  sent %4d cells %6zu bytes  %3d moves  %3d "
-              "colours  screen+keys %.0f us\n",
-              c.name, rows, ChangedCells(before, after), second.counters.cellsSent,
-              second.counters.bytes, second.counters.cursorMoves, second.counters.colorChanges, us);
+  std::printf(
+      "%-34s %3d rows  changed %4d cells  sent %4d cells %6zu bytes  %3d moves  %3d "
+      "colours  screen+keys %.0f us\n",
+      c.name, rows, ChangedCells(before, after), second.counters.cellsSent, second.counters.bytes,
+      second.counters.cursorMoves, second.counters.colorChanges, us);
 }
 
 }  // namespace

@@ -10,23 +10,51 @@ using ColorValue = std::int16_t;
 
 // In the order of the colour file.
 enum Slot : std::uint8_t {
-  color_asbar, color_asframe, color_astext, color_ashigh, color_asspecial, color_asaccent,
-  color_ashighaccent, color_msgheader, color_msgdate, color_msgattribs, color_msglinks,
-  color_msgdata, color_msgline, color_msgquote, color_msgtext, color_msgbar, color_msgbaraccent,
-  color_msgorigin, color_msgkludge, color_msgspecial, color_popframe, color_poptext,
-  color_poptitle, color_entry, color_editcurnormal, color_editcurquote, color_editcurblock,
-  color_editblock, color_edithcr, color_findactive, color_findpassive, color_findtext,
-  color_finddata, color_findhigh, color_findaccent,
+  color_asbar,
+  color_asframe,
+  color_astext,
+  color_ashigh,
+  color_asspecial,
+  color_asaccent,
+  color_ashighaccent,
+  color_msgheader,
+  color_msgdate,
+  color_msgattribs,
+  color_msglinks,
+  color_msgdata,
+  color_msgline,
+  color_msgquote,
+  color_msgtext,
+  color_msgbar,
+  color_msgbaraccent,
+  color_msgorigin,
+  color_msgkludge,
+  color_msgspecial,
+  color_popframe,
+  color_poptext,
+  color_poptitle,
+  color_entry,
+  color_editcurnormal,
+  color_editcurquote,
+  color_editcurblock,
+  color_editblock,
+  color_edithcr,
+  color_findactive,
+  color_findpassive,
+  color_findtext,
+  color_finddata,
+  color_findhigh,
+  color_findaccent,
 };
 inline constexpr int kSlotCount = 35;
 
 struct SlotInfo {
   std::string_view key;
   ColorValue defaultValue;
-  ColorValue fallback;      // what a file line with the key but no usable value gives
-  bool paired;              // keeps a ColorPair beside its value
-  bool keepsOnDefaults;     // left alone when the defaults are applied for a missing file
-  bool searchWithBlank;     // found as "key " so that a longer key does not match it
+  ColorValue fallback;   // what a file line with the key but no usable value gives
+  bool paired;           // keeps a ColorPair beside its value
+  bool keepsOnDefaults;  // left alone when the defaults are applied for a missing file
+  bool searchWithBlank;  // found as "key " so that a longer key does not match it
 };
 
 extern const std::array<SlotInfo, kSlotCount> SlotTable;  // indexed by Slot

@@ -67,7 +67,8 @@ void ReadConfigLine(ConfigStream& s, ConfigLine& line) {
     const char* from = s.buffer.data() + s.pos;
     const std::size_t span = s.ctrlZ - s.pos;
     const void* cr = std::memchr(from, kCarriageReturn, span);
-    const std::size_t taken = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : span;
+    const std::size_t taken =
+        cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : span;
     const std::size_t kept = std::min(taken, kConfigLineLimit - line.length);
     std::memcpy(line.text.data() + line.length, from, kept);
     line.length += kept;

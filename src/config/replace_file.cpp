@@ -53,7 +53,8 @@ TempFile CreateTemp(const std::string& directory, mode_t mode) {
                   counter++);
     TempFile temp{directory + base.data(), -1};
     do {
-      temp.fd = ::open(temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      temp.fd =
+          ::open(temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     } while (temp.fd < 0 && errno == EINTR);
     if (temp.fd >= 0) return temp;
     if (errno != EEXIST) WriteFailed(errno);

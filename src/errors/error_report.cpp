@@ -37,8 +37,8 @@ volatile std::sig_atomic_t g_hasLeftover = 0;
 void BlockBreakSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                     SIGPROF, SIGXCPU})
+  for (int signal :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU})
     sigaddset(&set, signal);
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
@@ -51,8 +51,7 @@ int NumberOfUncaughtException() {
     return kHeapOverflow;
   } catch (const std::out_of_range&) {
     return kRangeCheck;
-  } catch (...) {
-  }
+  } catch (...) {}
   return kUnhandledException;
 }
 

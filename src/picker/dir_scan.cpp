@@ -81,8 +81,7 @@ bool RoomFor(EntryList& list, std::size_t count) {
     try {
       entries.reserve(std::max(wanted, entries.size() + count));
       return true;
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
   }
   return false;
 }
@@ -104,7 +103,8 @@ bool Offer(EntryList& list, int dirFd, const char* name, const SearchPass& pass)
 }
 
 bool AtRoot(int dirFd) {
-  struct stat self {}, parent {};
+  struct stat self {
+  }, parent{};
   return fstatat(dirFd, ".", &self, 0) == 0 && fstatat(dirFd, "..", &parent, 0) == 0 &&
          self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
 }

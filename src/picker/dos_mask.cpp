@@ -23,8 +23,8 @@ bool FieldMatches(std::string_view name, std::string_view mask) {
 }  // namespace
 
 bool SearchFinds(std::uint8_t attributes, int searchAttributes) {
-  constexpr int kAskedFor = EntryAttribute::Hidden | EntryAttribute::System |
-                            EntryAttribute::Directory;
+  constexpr int kAskedFor =
+      EntryAttribute::Hidden | EntryAttribute::System | EntryAttribute::Directory;
   return (attributes & kAskedFor & ~searchAttributes) == 0;
 }
 

@@ -86,9 +86,10 @@ std::string NamesOnlyText(const PickEntry& entry) {
 }
 
 std::string DetailedText(const PickEntry& entry) {
-  const std::string size = IsDirectoryEntry(entry) ? "<DIR>" : IntToText(static_cast<long long>(entry.size));
-  return NamesOnlyText(entry) + PadLeft(size, kSizeColumn) + "    " +
-         DateTimeText(entry.modified) + "  " + AttributeText(entry.attributes);
+  const std::string size =
+      IsDirectoryEntry(entry) ? "<DIR>" : IntToText(static_cast<long long>(entry.size));
+  return NamesOnlyText(entry) + PadLeft(size, kSizeColumn) + "    " + DateTimeText(entry.modified) +
+         "  " + AttributeText(entry.attributes);
 }
 
 std::string EntryText(const PickEntry& entry, bool detailed) {

@@ -33,7 +33,8 @@ EntryIndex LastPageStart(const PickerDialog& d);
 void DrawDialog(const PickerDialog& d);
 void DrawPathLine(const PickerDialog& d);
 void RedrawList(PickerDialog& d);
-void MoveBar(PickerDialog& d, EntryIndex to);  // the old entry in normal colours, the new as the bar
+void MoveBar(PickerDialog& d,
+             EntryIndex to);  // the old entry in normal colours, the new as the bar
 // Reads the directory anew and shows it; an empty one shows "No files ... ".
 void ReloadList(PickerDialog& d);
 // Acts on one GetKey code; an empty list afterwards finishes the dialog with status 3.

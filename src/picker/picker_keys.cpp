@@ -9,7 +9,9 @@
 namespace {
 
 EntryIndex Count(const PickerDialog& d) { return EntryCount(d.list); }
-EntryIndex RowStart(const PickerDialog& d, EntryIndex i) { return (i - 1) / d.columns * d.columns + 1; }
+EntryIndex RowStart(const PickerDialog& d, EntryIndex i) {
+  return (i - 1) / d.columns * d.columns + 1;
+}
 
 void GoToFirst(PickerDialog& d) {
   if (d.first == 1) {
@@ -158,17 +160,25 @@ struct KeyAction {
 constexpr int kEnter = 0x0D, kEsc = 0x1B, kSpace = 0x20;
 
 constexpr std::array<KeyAction, 19> kKeyActions{{
-    {0xD0, Down},       {MouseCodes::Down, Down},
-    {0xC8, Up},         {MouseCodes::Up, Up},
-    {0xCD, Right},      {0xCB, Left},
+    {0xD0, Down},
+    {MouseCodes::Down, Down},
+    {0xC8, Up},
+    {MouseCodes::Up, Up},
+    {0xCD, Right},
+    {0xCB, Left},
     {MouseCodes::Right, MouseRight},
     {MouseCodes::Left, MouseLeft},
-    {0xC7, Home},       {0xCF, End},
-    {0xF7, CtrlHome},   {0xF5, CtrlEnd},
-    {0xC9, PageUp},     {0xD1, PageDown},
+    {0xC7, Home},
+    {0xCF, End},
+    {0xF7, CtrlHome},
+    {0xF5, CtrlEnd},
+    {0xC9, PageUp},
+    {0xD1, PageDown},
     {kSpace, SwitchLayout},
-    {kEnter, Choose},   {MouseCodes::LeftButton, Choose},
-    {kEsc, Cancel},     {MouseCodes::RightButton, Cancel},
+    {kEnter, Choose},
+    {MouseCodes::LeftButton, Choose},
+    {kEsc, Cancel},
+    {MouseCodes::RightButton, Cancel},
 }};
 
 }  // namespace

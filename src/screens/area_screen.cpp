@@ -61,8 +61,19 @@ namespace {
 
 // Step numbers, in drawing order; the fields name them.
 enum Step : int {
-  TitleBar = 1, ListFrame, TitleEnds, ListRows, LastRow, ProgramStatus, PopupFrame, PopupEntries,
-  PopupLetters, SelectionBar, SelectedEntry, SelectedLetter, FieldStatus,
+  TitleBar = 1,
+  ListFrame,
+  TitleEnds,
+  ListRows,
+  LastRow,
+  ProgramStatus,
+  PopupFrame,
+  PopupEntries,
+  PopupLetters,
+  SelectionBar,
+  SelectedEntry,
+  SelectedLetter,
+  FieldStatus,
 };
 
 // List row r shows table row r - 2.

@@ -67,20 +67,30 @@ void ToggleBlink(ColorPair& pair) {
 
 void ApplyColorOp(ColorOp op, ColorValue& value) {
   switch (op) {
-    case ColorOp::ForegroundNext: return ForegroundNext(value);
-    case ColorOp::ForegroundPrevious: return ForegroundPrevious(value);
-    case ColorOp::BackgroundNext: return BackgroundNext(value);
-    case ColorOp::BackgroundPrevious: return BackgroundPrevious(value);
-    case ColorOp::ToggleBlink: return ToggleBlink(value);
+    case ColorOp::ForegroundNext:
+      return ForegroundNext(value);
+    case ColorOp::ForegroundPrevious:
+      return ForegroundPrevious(value);
+    case ColorOp::BackgroundNext:
+      return BackgroundNext(value);
+    case ColorOp::BackgroundPrevious:
+      return BackgroundPrevious(value);
+    case ColorOp::ToggleBlink:
+      return ToggleBlink(value);
   }
 }
 
 void ApplyColorOp(ColorOp op, ColorPair& pair) {
   switch (op) {
-    case ColorOp::ForegroundNext: return ForegroundNext(pair);
-    case ColorOp::ForegroundPrevious: return ForegroundPrevious(pair);
-    case ColorOp::BackgroundNext: return BackgroundNext(pair);
-    case ColorOp::BackgroundPrevious: return BackgroundPrevious(pair);
-    case ColorOp::ToggleBlink: return ToggleBlink(pair);
+    case ColorOp::ForegroundNext:
+      return ForegroundNext(pair);
+    case ColorOp::ForegroundPrevious:
+      return ForegroundPrevious(pair);
+    case ColorOp::BackgroundNext:
+      return BackgroundNext(pair);
+    case ColorOp::BackgroundPrevious:
+      return BackgroundPrevious(pair);
+    case ColorOp::ToggleBlink:
+      return ToggleBlink(pair);
   }
 }

@@ -17,8 +17,8 @@ struct ScreenTable;
 
 struct EditingState {
   bool BlinkState = false;
-  int CurrentField = 1;                  // 1-based number in the open screen's field list
-  const ScreenTable* open = nullptr;     // the screen FieldEditLoop is running
+  int CurrentField = 1;               // 1-based number in the open screen's field list
+  const ScreenTable* open = nullptr;  // the screen FieldEditLoop is running
 };
 
 extern EditingState Editing;

@@ -7,9 +7,12 @@ int MiddleRow() { return (Run.ScreenRows - 1) / 2; }
 
 int RowOf(RowRef row) {
   switch (row.base) {
-    case RowBase::Top: return row.offset;
-    case RowBase::Bottom: return Run.ScreenRows + row.offset;
-    case RowBase::Middle: return MiddleRow() + row.offset;
+    case RowBase::Top:
+      return row.offset;
+    case RowBase::Bottom:
+      return Run.ScreenRows + row.offset;
+    case RowBase::Middle:
+      return MiddleRow() + row.offset;
   }
   return row.offset;
 }
@@ -48,18 +51,22 @@ void DrawFrame(const DrawStep& step, int attr) {
 
 void DrawStepItem(const ScreenTable& screen, const DrawStep& step) {
   switch (step.kind) {
-    case StepKind::Text: return DrawText(step, AttrOf(step));
+    case StepKind::Text:
+      return DrawText(step, AttrOf(step));
     case StepKind::Box:
-    case StepKind::FilledBox: return DrawFrame(step, AttrOf(step));
+    case StepKind::FilledBox:
+      return DrawFrame(step, AttrOf(step));
     case StepKind::Line: {
       const int attr = AttrOf(step);
       return DrawHorizontalLine(step.column, step.lastColumn, RowOf(step.first), attr % 16,
                                 attr / 16, step.style);
     }
-    case StepKind::StatusLine: return DrawStatusLine();
+    case StepKind::StatusLine:
+      return DrawStatusLine();
     case StepKind::FieldStatus:
       return ShowField(screen.fields[static_cast<std::size_t>(Editing.CurrentField - 1)]);
-    case StepKind::Call: return step.call();
+    case StepKind::Call:
+      return step.call();
   }
 }
 

@@ -12,9 +12,26 @@ namespace {
 
 // Step numbers that the fields and the status update name.
 enum Step : int {
-  Header = 1, BlankAfterCurrent, QuoteLine, BlankBeforeSign, Greeting, BlankAfterSign, Tearline,
-  Origin, BlankRows, StatusBar, PositionNumber, LineNumber, CurrentLine, CurrentQuote,
-  BlockQuote, BlockBlank, CurrentBlock, Marks, ProgramStatus, StatusUpdate,
+  Header = 1,
+  BlankAfterCurrent,
+  QuoteLine,
+  BlankBeforeSign,
+  Greeting,
+  BlankAfterSign,
+  Tearline,
+  Origin,
+  BlankRows,
+  StatusBar,
+  PositionNumber,
+  LineNumber,
+  CurrentLine,
+  CurrentQuote,
+  BlockQuote,
+  BlockBlank,
+  CurrentBlock,
+  Marks,
+  ProgramStatus,
+  StatusUpdate,
 };
 
 constexpr std::string_view kOriginPrefix =
@@ -37,9 +54,7 @@ struct SampleNumbers {
 };
 SampleNumbers Sample;
 
-int RandomBelow(int limit) {
-  return std::uniform_int_distribution<int>(0, limit - 1)(Run.Random);
-}
+int RandomBelow(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(Run.Random); }
 
 void ChooseSampleNumbers() {
   Sample.line = 1 + RandomBelow(23);

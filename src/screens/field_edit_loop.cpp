@@ -34,7 +34,8 @@ const ColorField& FieldNumber(const ScreenTable& screen, int number) {
 void ApplyToField(const ColorField& field, ColorOp op) {
   if (!field.pairForm) return ApplyColorOp(op, ValueOf(field.slot));
   const int drawn = DrawnValue(ValueOf(field.slot));
-  if (ValueOf(field.slot) != drawn) PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
+  if (ValueOf(field.slot) != drawn)
+    PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
   ApplyColorOp(op, PairOf(field.slot));
 }
 

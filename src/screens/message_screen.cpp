@@ -12,8 +12,8 @@
 #include "screens/screens.h"
 #include "textscreen/text.h"
 
-const std::array<std::string_view, 12> MonthNames{
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::array<std::string_view, 12> MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 HeapProbe Heap{AllocatorFreeBytes};
 
@@ -38,14 +38,26 @@ namespace {
 
 // Element numbers, in drawing order; the fields redraw them by these numbers.
 enum Element : int {
-  Body = 1, Quotes, Kludges, Origin, Filler, Labels, Date, Links, Attributes, Line, Bar,
-  Addressee, Subject, Status,
+  Body = 1,
+  Quotes,
+  Kludges,
+  Origin,
+  Filler,
+  Labels,
+  Date,
+  Links,
+  Attributes,
+  Line,
+  Bar,
+  Addressee,
+  Subject,
+  Status,
 };
 
 std::string DateText(int) {
   const std::string_view month = MonthNames[static_cast<std::size_t>(Run.MonthNumber - 1)];
-  return " " + std::string(month) + " " + Run.DayText + " '" + Run.YearText + " " +
-         Run.HourText + ":" + Run.MinuteText + "   ";
+  return " " + std::string(month) + " " + Run.DayText + " '" + Run.YearText + " " + Run.HourText +
+         ":" + Run.MinuteText + "   ";
 }
 
 // The free memory is read at every drawing, so the bar shows what the heap holds right now.

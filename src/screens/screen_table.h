@@ -49,7 +49,7 @@ struct DrawStep {
   StepKind kind = StepKind::Text;
   int column = 1;
   RowRef first{};
-  RowRef last{};  // the same as first for a single row
+  RowRef last{};       // the same as first for a single row
   int lastColumn = 0;  // Text: filled with fill up to and including this column (0: not filled)
   Slot slot = color_msgtext;
   ColorForm form = ColorForm::Value;
@@ -95,8 +95,8 @@ constexpr DrawStep MadeTextStep(int id, int column, RowRef first, RowRef last, S
   s.makeText = makeText;
   return s;
 }
-constexpr DrawStep BoxStep(int id, int x1, RowRef y1, int x2, RowRef y2, Slot slot,
-                           ColorForm form, int style, bool filled = false) {
+constexpr DrawStep BoxStep(int id, int x1, RowRef y1, int x2, RowRef y2, Slot slot, ColorForm form,
+                           int style, bool filled = false) {
   DrawStep s;
   s.id = id;
   s.kind = filled ? StepKind::FilledBox : StepKind::Box;
@@ -173,7 +173,7 @@ const ScreenTable& OpenScreen();
 const ColorField& CurrentField();
 
 void DrawStepItem(const ScreenTable& screen, const DrawStep& step);
-void DrawSteps(const ScreenTable& screen);                    // the whole table
+void DrawSteps(const ScreenTable& screen);                       // the whole table
 void DrawStepRange(const ScreenTable& screen, StepRange range);  // ids first..last
 
 // The bottom row: the fixed text with its blank at column 80, and the field's label and value

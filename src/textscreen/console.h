@@ -5,14 +5,14 @@
 #include <string_view>
 
 struct ConsoleState {
-  int foreground = 7;     // 0-15
-  int background = 0;     // 0-7
+  int foreground = 7;  // 0-15
+  int background = 0;  // 0-7
   bool blink = false;
-  int lastRow = 24;       // ConsoleLastRow: the display's rows less one
+  int lastRow = 24;  // ConsoleLastRow: the display's rows less one
   bool fastCursor = false;
   bool colorDisplay = true;
   bool linuxConsole = false;  // bright colours go out as bold on the eight-colour console
-  bool released = false;  // the terminal has been given back: output goes to stdout
+  bool released = false;      // the terminal has been given back: output goes to stdout
 };
 
 extern ConsoleState Console;

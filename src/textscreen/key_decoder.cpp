@@ -44,7 +44,7 @@ void AddParam(KeyDecoder& d, std::uint8_t b) {
 
 bool StartUtf8(KeyDecoder& d, std::uint8_t lead, bool alt) {
   ToGround(d);
-  const int left = lead >= 0xC2 && lead <= 0xDF ? 1
+  const int left = lead >= 0xC2 && lead <= 0xDF   ? 1
                    : lead >= 0xE0 && lead <= 0xEF ? 2
                    : lead >= 0xF0 && lead <= 0xF4 ? 3
                                                   : 0;
@@ -60,8 +60,8 @@ bool StartUtf8(KeyDecoder& d, std::uint8_t lead, bool alt) {
 void FinishUtf8(KeyDecoder& d, Out& out) {
   constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
   const char32_t code = d.utf8Code;
-  const bool valid = code >= kLeast[d.utf8Length] && code <= 0x10FFFF &&
-                     (code < 0xD800 || code > 0xDFFF);
+  const bool valid =
+      code >= kLeast[d.utf8Length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
   const bool alt = d.alt;
   ToGround(d);
   if (!valid || alt) return;  // Alt with a character beyond ASCII has no pair
@@ -193,25 +193,35 @@ bool StepSkip(KeyDecoder& d, std::uint8_t b) {
 
 bool StepState(KeyDecoder& d, std::uint8_t b, Out& out) {
   switch (d.state) {
-    case DecoderState::Ground: return StepGround(d, b, out);
-    case DecoderState::Escape: return StepEscape(d, b, out);
-    case DecoderState::EscapeEscape: return StepEscapeEscape(d, b, out);
-    case DecoderState::Csi: return StepCsi(d, b, out);
-    case DecoderState::CsiBracket: return StepCsiBracket(d, b, out);
-    case DecoderState::Ss3: return StepSs3(d, b, out);
-    case DecoderState::OscString: return StepOscString(d, b);
-    case DecoderState::OscEscape: return StepOscEscape(d, b);
-    case DecoderState::Utf8: return StepUtf8(d, b, out);
-    case DecoderState::X10Mouse: return StepX10Mouse(d);
-    case DecoderState::Skip: return StepSkip(d, b);
+    case DecoderState::Ground:
+      return StepGround(d, b, out);
+    case DecoderState::Escape:
+      return StepEscape(d, b, out);
+    case DecoderState::EscapeEscape:
+      return StepEscapeEscape(d, b, out);
+    case DecoderState::Csi:
+      return StepCsi(d, b, out);
+    case DecoderState::CsiBracket:
+      return StepCsiBracket(d, b, out);
+    case DecoderState::Ss3:
+      return StepSs3(d, b, out);
+    case DecoderState::OscString:
+      return StepOscString(d, b);
+    case DecoderState::OscEscape:
+      return StepOscEscape(d, b);
+    case DecoderState::Utf8:
+      return StepUtf8(d, b, out);
+    case DecoderState::X10Mouse:
+      return StepX10Mouse(d);
+    case DecoderState::Skip:
+      return StepSkip(d, b);
   }
   return true;
 }
 
 // The states that may still stand for keys of their own wait the short time.
 std::int64_t WaitFor(const KeyDecoder& d) {
-  const bool mayBeKeys = d.state == DecoderState::Escape ||
-                         d.state == DecoderState::EscapeEscape ||
+  const bool mayBeKeys = d.state == DecoderState::Escape || d.state == DecoderState::EscapeEscape ||
                          (d.state == DecoderState::Ss3 && d.params.empty());
   return mayBeKeys ? kEscapeWaitMs : kSequenceWaitMs;
 }

@@ -58,10 +58,10 @@ enum class DecoderState : std::uint8_t {
 struct KeyDecoder {
   std::uint8_t eraseChar = 0x7F;  // termios VERASE: this one is Backspace, the other Ctrl+BS
   DecoderState state = DecoderState::Ground;
-  bool alt = false;     // the sequence being read was preceded by an extra ESC
-  std::string params;   // parameter and intermediate bytes of the CSI or SS3 sequence
+  bool alt = false;    // the sequence being read was preceded by an extra ESC
+  std::string params;  // parameter and intermediate bytes of the CSI or SS3 sequence
   char32_t utf8Code = 0;
-  int utf8Left = 0;     // continuation bytes still expected
+  int utf8Left = 0;  // continuation bytes still expected
   int utf8Length = 0;
   int x10Left = 0;
   std::int64_t pendingSinceMs = 0;  // when the sequence being read began

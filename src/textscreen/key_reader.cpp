@@ -12,8 +12,8 @@ constexpr int kCtrlBreakNumber = 255;
 int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
 
 int MotionCode(MouseMotion& m, int thresholdX, int thresholdY) {
-  const int code = m.sumY < -thresholdY  ? MouseCodes::Up
-                   : m.sumY > thresholdY ? MouseCodes::Down
+  const int code = m.sumY < -thresholdY   ? MouseCodes::Up
+                   : m.sumY > thresholdY  ? MouseCodes::Down
                    : m.sumX < -thresholdX ? MouseCodes::Left
                    : m.sumX > thresholdX  ? MouseCodes::Right
                                           : 0;
@@ -66,10 +66,14 @@ int MouseCodeOf(MouseMotion& motion, const MouseReport& report, int thresholdX, 
       return report.button == MouseButton::Left    ? MouseCodes::LeftButton
              : report.button == MouseButton::Right ? MouseCodes::RightButton
                                                    : 0;
-    case MouseAction::WheelUp: return MouseCodes::Up;
-    case MouseAction::WheelDown: return MouseCodes::Down;
-    case MouseAction::Motion: return MotionCode(motion, thresholdX, thresholdY);
-    case MouseAction::Release: return 0;
+    case MouseAction::WheelUp:
+      return MouseCodes::Up;
+    case MouseAction::WheelDown:
+      return MouseCodes::Down;
+    case MouseAction::Motion:
+      return MotionCode(motion, thresholdX, thresholdY);
+    case MouseAction::Release:
+      return 0;
   }
   return 0;
 }

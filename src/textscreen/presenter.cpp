@@ -57,8 +57,9 @@ std::string AlongRow(int from, int to) {
 std::string AcrossRows(int from, int to) {
   if (from == to) return {};
   std::string best = Csi(to + 1, 'd');
-  KeepShorter(best, to == from + 1 ? std::string("\n") : to > from ? Csi(to - from, 'B')
-                                                                  : Csi(from - to, 'A'));
+  KeepShorter(best, to == from + 1 ? std::string("\n")
+                    : to > from    ? Csi(to - from, 'B')
+                                   : Csi(from - to, 'A'));
   return best;
 }
 
@@ -122,7 +123,8 @@ bool RowUnchanged(const Frame& f, int row) {
 
 void SendRow(Frame& f, int row, bool everyCell) {
   for (int column = 0; column < f.columns; ++column) {
-    if (!everyCell && CellOf(f.screen.cells, column, row) == CellOf(f.out.view.cells, column, row)) {
+    if (!everyCell &&
+        CellOf(f.screen.cells, column, row) == CellOf(f.out.view.cells, column, row)) {
       ++f.out.counters.cellsSkipped;
       continue;
     }
@@ -184,8 +186,11 @@ std::string SgrChange(int from, int to, bool linuxConsole) {
 
 Presentation Present(const ScreenState& screen, const TerminalView& shown,
                      const PresentOptions& options) {
-  Frame f{screen, options, std::clamp(options.terminalColumns, 1, kScreenColumns),
-          std::clamp(std::min(screen.rows, options.terminalRows), 1, kMaxScreenRows), {}};
+  Frame f{screen,
+          options,
+          std::clamp(options.terminalColumns, 1, kScreenColumns),
+          std::clamp(std::min(screen.rows, options.terminalRows), 1, kMaxScreenRows),
+          {}};
   const bool full = NeedsFullRepaint(screen, shown, options);
   f.out.view = full ? TerminalView{} : shown;
   if (full) f.out.bytes += kClearAll;

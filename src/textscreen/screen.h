@@ -62,7 +62,8 @@ void DrawBox(int x1, int y1, int x2, int y2, int foreground, int background, int
 void FillBox(int x1, int y1, int x2, int y2, int foreground, int background, int style);
 void DrawHorizontalLine(int x1, int x2, int row, int foreground, int background, int style);
 
-// Save slots 1 to 10; a slot number outside that range, or an empty slot, makes the call do nothing.
+// Save slots 1 to 10; a slot number outside that range, or an empty slot, makes the call do
+// nothing.
 void SaveScreen(int slot);
 void RestoreScreen(int slot);
 void DisposeScreen(int slot);

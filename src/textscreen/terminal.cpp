@@ -50,8 +50,8 @@ struct TerminalStateRecord {
 
 TerminalStateRecord g_terminal;
 // Shared with the signal handlers.
-volatile sig_atomic_t g_active = 0;   // started and not given back
-volatile sig_atomic_t g_held = 0;     // the terminal is in our modes right now (not stopped)
+volatile sig_atomic_t g_active = 0;  // started and not given back
+volatile sig_atomic_t g_held = 0;    // the terminal is in our modes right now (not stopped)
 volatile sig_atomic_t g_mouse = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
@@ -76,8 +76,8 @@ TerminalSize ReadSize() {
 // No echo, no line editing, no signal keys, no flow control (Ctrl+Q and Ctrl+S are keys), no
 // CR/LF translation either way; one byte is enough for a read.
 termios RawModeOf(termios mode) {
-  mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                         ICRNL | IXON | IXOFF);
+  mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                         IXON | IXOFF);
   mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);

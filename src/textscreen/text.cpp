@@ -47,8 +47,8 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
   if (text.empty()) return std::nullopt;
   // A decimal number must fit a signed 32-bit integer; a hexadecimal one may use all 32 bits.
   const std::uint64_t kLimit = base == 16 ? std::numeric_limits<std::uint32_t>::max()
-                               : negative  ? std::uint64_t{1} << 31
-                                           : (std::uint64_t{1} << 31) - 1;
+                               : negative ? std::uint64_t{1} << 31
+                                          : (std::uint64_t{1} << 31) - 1;
   std::uint64_t magnitude = 0;
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);

@@ -28,8 +28,8 @@ TEST(BuildDateTexts, YearTextAcrossCenturies) {
   const struct {
     int year;
     const char* text;
-  } cases[] = {{1999, "99"}, {1990, "90"}, {2000, "00"}, {2009, "09"}, {2026, "26"},
-               {2099, "99"}, {2100, "10"}, {2105, "10"}};
+  } cases[] = {{1999, "99"}, {1990, "90"}, {2000, "00"}, {2009, "09"},
+               {2026, "26"}, {2099, "99"}, {2100, "10"}, {2105, "10"}};
   for (const auto& c : cases) {
     ResetRunState();
     BuildDateTexts(c.year, 1, 1, 0, 0);

@@ -49,13 +49,15 @@ TEST_P(MenuScreensTest, MenuComesBackExactly) {
 
 // Closing the help box with a screen's letter only returns to the menu: the screen tests stand
 // above the help test. Closing it with Q ends the loop.
-INSTANTIATE_TEST_SUITE_P(Keys, MenuScreensTest, ::testing::Values(
-    MenuCase{"HelpClosedWithSpace", {Keys::F1, Keys::Space, Letter('q')}, 7},
-    MenuCase{"HelpClosedWithM", {Keys::F1, Letter('m'), Letter('q')}, 7},
-    MenuCase{"HelpClosedWithQEndsTheLoop", {Keys::F1, Letter('Q')}, 7},
-    MenuCase{"MessageScreenEdited", {Letter('m'), Keys::Up, Keys::Esc, Letter('q')}, 8},
-    MenuCase{"HelpInsideTheMessageScreen", {Letter('M'), Keys::F1, Keys::Esc, Letter('q')}, 7},
-    MenuCase{"BoxesScreen", {Letter('b'), Keys::Up, Keys::Space, Keys::Esc, Letter('q')}, 7}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuScreensTest,
+    ::testing::Values(
+        MenuCase{"HelpClosedWithSpace", {Keys::F1, Keys::Space, Letter('q')}, 7},
+        MenuCase{"HelpClosedWithM", {Keys::F1, Letter('m'), Letter('q')}, 7},
+        MenuCase{"HelpClosedWithQEndsTheLoop", {Keys::F1, Letter('Q')}, 7},
+        MenuCase{"MessageScreenEdited", {Letter('m'), Keys::Up, Keys::Esc, Letter('q')}, 8},
+        MenuCase{"HelpInsideTheMessageScreen", {Letter('M'), Keys::F1, Keys::Esc, Letter('q')}, 7},
+        MenuCase{"BoxesScreen", {Letter('b'), Keys::Up, Keys::Space, Keys::Esc, Letter('q')}, 7}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

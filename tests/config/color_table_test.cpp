@@ -11,9 +11,9 @@ TEST(ColorPairs, SplitAsForegroundAndBackground) {
     int value;
     ColorPair pair;
   } cases[] = {
-      {4, {4, 0}},     {9, {9, 0}},    {121, {9, 7}},  {112, {0, 7}},
-      {11, {11, 0}},   {1, {1, 0}},    {158, {14, 9}},  // yellow on blue, blinking
-      {30, {14, 1}},   {255, {15, 15}},
+      {4, {4, 0}},   {9, {9, 0}},     {121, {9, 7}},  {112, {0, 7}},
+      {11, {11, 0}}, {1, {1, 0}},     {158, {14, 9}},  // yellow on blue, blinking
+      {30, {14, 1}}, {255, {15, 15}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(PairFromValue(static_cast<ColorValue>(c.value)), c.pair) << c.value;
@@ -36,9 +36,8 @@ TEST(ColorPairs, DefaultsKeepTheirPairs) {
   const struct {
     Slot slot;
     ColorPair pair;
-  } paired[] = {{color_asframe, {4, 0}},    {color_msgline, {9, 0}},
-                {color_popframe, {9, 7}},   {color_poptext, {0, 7}},
-                {color_findactive, {11, 0}}, {color_findpassive, {1, 0}}};
+  } paired[] = {{color_asframe, {4, 0}}, {color_msgline, {9, 0}},     {color_popframe, {9, 7}},
+                {color_poptext, {0, 7}}, {color_findactive, {11, 0}}, {color_findpassive, {1, 0}}};
   for (const auto& p : paired) EXPECT_EQ(PairOf(p.slot), p.pair) << InfoOf(p.slot).key;
 }
 

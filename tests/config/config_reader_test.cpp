@@ -23,8 +23,8 @@ constexpr ColorValue kUserValue = 99;
 
 // The Default column in file order, typed from the slot table once.
 constexpr std::array<ColorValue, kSlotCount> kDefaults{
-    112, 4, 7, 31, 12, 14, 126, 7, 14, 3, 3, 15, 9, 14, 7, 31, 30, 15,
-    3, 12, 121, 112, 30, 30, 31, 6, 113, 112, 8, 11, 1, 7, 3, 113, 14};
+    112, 4,  7,   31,  12, 14, 126, 7, 14,  3,   3, 15, 9, 14, 7, 31,  30, 15,
+    3,   12, 121, 112, 30, 30, 31,  6, 113, 112, 8, 11, 1, 7,  3, 113, 14};
 
 struct SlotValue {
   Slot slot;
@@ -47,72 +47,122 @@ const std::vector<ReadCase> kReadCases = {
     {"a plain value", "color_msgquote 250\r\n", {{color_msgquote, 250}}, {}},
     {"letters give the fallback", "color_msgquote abc\r\n", {{color_msgquote, 14}}, {}},
     {"the key alone gives the fallback", "color_msgquote\r\n", {{color_msgquote, 14}}, {}},
-    {"popframe 0 gives its fallback, not its default", "color_popframe 0\r\n",
-     {{color_popframe, 112}}, {}},
+    {"popframe 0 gives its fallback, not its default",
+     "color_popframe 0\r\n",
+     {{color_popframe, 112}},
+     {}},
     {"asspecial 0 gives its fallback", "color_asspecial 0\r\n", {{color_asspecial, 14}}, {}},
     {"blanks inside the number vanish", "color_msgtext 1 5\r\n", {{color_msgtext, 15}}, {}},
-    {"hexadecimal", "color_msgtext $1F\r\ncolor_msgdata $1f\r\n",
-     {{color_msgtext, 31}, {color_msgdata, 31}}, {}},
-    {"signs", "color_msgtext -3\r\ncolor_msgdata +9\r\n", {{color_msgtext, -3}, {color_msgdata, 9}},
+    {"hexadecimal",
+     "color_msgtext $1F\r\ncolor_msgdata $1f\r\n",
+     {{color_msgtext, 31}, {color_msgdata, 31}},
+     {}},
+    {"signs",
+     "color_msgtext -3\r\ncolor_msgdata +9\r\n",
+     {{color_msgtext, -3}, {color_msgdata, 9}},
      {}},
     {"an equals sign makes the value unreadable", "color_msgtext=7\r\n", {{color_msgtext, 7}}, {}},
     {"msgbar needs its blank", "color_msgbar=5\r\n", {}, {color_msgbar}},
-    {"capitals are not a key", "COLOR_MSGQUOTE 250\r\nColor_msgtext 5\r\n", {},
+    {"capitals are not a key",
+     "COLOR_MSGQUOTE 250\r\nColor_msgtext 5\r\n",
+     {},
      {color_msgquote, color_msgtext}},
-    {"msgbaraccent sets only itself", "color_msgbaraccent 47\r\n", {{color_msgbaraccent, 47}},
+    {"msgbaraccent sets only itself",
+     "color_msgbaraccent 47\r\n",
+     {{color_msgbaraccent, 47}},
      {color_msgbar}},
-    {"ashighaccent sets only itself", "color_ashighaccent 126\r\n", {{color_ashighaccent, 126}},
+    {"ashighaccent sets only itself",
+     "color_ashighaccent 126\r\n",
+     {{color_ashighaccent, 126}},
      {color_ashigh}},
-    {"msgbar and ashigh with their blank", "color_msgbar 47\r\ncolor_ashigh 5\r\n",
-     {{color_msgbar, 47}, {color_ashigh, 5}}, {color_msgbaraccent, color_ashighaccent}},
-    {"the first key tested takes the line", "color_msgtext 7;color_msgquote 250\r\n",
-     {{color_msgquote, 14}}, {color_msgtext}},
+    {"msgbar and ashigh with their blank",
+     "color_msgbar 47\r\ncolor_ashigh 5\r\n",
+     {{color_msgbar, 47}, {color_ashigh, 5}},
+     {color_msgbaraccent, color_ashighaccent}},
+    {"the first key tested takes the line",
+     "color_msgtext 7;color_msgquote 250\r\n",
+     {{color_msgquote, 14}},
+     {color_msgtext}},
     {"blanks before the key, text before the key",
-     "   color_msgtext 5\r\nx color_msgquote 250\r\n", {{color_msgtext, 5}, {color_msgquote, 14}},
+     "   color_msgtext 5\r\nx color_msgquote 250\r\n",
+     {{color_msgtext, 5}, {color_msgquote, 14}},
      {}},
     {"a tab stays in the value", "color_msgtext\t5\r\n", {{color_msgtext, 7}}, {}},
-    {"NUL is a character", "color_msgquote 250\0\r\n\0\0\r\n\0color_findtext 9\r\ncolor_msgtext 5"s,
-     {{color_msgquote, 14}, {color_findtext, 7}, {color_msgtext, 5}}, {}},
+    {"NUL is a character",
+     "color_msgquote 250\0\r\n\0\0\r\n\0color_findtext 9\r\ncolor_msgtext 5"s,
+     {{color_msgquote, 14}, {color_findtext, 7}, {color_msgtext, 5}},
+     {}},
     {"line feeds alone do not end a line",
      "color_msgquote 250\ncolor_msgtext 5\ncolor_findtext 9\n",
-     {{color_msgquote, 14}, {color_msgtext, 7}, {color_findtext, 7}}, {}},
+     {{color_msgquote, 14}, {color_msgtext, 7}, {color_findtext, 7}},
+     {}},
     {"a line-feed file is examined to its 255th character",
-     "color_msgquote 250\n" + Repeat('x', 250) + "\ncolor_findtext 9\n", {{color_msgquote, 14}},
+     "color_msgquote 250\n" + Repeat('x', 250) + "\ncolor_findtext 9\n",
+     {{color_msgquote, 14}},
      {color_findtext}},
     {"CR alone, CR CR LF and LF CR",
      "color_msgtext 5\rcolor_msgquote 250\r\r\ncolor_findtext 9\n\rcolor_msgdata 1",
-     {{color_msgtext, 5}, {color_msgquote, 250}, {color_findtext, 7}, {color_msgdata, 1}}, {}},
-    {"a comment line is skipped", ";a\r\n; color_msgquote 250\r\n;b\r\ncolor_msgtext 5\r\n",
-     {{color_msgtext, 5}}, {color_msgquote}},
-    {"a comment that is the last line is examined", "color_msgtext 5\r\n; color_msgquote 250\r\n",
-     {{color_msgtext, 5}, {color_msgquote, 14}}, {}},
-    {"a comment before Ctrl+Z is the last line", "; color_msgquote 250\r\n\x1a" "color_msgtext 5",
-     {{color_msgquote, 14}}, {color_msgtext}},
-    {"Ctrl+Z ends the file", "color_msgtext 5\r\n\x1a" "color_msgquote 250\r\n",
-     {{color_msgtext, 5}}, {color_msgquote}},
-    {"Ctrl+Z ends the line too", "color_msgtext 5\x1a" "7\r\n", {{color_msgtext, 5}}, {}},
+     {{color_msgtext, 5}, {color_msgquote, 250}, {color_findtext, 7}, {color_msgdata, 1}},
+     {}},
+    {"a comment line is skipped",
+     ";a\r\n; color_msgquote 250\r\n;b\r\ncolor_msgtext 5\r\n",
+     {{color_msgtext, 5}},
+     {color_msgquote}},
+    {"a comment that is the last line is examined",
+     "color_msgtext 5\r\n; color_msgquote 250\r\n",
+     {{color_msgtext, 5}, {color_msgquote, 14}},
+     {}},
+    {"a comment before Ctrl+Z is the last line",
+     "; color_msgquote 250\r\n\x1a"
+     "color_msgtext 5",
+     {{color_msgquote, 14}},
+     {color_msgtext}},
+    {"Ctrl+Z ends the file",
+     "color_msgtext 5\r\n\x1a"
+     "color_msgquote 250\r\n",
+     {{color_msgtext, 5}},
+     {color_msgquote}},
+    {"Ctrl+Z ends the line too",
+     "color_msgtext 5\x1a"
+     "7\r\n",
+     {{color_msgtext, 5}},
+     {}},
     {"only 255 characters of a long line, the rest skipped",
      "color_msgtext 5" + Repeat('x', 230) + "color_msgquote 250" + Repeat('x', 40) +
          "\r\ncolor_findtext 9\r\n",
-     {{color_msgtext, 7}, {color_findtext, 9}}, {color_msgquote}},
+     {{color_msgtext, 7}, {color_findtext, 9}},
+     {color_msgquote}},
     {"numbers beyond 32 bits are unreadable",
      "color_msgtext 4294967296\r\ncolor_msgdata $100000000\r\ncolor_findtext 2147483648\r\n",
-     {{color_msgtext, 7}, {color_msgdata, 15}, {color_findtext, 7}}, {}},
+     {{color_msgtext, 7}, {color_msgdata, 15}, {color_findtext, 7}},
+     {}},
     {"the low 16 bits as a signed value",
      "color_msgtext 65535\r\ncolor_msgquote 32768\r\ncolor_findtext 65536\r\n"
      "color_msgdata $FFFFFFFF\r\ncolor_finddata -32769\r\ncolor_findhigh -2147483648\r\n",
-     {{color_msgtext, -1}, {color_msgquote, -32768}, {color_findtext, 7}, {color_msgdata, -1},
-      {color_finddata, 32767}, {color_findhigh, 113}},
+     {{color_msgtext, -1},
+      {color_msgquote, -32768},
+      {color_findtext, 7},
+      {color_msgdata, -1},
+      {color_finddata, 32767},
+      {color_findhigh, 113}},
      {}},
-    {"a later line for the same key wins", "color_msgtext 5\r\ncolor_msgtext 6\r\n",
-     {{color_msgtext, 6}}, {}},
+    {"a later line for the same key wins",
+     "color_msgtext 5\r\ncolor_msgtext 6\r\n",
+     {{color_msgtext, 6}},
+     {}},
     {"CR LF split between two reads",
-     Repeat('x', kChunk - 1) + "\r\ncolor_msgtext 5\r\n", {{color_msgtext, 5}}, {}},
+     Repeat('x', kChunk - 1) + "\r\ncolor_msgtext 5\r\n",
+     {{color_msgtext, 5}},
+     {}},
     {"a long line across reads is skipped to its CR",
      "color_msgquote 250" + Repeat('y', 3 * kChunk) + "\rcolor_msgtext 5\r\n",
-     {{color_msgquote, 14}, {color_msgtext, 5}}, {}},
-    {"Ctrl+Z at the start of a later read", Repeat('x', kChunk - 2) + "\r\n\x1a" "color_msgtext 5",
-     {}, {color_msgtext}},
+     {{color_msgquote, 14}, {color_msgtext, 5}},
+     {}},
+    {"Ctrl+Z at the start of a later read",
+     Repeat('x', kChunk - 2) + "\r\n\x1a"
+                               "color_msgtext 5",
+     {},
+     {color_msgtext}},
 };
 
 class ReaderTest : public ConfigDirTest {
@@ -139,7 +189,8 @@ TEST_F(ReaderTest, FixtureFiles) {
       ResetColorConfig();
       if (!atStartUp) FillWithUserValues(kUserValue);
       Read(c.bytes);
-      for (const SlotValue& sv : c.set) EXPECT_EQ(ValueOf(sv.slot), sv.value) << InfoOf(sv.slot).key;
+      for (const SlotValue& sv : c.set)
+        EXPECT_EQ(ValueOf(sv.slot), sv.value) << InfoOf(sv.slot).key;
       for (Slot slot : c.untouched)
         EXPECT_EQ(ValueOf(slot), atStartUp ? kDefaults[slot] : kUserValue) << InfoOf(slot).key;
     }
@@ -150,7 +201,8 @@ TEST_F(ReaderTest, EmptyOrHeaderOnlyFileGivesExactlyTheDefaults) {
   for (const std::string& bytes : {""s, "; color-config created by HUEFORGE v1.13\r\n"s, "\x1a"s}) {
     ResetColorConfig();
     Read(bytes);
-    for (int s = 0; s < kSlotCount; ++s) EXPECT_EQ(ValueOf(static_cast<Slot>(s)), kDefaults[s]) << s;
+    for (int s = 0; s < kSlotCount; ++s)
+      EXPECT_EQ(ValueOf(static_cast<Slot>(s)), kDefaults[s]) << s;
   }
 }
 
@@ -237,7 +289,11 @@ TEST_F(ReaderTest, OnlyARegularFileCountsAsOpenable) {
       {"a FIFO", [] { ::mkfifo("PAVIX.COL", 0644); }, "PAVIX.COL", false},
       {"a device", [] {}, "/dev/null", false},
       {"a link to a device", [] { ::symlink("/dev/zero", "PAVIX.COL"); }, "PAVIX.COL", false},
-      {"a link to a file", [] { WriteBytes("real.col", "x"); ::symlink("real.col", "PAVIX.COL"); },
+      {"a link to a file",
+       [] {
+         WriteBytes("real.col", "x");
+         ::symlink("real.col", "PAVIX.COL");
+       },
        "PAVIX.COL", true},
       {"a link that leads nowhere", [] { ::symlink("gone.col", "PAVIX.COL"); }, "PAVIX.COL", false},
       {"only the first 40 characters", [&] { WriteBytes(longName, "x"); }, longName + ".COL", true},
@@ -277,7 +333,11 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
   const std::vector<FailingRead> cases = {
       {"the file disappeared", [] { ::unlink("PAVIX.COL"); }, "PAVIX.COL", 2},
       {"the file became a directory",
-       [] { ::unlink("PAVIX.COL"); ::mkdir("PAVIX.COL", 0755); }, "PAVIX.COL", 5},
+       [] {
+         ::unlink("PAVIX.COL");
+         ::mkdir("PAVIX.COL", 0755);
+       },
+       "PAVIX.COL", 5},
       {"a read error", [] {}, "/proc/self/mem", 100},
   };
   for (const FailingRead& c : cases) {
@@ -291,7 +351,8 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
       ReadConfigFile();
     });
     EXPECT_EQ(r.exitCode, c.number);
-    EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)), std::string::npos)
+    EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)),
+              std::string::npos)
         << r.output;
     std::error_code ignored;
     std::filesystem::remove_all("PAVIX.COL", ignored);

@@ -156,14 +156,16 @@ TEST_F(WriterTest, ALinkIsWrittenThroughToItsTarget) {
 
 // A bind mount of dir over itself, read-only, in a mount namespace of the calling process alone.
 bool MakeReadOnly(const std::string& dir) {
-  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+  return ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
          ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
          ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 // A tiny file system holding the old file and then filled to the last byte.
 bool MakeFullDisk(const std::string& dir, const std::string& oldName, const std::string& oldText) {
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
       ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
     return false;
   WriteBytes(dir + "/" + oldName, oldText);
@@ -171,8 +173,7 @@ bool MakeFullDisk(const std::string& dir, const std::string& oldName, const std:
   if (filler == nullptr) return false;
   std::setvbuf(filler, nullptr, _IONBF, 0);
   const std::string block(512, 'f');
-  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-  }
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {}
   std::fputc('f', filler);  // the last bytes of a partly used block
   std::fclose(filler);
   return true;
@@ -237,7 +238,8 @@ TEST_F(WriterTest, AFailingWriteLeavesTheOldFileAndEndsThroughTheReport) {
       continue;
     }
     EXPECT_EQ(r.exitCode, c.number);
-    EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)), std::string::npos)
+    EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)),
+              std::string::npos)
         << r.output;
     EXPECT_EQ(ReadBytes(sub + "/PAVIX.COL"), oldText);
     std::filesystem::remove_all(sub + "/scheme.col", ignored);

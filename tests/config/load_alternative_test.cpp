@@ -188,7 +188,7 @@ TEST_F(LoadAlternativeTest, OffersTheNameSeenFromHereOrTheCutFullName) {
     }
     const std::string full = fileDir + "/x.COL";
     const std::string relative = c.subdirectory + "/x.COL";
-    const std::string expected = c.fromParent              ? "../x.COL"
+    const std::string expected = c.fromParent            ? "../x.COL"
                                  : relative.size() <= 40 ? relative
                                                          : full.substr(0, 40);
     EXPECT_EQ(::Run.ConfigFileName, expected) << c.what;

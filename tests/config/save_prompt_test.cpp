@@ -30,7 +30,9 @@ std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEv
   return a;
 }
 
-std::vector<KeyEvent> Times(int n, KeyEvent key) { return std::vector<KeyEvent>(static_cast<std::size_t>(n), key); }
+std::vector<KeyEvent> Times(int n, KeyEvent key) {
+  return std::vector<KeyEvent>(static_cast<std::size_t>(n), key);
+}
 
 const std::vector<KeyEvent> kYes{Letter('Y')};
 const std::vector<KeyEvent> kEnter{Keys::Enter};
@@ -39,7 +41,7 @@ struct PromptCase {
   const char* what;
   std::string startName;
   std::vector<KeyEvent> keys;
-  std::string written;   // the path the file is written to, "" for none
+  std::string written;  // the path the file is written to, "" for none
   std::string nameAfter;
   std::function<void()> prepare = [] {};
 };
@@ -52,7 +54,7 @@ class SavePromptTest : public ConfigDirTest {
     TestConfigFile(::Run.ConfigFileName);
     ReadConfigFile();
     ::Run.ConfigFileName = "PAVIX.COL";
-    HideCursor();  // as the program leaves it before the prompt
+    HideCursor();                    // as the program leaves it before the prompt
     ::Run.CurrentKey = Letter('q');  // the quit key is still there when the prompt opens
   }
   static void Script(const std::vector<KeyEvent>& keys) {
@@ -66,7 +68,8 @@ class SavePromptTest : public ConfigDirTest {
   }
   static std::string Row(int row, int from, int to) {
     std::string text;
-    for (int column = from; column <= to; ++column) text += static_cast<char>(CellAt(column, row).ch);
+    for (int column = from; column <= to; ++column)
+      text += static_cast<char>(CellAt(column, row).ch);
     return text;
   }
   static bool AttrIs(int row, int from, int to, int attr) {
@@ -79,14 +82,20 @@ class SavePromptTest : public ConfigDirTest {
 TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
   const std::string forty(40, 'a');
   const std::vector<PromptCase> cases = {
-      {"N writes nothing", "PAVIX.COL", {Letter('x'), Keys::Up, Keys::Enter, Letter('n')}, "",
+      {"N writes nothing",
+       "PAVIX.COL",
+       {Letter('x'), Keys::Up, Keys::Enter, Letter('n')},
+       "",
        "PAVIX.COL"},
-      {"other keys wait for y", "PAVIX.COL", {Letter('x'), Keys::Esc, Letter('y'), Keys::Enter},
-       "PAVIX.COL", "PAVIX.COL"},
+      {"other keys wait for y",
+       "PAVIX.COL",
+       {Letter('x'), Keys::Esc, Letter('y'), Keys::Enter},
+       "PAVIX.COL",
+       "PAVIX.COL"},
       {"Esc writes too", "PAVIX.COL", kYes + std::vector<KeyEvent>{Keys::Esc}, "PAVIX.COL",
        "PAVIX.COL"},
-      {"Backspace edits the end", "PAVIX.COL", kYes + Times(3, Keys::Backspace) + Typed("XYZ") + kEnter,
-       "PAVIX.XYZ", "PAVIX.XYZ"},
+      {"Backspace edits the end", "PAVIX.COL",
+       kYes + Times(3, Keys::Backspace) + Typed("XYZ") + kEnter, "PAVIX.XYZ", "PAVIX.XYZ"},
       {"deleted to empty and beyond", "PAVIX.COL", kYes + Times(12, Keys::Backspace) + kEnter,
        "PAVIX.COL", "PAVIX.COL"},
       {"an empty name from the load command", "", kYes + kEnter, "PAVIX.COL", "PAVIX.COL"},
@@ -97,15 +106,18 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
       {"127 is appended like a printable", "",
        kYes + Typed("a") + std::vector<KeyEvent>{Keys::CtrlBackspace} + kEnter, "a\x7f", "a\x7f"},
       {"keys that change nothing", "x",
-       kYes + std::vector<KeyEvent>{Keys::Left, Keys::Tab, Keys::Delete, Keys::F1, {0x82, 0},
-                                    {28, 0}, {29, 0}} + kEnter,
+       kYes +
+           std::vector<KeyEvent>{
+               Keys::Left, Keys::Tab, Keys::Delete, Keys::F1, {0x82, 0}, {28, 0}, {29, 0}} +
+           kEnter,
        "x\x1d", "x\x1d"},
-      {"a missing directory is dropped", "", kYes + Typed("nodir/x.col") + kEnter, "x.col", "x.col"},
+      {"a missing directory is dropped", "", kYes + Typed("nodir/x.col") + kEnter, "x.col",
+       "x.col"},
       {"a missing directory alone", "", kYes + Typed("nodir/") + kEnter, "PAVIX.COL", "PAVIX.COL"},
       {"two existing levels", "", kYes + Typed("outer/inner/x.col") + kEnter, "outer/inner/x.col",
        "outer/inner/x.col", [] { fs::create_directories("outer/inner"); }},
-      {"only the outer level exists", "", kYes + Typed("outer/inner/x.col") + kEnter, "x.col", "x.col",
-       [] { fs::create_directories("outer"); }},
+      {"only the outer level exists", "", kYes + Typed("outer/inner/x.col") + kEnter, "x.col",
+       "x.col", [] { fs::create_directories("outer"); }},
       {"a name in the root directory", "", kYes + Typed("/x.col") + kEnter, "x.col", "x.col"},
   };
   for (const PromptCase& c : cases) {
@@ -143,13 +155,12 @@ TEST_F(SavePromptTest, TheEntryBoxAndItsField) {
   ValueOf(color_entry) = 158;    // blinking yellow on blue: the field does not blink
   ValueOf(color_poptext) = 240;  // blinking black on grey, pair out of step until refreshed
   PromptUntilKeysRunOut(kYes + Typed("ab"));
-  EXPECT_EQ(Row(15, 11, 69),
-            "\xDA" + std::string(19, '\xC4') + "\xB4Save color-config\xC3" + std::string(19, '\xC4') + "\xBF");
+  EXPECT_EQ(Row(15, 11, 69), "\xDA" + std::string(19, '\xC4') + "\xB4Save color-config\xC3" +
+                                 std::string(19, '\xC4') + "\xBF");
   EXPECT_TRUE(AttrIs(15, 31, 31, 121));
   EXPECT_TRUE(AttrIs(15, 32, 48, 30));
   EXPECT_TRUE(AttrIs(15, 49, 49, 121));
-  EXPECT_EQ(Row(17, 11, 69),
-            "\xB3 Enter filename PAVIX.COLab" + std::string(29, '\xB1') + " \xB3");
+  EXPECT_EQ(Row(17, 11, 69), "\xB3 Enter filename PAVIX.COLab" + std::string(29, '\xB1') + " \xB3");
   EXPECT_TRUE(AttrIs(17, 12, 27, 0x70));
   EXPECT_TRUE(AttrIs(17, 68, 68, 0x70));
   EXPECT_TRUE(AttrIs(17, 28, 67, 0x1E));
@@ -161,7 +172,8 @@ TEST_F(SavePromptTest, TheEntryBoxAndItsField) {
 
 TEST_F(SavePromptTest, BackspaceGivesTheFieldBackAndACursorAfterTheName) {
   ::Run.ConfigFileName = std::string(40, 'n');
-  PromptUntilKeysRunOut(kYes + Typed("x") + std::vector<KeyEvent>{Keys::Backspace, Keys::Backspace});
+  PromptUntilKeysRunOut(kYes + Typed("x") +
+                        std::vector<KeyEvent>{Keys::Backspace, Keys::Backspace});
   EXPECT_EQ(Row(17, 28, 67), std::string(38, 'n') + "\xB1\xB1");
   EXPECT_EQ(ReadCursor().column, 66);
 }

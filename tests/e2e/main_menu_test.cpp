@@ -22,10 +22,8 @@ struct HeightCase {
 };
 
 const HeightCase kHeights[] = {
-    {80, 43, 43},
-    {80, 50, 50},
-    {80, 60, 50},   // rows 51 to 60 stay blank
-    {100, 25, 25},  // columns 81 to 100 stay blank
+    {80, 43, 43},  {80, 50, 50}, {80, 60, 50},  // rows 51 to 60 stay blank
+    {100, 25, 25},                              // columns 81 to 100 stay blank
     {132, 60, 50},
 };
 
@@ -34,8 +32,7 @@ TEST(MainMenuE2E, FollowsTheTerminalHeightUpTo50RowsAnd80Columns) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     PtySession s;
     ASSERT_TRUE(StartAtMenu(s, c.columns, c.rows)) << s.Output();
-    EXPECT_EQ(PictureDiff(s, MainMenuPicture(c.screenRows), MainMenuLegend()), "")
-        << s.Picture();
+    EXPECT_EQ(PictureDiff(s, MainMenuPicture(c.screenRows), MainMenuLegend()), "") << s.Picture();
     if (c.rows > c.screenRows) {
       EXPECT_EQ(BlankDiff(s, 1, c.screenRows + 1, c.columns, c.rows), "");
     }

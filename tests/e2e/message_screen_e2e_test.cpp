@@ -13,8 +13,11 @@ TEST(MessageScreenE2E, EditsTheQuotedLinesAndGivesTheMenuBack) {
   s.Send("m");
   ASSERT_TRUE(s.WaitIdle());
   // The defaults: header labels 15 on 0, quotes 14 on 0, the status line 15 on 1.
-  ExpectCells(s, {{1, 1, U'D', 15, 0}, {2, 10, U'H', 14, 0}, {1, 5, U'\u2500', 9, 0},
-                  {8, 25, U'T', 15, 1}, {79, 25, U'7', 15, 1}});
+  ExpectCells(s, {{1, 1, U'D', 15, 0},
+                  {2, 10, U'H', 14, 0},
+                  {1, 5, U'\u2500', 9, 0},
+                  {8, 25, U'T', 15, 1},
+                  {79, 25, U'7', 15, 1}});
   EXPECT_EQ(s.RowText(10), " HtM> Well, what kind of funny program is this?");
 
   s.Send(" ");

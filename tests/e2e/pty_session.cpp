@@ -78,10 +78,8 @@ struct InputCall {
   int arg;
 };
 const InputCall kInputCalls[] = {
-    {SYS_read, Limit::None, 0},
-    {SYS_ppoll, Limit::PointerArg, 2},
-    {SYS_pselect6, Limit::PointerArg, 4},
-    {SYS_epoll_pwait, Limit::IntArg, 3},
+    {SYS_read, Limit::None, 0},           {SYS_ppoll, Limit::PointerArg, 2},
+    {SYS_pselect6, Limit::PointerArg, 4}, {SYS_epoll_pwait, Limit::IntArg, 3},
 #ifdef SYS_poll
     {SYS_poll, Limit::IntArg, 2},
 #endif
@@ -156,9 +154,14 @@ int SessionSetTermProp(int prop, void* value, void* user) {
       session->props_.altScreen = v->boolean != 0;
       if (v->boolean) session->props_.altScreenEverOn = true;
       break;
-    case VTERM_PROP_CURSORVISIBLE: session->props_.cursorVisible = v->boolean != 0; break;
-    case VTERM_PROP_MOUSE: session->props_.mouse = v->number; break;
-    default: break;
+    case VTERM_PROP_CURSORVISIBLE:
+      session->props_.cursorVisible = v->boolean != 0;
+      break;
+    case VTERM_PROP_MOUSE:
+      session->props_.mouse = v->number;
+      break;
+    default:
+      break;
   }
   return 1;
 }
@@ -308,9 +311,15 @@ bool PtySession::BlockedOnInput(bool* withoutTimeout) const {
     if (call.number != number) continue;
     const unsigned long long value = args[static_cast<std::size_t>(call.arg)];
     switch (call.limit) {
-      case Limit::None: *withoutTimeout = true; break;
-      case Limit::IntArg: *withoutTimeout = static_cast<int>(value & 0xFFFFFFFFu) < 0; break;
-      case Limit::PointerArg: *withoutTimeout = value == 0; break;
+      case Limit::None:
+        *withoutTimeout = true;
+        break;
+      case Limit::IntArg:
+        *withoutTimeout = static_cast<int>(value & 0xFFFFFFFFu) < 0;
+        break;
+      case Limit::PointerArg:
+        *withoutTimeout = value == 0;
+        break;
     }
     return true;
   }
@@ -422,7 +431,8 @@ std::vector<std::string> PtySession::Lines() const {
 
 std::string PtySession::Picture() const {
   std::ostringstream out;
-  for (int row = 1; row <= rows_; ++row) out << (row < 10 ? " " : "") << row << "|" << RowText(row) << "\n";
+  for (int row = 1; row <= rows_; ++row)
+    out << (row < 10 ? " " : "") << row << "|" << RowText(row) << "\n";
   return out.str();
 }
 
@@ -501,7 +511,8 @@ std::u32string DecodeUtf8(std::string_view text) {
     const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
     char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < text.size(); ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+      code =
+          (code << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
     }
     out += code;
     i += static_cast<std::size_t>(extra) + 1;

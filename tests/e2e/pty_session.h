@@ -29,9 +29,9 @@ const char* HueforgeProgram();
 struct PtyOptions {
   int columns = 80;
   int rows = 25;
-  std::vector<std::string> argv;  // empty: the built hueforge without arguments
-  std::string workDir;            // empty: a fresh temporary directory, removed at the end
-  int deadlineMs = 30000;         // the whole run; the child is killed when it passes
+  std::vector<std::string> argv;   // empty: the built hueforge without arguments
+  std::string workDir;             // empty: a fresh temporary directory, removed at the end
+  int deadlineMs = 30000;          // the whole run; the child is killed when it passes
   unsigned char eraseChar = 0x7F;  // the terminal's erase character (VERASE)
 };
 
@@ -56,7 +56,7 @@ struct TermProps {
 struct ExitStatus {
   bool exited = false;  // ended by itself with `code`
   int code = -1;
-  int signal = 0;       // or killed by this signal
+  int signal = 0;  // or killed by this signal
   bool timedOut = false;
 };
 
@@ -88,9 +88,9 @@ class PtySession {
   // The terminal as it is now (the screen it shows: alternate while the program runs, the
   // main one after it gave the terminal back). Columns and rows count from 1.
   TermCell Cell(int column, int row) const;
-  std::string RowText(int row) const;  // UTF-8, trailing blanks removed
+  std::string RowText(int row) const;      // UTF-8, trailing blanks removed
   std::vector<std::string> Lines() const;  // every row, trailing blank rows removed
-  std::string Picture() const;  // every row, for failure messages
+  std::string Picture() const;             // every row, for failure messages
   int CursorColumn() const;
   int CursorRow() const;
   const TermProps& Props() const { return props_; }

@@ -87,8 +87,9 @@ TEST(PtyProps, TrackAlternateScreenCursorAndMouse) {
 
 TEST(PtyScreens, MainScreenTextComesBackAfterTheAlternateOne) {
   PtySession s;
-  ASSERT_TRUE(s.Start(Shell("printf 'before\\n'; printf '\\033[?1049h\\033[Hinside';"
-                            "printf '\\033[?1049l'; printf 'after\\n'")));
+  ASSERT_TRUE(
+      s.Start(Shell("printf 'before\\n'; printf '\\033[?1049h\\033[Hinside';"
+                    "printf '\\033[?1049l'; printf 'after\\n'")));
   s.WaitExit();
   const std::vector<std::string> lines = s.Lines();
   ASSERT_EQ(lines.size(), 2u) << s.Picture();
@@ -158,9 +159,10 @@ TEST(PtyRun, IdleWaitsOutAProgramThatIsStillWorking) {
 TEST(PtyRun, QueriesAreAnsweredByTheTerminal) {
   // The shell asks for the cursor position in raw mode and prints the answer it got.
   PtySession s;
-  ASSERT_TRUE(s.Start(Shell("stty raw -echo; printf '\\033[5;7H\\033[6n';"
-                            "a=$(dd bs=1 count=6 2>/dev/null | od -An -c | tr -d ' \\n');"
-                            "stty sane; printf '\\033[10;1H%s' \"$a\"")));
+  ASSERT_TRUE(
+      s.Start(Shell("stty raw -echo; printf '\\033[5;7H\\033[6n';"
+                    "a=$(dd bs=1 count=6 2>/dev/null | od -An -c | tr -d ' \\n');"
+                    "stty sane; printf '\\033[10;1H%s' \"$a\"")));
   ExitStatus end = s.WaitExit();
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(s.RowText(10), "033[5;7R") << s.Picture();

@@ -19,17 +19,17 @@ struct SlotDefault {
 
 // The colour file's lines in their order, with the built-in defaults.
 const SlotDefault kDefaults[] = {
-    {"color_asbar", 112},        {"color_asframe", 4},         {"color_astext", 7},
-    {"color_ashigh", 31},        {"color_asspecial", 12},      {"color_asaccent", 14},
-    {"color_ashighaccent", 126}, {"color_msgheader", 7},       {"color_msgdate", 14},
-    {"color_msgattribs", 3},     {"color_msglinks", 3},        {"color_msgdata", 15},
-    {"color_msgline", 9},        {"color_msgquote", 14},       {"color_msgtext", 7},
-    {"color_msgbar", 31},        {"color_msgbaraccent", 30},   {"color_msgorigin", 15},
-    {"color_msgkludge", 3},      {"color_msgspecial", 12},     {"color_popframe", 121},
-    {"color_poptext", 112},      {"color_poptitle", 30},       {"color_entry", 30},
-    {"color_editcurnormal", 31}, {"color_editcurquote", 6},    {"color_editcurblock", 113},
-    {"color_editblock", 112},    {"color_edithcr", 8},         {"color_findactive", 11},
-    {"color_findpassive", 1},    {"color_findtext", 7},        {"color_finddata", 3},
+    {"color_asbar", 112},        {"color_asframe", 4},       {"color_astext", 7},
+    {"color_ashigh", 31},        {"color_asspecial", 12},    {"color_asaccent", 14},
+    {"color_ashighaccent", 126}, {"color_msgheader", 7},     {"color_msgdate", 14},
+    {"color_msgattribs", 3},     {"color_msglinks", 3},      {"color_msgdata", 15},
+    {"color_msgline", 9},        {"color_msgquote", 14},     {"color_msgtext", 7},
+    {"color_msgbar", 31},        {"color_msgbaraccent", 30}, {"color_msgorigin", 15},
+    {"color_msgkludge", 3},      {"color_msgspecial", 12},   {"color_popframe", 121},
+    {"color_poptext", 112},      {"color_poptitle", 30},     {"color_entry", 30},
+    {"color_editcurnormal", 31}, {"color_editcurquote", 6},  {"color_editcurblock", 113},
+    {"color_editblock", 112},    {"color_edithcr", 8},       {"color_findactive", 11},
+    {"color_findpassive", 1},    {"color_findtext", 7},      {"color_finddata", 3},
     {"color_findhigh", 113},     {"color_findaccent", 14},
 };
 
@@ -53,10 +53,9 @@ std::string ColourFile(const std::vector<SlotDefault>& changes = {}) {
 const ColourLegend kPromptLegend = {{'f', 9, 7}, {'t', 0, 7}, {'T', 14, 1}, {'e', 14, 1}};
 
 const ScreenPicture kQuestion = {
-    31, 11,
-    {"┌──────────────────────┐",
-     "│  Save changes (Y/N)  │",
-     "└──────────────────────┘"},
+    31,
+    11,
+    {"┌──────────────────────┐", "│  Save changes (Y/N)  │", "└──────────────────────┘"},
     {std::string(24, 'f'), std::string(3, 'f') + std::string(18, 't') + std::string(3, 'f'),
      std::string(24, 'f')},
 };
@@ -64,13 +63,14 @@ const ScreenPicture kQuestion = {
 const std::string kBlankRow = "│" + std::string(57, ' ') + "│";
 
 ScreenPicture NameBox(const std::string& field) {
-  return {11, 15,
+  return {11,
+          15,
           {"┌───────────────────┤Save color-config├───────────────────┐", kBlankRow,
            "│ Enter filename " + field + " │", kBlankRow,
            "└─────────────────────────────────────────────────────────┘"},
-          {std::string(21, 'f') + std::string(17, 'T') + std::string(21, 'f'),
-           std::string(59, 'f'), "f" + std::string(16, 't') + std::string(40, 'e') + "tf",
-           std::string(59, 'f'), std::string(59, 'f')}};
+          {std::string(21, 'f') + std::string(17, 'T') + std::string(21, 'f'), std::string(59, 'f'),
+           "f" + std::string(16, 't') + std::string(40, 'e') + "tf", std::string(59, 'f'),
+           std::string(59, 'f')}};
 }
 
 // The 40 cells of the field: the name, then the shade character.
@@ -184,8 +184,7 @@ TEST(SavePromptE2E, FieldShowsTheNameAsItIsEdited) {
     s.Send(c.keys);
     ASSERT_TRUE(s.WaitIdle());
     ASSERT_TRUE(s.Running());
-    EXPECT_EQ(PictureDiff(s, NameBox(Field(c.shown, c.length)), kPromptLegend), "")
-        << s.Picture();
+    EXPECT_EQ(PictureDiff(s, NameBox(Field(c.shown, c.length)), kPromptLegend), "") << s.Picture();
     EXPECT_EQ(s.CursorColumn(), 28 + c.length);
     EXPECT_EQ(s.CursorRow(), 17);
   }
@@ -205,7 +204,10 @@ const WriteCase kWrites[] = {
     {"Backspace on an empty name", {}, kClear + kClear + "E.COL\r", "E.COL"},
     {"typing past 40", {}, kClear + Times(4, "abcdefghij") + "KLMNO\r", Times(4, "abcdefghij")},
     {"blanks removed", {}, kClear + " MY FILE .COL \r", "MYFILE.COL"},
-    {"Ctrl+Backspace appends 127", {}, std::string(KeyBytes::CtrlBackspace) + "\r", "PAVIX.COL\x7f"},
+    {"Ctrl+Backspace appends 127",
+     {},
+     std::string(KeyBytes::CtrlBackspace) + "\r",
+     "PAVIX.COL\x7f"},
     {"empty name", {}, kClear + "\r", "PAVIX.COL"},
     {"blanks only", {}, kClear + "   \r", "PAVIX.COL"},
     {"an existing directory", {"sub"}, kClear + "sub/S.COL\r", "sub/S.COL"},
@@ -213,8 +215,10 @@ const WriteCase kWrites[] = {
     {"a missing directory", {}, kClear + "nodir/X.COL\r", "X.COL"},
     {"a missing inner directory", {"outer"}, kClear + "outer/missing/N.COL\r", "N.COL"},
     {"only a missing directory", {}, kClear + "nodir/\r", "PAVIX.COL"},
-    {"keys that change nothing", {},
-     std::string(KeyBytes::Left) + std::string(KeyBytes::Tab) + "\x1b[3~\xc3\xa9\r", "PAVIX.COL"},
+    {"keys that change nothing",
+     {},
+     std::string(KeyBytes::Left) + std::string(KeyBytes::Tab) + "\x1b[3~\xc3\xa9\r",
+     "PAVIX.COL"},
 };
 
 TEST(SavePromptE2E, WritesTheDefaultsUnderTheAdjustedName) {
@@ -308,9 +312,10 @@ TEST(SavePromptE2E, BlinkBitsReachTheQuestionButNotTheConsoleColours) {
     ASSERT_TRUE(AtNameEntry(s));
     const ColourLegend legend = {{'f', 9, 7}, {'B', 0, 7, true}, {'t', 0, 7}, {'e', 14, 1}};
     const ScreenPicture question = {34, 12, {"Save changes (Y/N)"}, {std::string(18, 'B')}};
-    const ScreenPicture entry = {
-        11, 17, {"│ Enter filename " + Field("PAVIX.COL", 9) + " │"},
-        {"f" + std::string(16, 't') + std::string(40, 'e') + "tf"}};
+    const ScreenPicture entry = {11,
+                                 17,
+                                 {"│ Enter filename " + Field("PAVIX.COL", 9) + " │"},
+                                 {"f" + std::string(16, 't') + std::string(40, 'e') + "tf"}};
     EXPECT_EQ(PictureDiff(s, question, legend), "") << s.Picture();
     EXPECT_EQ(PictureDiff(s, entry, legend), "") << s.Picture();
   }

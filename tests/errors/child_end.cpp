@@ -49,8 +49,7 @@ ChildEnd RunWithErrorReport(const std::function<void()>& body) {
   end.text = WithoutColours(end.output);
   ::close(pipeFds[0]);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   end.exited = WIFEXITED(status) && WEXITSTATUS(status) != kReturnedStatus;
   end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

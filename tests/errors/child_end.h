@@ -8,8 +8,8 @@ struct ChildEnd {
   bool exited = false;  // false: killed by a signal, or the body returned
   int status = -1;      // exit status when exited
   int signal = 0;       // the signal that killed it otherwise
-  std::string output;  // as written, with its colour sequences
-  std::string text;    // the same without them
+  std::string output;   // as written, with its colour sequences
+  std::string text;     // the same without them
 };
 
 // The body must end the process; one that returns counts as a failure. Each child has a

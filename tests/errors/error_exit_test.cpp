@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -119,7 +119,8 @@ TEST(ErrorExit, EndsThroughTheReport) {
       {"abort", [] { std::abort(); }, 204, "Invalid pointer operation", true},
       {"uncaught exception", [] { RunUncaught(ThrowRuntimeError); }, 217, "Unknown Error", true},
       {"uncaught bad_alloc", [] { RunUncaught(ThrowBadAlloc); }, 203, "Heap overflow error", true},
-      {"uncaught out_of_range", [] { RunUncaught(IndexOutOfRange); }, 201, "Range check error", true},
+      {"uncaught out_of_range", [] { RunUncaught(IndexOutOfRange); }, 201, "Range check error",
+       true},
   };
   for (const ExitCase& c : kCases) ExpectReport(c, RunWithErrorReport(c.body));
 }
@@ -146,8 +147,8 @@ TEST(ErrorExit, InvalidInstruction) {
 TEST(ErrorExit, FaultAddressIsTheFaultingCodeInTheImage) {
   const ChildEnd end = RunWithErrorReport([] { WriteThroughNull(); });
   FindProgramImage();
-  const auto function = static_cast<long long>(
-      ImageOffset(reinterpret_cast<std::uintptr_t>(&WriteThroughNull)));
+  const auto function =
+      static_cast<long long>(ImageOffset(reinterpret_cast<std::uintptr_t>(&WriteThroughNull)));
   const long long reported = BugAddress(end.text);
   EXPECT_GE(reported, function) << end.text;
   EXPECT_LT(reported, function + 1024) << end.text;
@@ -156,8 +157,8 @@ TEST(ErrorExit, FaultAddressIsTheFaultingCodeInTheImage) {
 TEST(ErrorExit, ThrowAddressIsTheThrowingFunction) {
   const ChildEnd end = RunWithErrorReport([] { RunUncaught(ThrowRuntimeError); });
   FindProgramImage();
-  const auto function = static_cast<long long>(
-      ImageOffset(reinterpret_cast<std::uintptr_t>(&ThrowRuntimeError)));
+  const auto function =
+      static_cast<long long>(ImageOffset(reinterpret_cast<std::uintptr_t>(&ThrowRuntimeError)));
   const long long reported = BugAddress(end.text);
   EXPECT_GE(reported, function) << end.text;
   EXPECT_LT(reported, function + 1024) << end.text;
@@ -172,13 +173,12 @@ TEST(ErrorExit, ReportIsInTheConsoleColours) {
   const std::string colour = SgrFull(0x1E, false);
   const std::string reset = "\x1b[0m\n";
   EXPECT_EQ(end.output, "\n" + colour + "This is cool! We've found an error. Uhh uhh uhhuhh..." +
-                            reset + colour + "Shut up Beavis! This really sucks!" + reset +
-                            colour + "The person running this program happened to get an" +
-                            reset + colour +
+                            reset + colour + "Shut up Beavis! This really sucks!" + reset + colour +
+                            "The person running this program happened to get an" + reset + colour +
                             "errornumber uh uh error 255 and this means : Control Break pressed" +
                             reset + colour +
-                            "If it's really important, please notify the author of this!" +
-                            reset + colour + "Control Break pressed" + reset);
+                            "If it's really important, please notify the author of this!" + reset +
+                            colour + "Control Break pressed" + reset);
 }
 
 TEST(ErrorExit, NormalEndsPrintNothing) {

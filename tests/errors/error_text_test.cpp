@@ -88,11 +88,8 @@ TEST(ErrorAddress, NineCharactersUpperCaseWithLeadingZeros) {
     const char* text;
   };
   constexpr Case kCases[] = {
-      {0x0012, 0x03AF, "0012:03AF"},
-      {0x0000, 0x001F, "0000:001F"},
-      {0x0000, 0x0000, "0000:0000"},
-      {0xABCD, 0x00EF, "ABCD:00EF"},
-      {0xFFFF, 0xFFFF, "FFFF:FFFF"},
+      {0x0012, 0x03AF, "0012:03AF"}, {0x0000, 0x001F, "0000:001F"}, {0x0000, 0x0000, "0000:0000"},
+      {0xABCD, 0x00EF, "ABCD:00EF"}, {0xFFFF, 0xFFFF, "FFFF:FFFF"},
   };
   for (const Case& c : kCases) EXPECT_EQ(FormatErrorAddress(c.segment, c.offset), c.text);
 }
@@ -112,8 +109,8 @@ constexpr const char* kNotify = "If it's really important, please notify the aut
 
 TEST(ErrorReportText, RangeCheckWithAddress) {
   EXPECT_EQ(ErrorReportText(201, 0x0012'03AFu),
-            std::string(kOpening) + "errornumber uh uh error 201 and this means : Range check error\n" +
-                kNotify +
+            std::string(kOpening) +
+                "errornumber uh uh error 201 and this means : Range check error\n" + kNotify +
                 "bug at 0012:03AF\n"
                 "Range check error\n"
                 "Please report this bug..\n");
@@ -177,7 +174,10 @@ TEST(ReportBuffer, DecimalNumbers) {
     long long value;
     const char* text;
   };
-  constexpr Case kCases[] = {{0, "0"}, {7, "7"}, {65535, "65535"}, {-12, "-12"},
+  constexpr Case kCases[] = {{0, "0"},
+                             {7, "7"},
+                             {65535, "65535"},
+                             {-12, "-12"},
                              {-9223372036854775807LL - 1, "-9223372036854775808"}};
   for (const Case& c : kCases) {
     ReportBuffer text;

@@ -19,13 +19,13 @@ struct SplitCase {
 };
 
 const SplitCase kSplitCases[] = {
-    {"*.COL", "/home/u", "/home/u/", "*.COL"},   // a mask alone: the start directory
-    {"*.COL", "/", "/", "*.COL"},                // which at the root already ends in "/"
-    {"/a/b/", "/w", "/a/b/", "*.*"},             // a directory alone: every name
+    {"*.COL", "/home/u", "/home/u/", "*.COL"},  // a mask alone: the start directory
+    {"*.COL", "/", "/", "*.COL"},               // which at the root already ends in "/"
+    {"/a/b/", "/w", "/a/b/", "*.*"},            // a directory alone: every name
     {"/a/b/*.COL", "/w", "/a/b/", "*.COL"},
     {"/*.COL", "/w", "/", "*.COL"},
     {"/a/longmasktext1.col", "/w", "/a/", "longmasktext"},  // a mask keeps 12 characters
-    {"c:*.COL", "/w", "/w/", "c:*.COL"},         // no drive letters: the colon is a name's
+    {"c:*.COL", "/w", "/w/", "c:*.COL"},  // no drive letters: the colon is a name's
 };
 
 TEST(SplitSpec, SplitsDirectoryAndMask) {
@@ -52,15 +52,22 @@ struct MaskCase {
 };
 
 const MaskCase kMaskCases[] = {
-    {"blue.col", "*.COL", true},   {"Blue.COL", "*.col", true},
-    {"blue.cola", "*.COL", false}, {"blue", "*.COL", false},
-    {"a.b.col", "*.COL", false},   // the extension starts at the first dot
-    {"x.txt", "*.*", true},        {"noext", "*.*", true},
-    {"noext", "*", true},          {"x.txt", "*", false},
-    {"a.col", "???.col", true},    // "?" also stands for the padding of a short name
-    {"abcd.col", "???.col", false}, {"pavix.col", "PAV*.COL", true},
-    {"pa.col", "PAV*.COL", false}, {"..", "*.*", true},
-    {"..", "*.COL", false},        {".hidden", "*.*", true},
+    {"blue.col", "*.COL", true},
+    {"Blue.COL", "*.col", true},
+    {"blue.cola", "*.COL", false},
+    {"blue", "*.COL", false},
+    {"a.b.col", "*.COL", false},  // the extension starts at the first dot
+    {"x.txt", "*.*", true},
+    {"noext", "*.*", true},
+    {"noext", "*", true},
+    {"x.txt", "*", false},
+    {"a.col", "???.col", true},  // "?" also stands for the padding of a short name
+    {"abcd.col", "???.col", false},
+    {"pavix.col", "PAV*.COL", true},
+    {"pa.col", "PAV*.COL", false},
+    {"..", "*.*", true},
+    {"..", "*.COL", false},
+    {".hidden", "*.*", true},
     {"naïve.col", "NAÏVE.COL", false},  // only ASCII letters fold
 };
 
@@ -166,11 +173,12 @@ TEST_F(ScanTest, AttributeSetChoosesThePasses) {
     return files;
   };
   const FilterCase cases[] = {
-      {"*.COL", 0x10, dirs},                                       // directories only
+      {"*.COL", 0x10, dirs},                                                  // directories only
       {"*.COL", 0x21, {"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL"}},  // files only
-      {"*.*", 0x33, with({"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL", ".h.COL", "c.txt",
-                          "noext"})},
-      {"*.COL", 0x33, with({"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL"})},  // ".h.COL" has the stem ""
+      {"*.*", 0x33,
+       with({"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL", ".h.COL", "c.txt", "noext"})},
+      {"*.COL", 0x33,
+       with({"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL"})},  // ".h.COL" has the stem ""
       {"*.COL", 0x35, with({"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL", "fifo.COL"})},
       {"*", 0x31, with({"noext"})},
       {"*.TXT", 0x31, with({"c.txt"})},

@@ -36,29 +36,41 @@ const std::time_t kAfternoon = At(2024, 3, 7, 14, 5);
 
 const TextCase kTextCases[] = {
     {{"PAVIX.COL", 876, kAfternoon, 0x20},
-     "PAVIX.COL        876    Mar 07,2024     2:05p     A", "PAVIX.COL   "},
+     "PAVIX.COL        876    Mar 07,2024     2:05p     A",
+     "PAVIX.COL   "},
     {{"blue.col", 0, At(1999, 12, 31, 12, 30), 0x21},  // noon is 12 with "a"
-     "blue.col           0    Dec 31,1999    12:30a  R  A", "blue.col    "},
+     "blue.col           0    Dec 31,1999    12:30a  R  A",
+     "blue.col    "},
     {{"night.col", 7, At(2000, 1, 1, 0, 7), 0x20},  // midnight is 0
-     "night.col          7    Jan 01,2000     0:07a     A", "night.col   "},
+     "night.col          7    Jan 01,2000     0:07a     A",
+     "night.col   "},
     {{"late.col", 1, At(2026, 11, 9, 23, 59), 0x23},
-     "late.col           1    Nov 09,2026    11:59p  RH A", "late.col    "},
+     "late.col           1    Nov 09,2026    11:59p  RH A",
+     "late.col    "},
     {{"sub", 0, At(2010, 6, 15, 13, 0), 0x10},
-     "sub            <DIR>    Jun 15,2010     1:00p      ", "sub         "},
+     "sub            <DIR>    Jun 15,2010     1:00p      ",
+     "sub         "},
     {{"..", 0, At(2010, 6, 15, 9, 0), 0x10},
-     "..             <DIR>    Jun 15,2010     9:00a      ", "..          "},
+     "..             <DIR>    Jun 15,2010     9:00a      ",
+     "..          "},
     {{"README", 123456789, kAfternoon, 0x04},  // no extension, no dot; size keeps 8 digits
-     "README      12345678    Mar 07,2024     2:05p    S ", "README      "},
+     "README      12345678    Mar 07,2024     2:05p    S ",
+     "README      "},
     {{"averyverylongname.col", 5, kAfternoon, 0x20},
-     "averyverylo\xAF       5    Mar 07,2024     2:05p     A", "averyverylo\xAF"},
+     "averyverylo\xAF       5    Mar 07,2024     2:05p     A",
+     "averyverylo\xAF"},
     {{"exactly12.co", 5, kAfternoon, 0x20},
-     "exactly12.co       5    Mar 07,2024     2:05p     A", "exactly12.co"},
+     "exactly12.co       5    Mar 07,2024     2:05p     A",
+     "exactly12.co"},
     {{"bl\xC3\xA5.col", 5, kAfternoon, 0x20},  // code page 437 byte for a letter beyond ASCII
-     "bl\x86.col            5    Mar 07,2024     2:05p     A", "bl\x86.col     "},
+     "bl\x86.col            5    Mar 07,2024     2:05p     A",
+     "bl\x86.col     "},
     {{"\xE6\x97\xA5\xE6\x9C\xAC.col", 5, kAfternoon, 0x20},  // none there: "?"
-     "??.col             5    Mar 07,2024     2:05p     A", "??.col      "},
+     "??.col             5    Mar 07,2024     2:05p     A",
+     "??.col      "},
     {{"trail.", 5, kAfternoon, 0x20},
-     "trail              5    Mar 07,2024     2:05p     A", "trail       "},
+     "trail              5    Mar 07,2024     2:05p     A",
+     "trail       "},
 };
 
 TEST_F(EntryTextTest, BothLayouts) {

@@ -102,7 +102,7 @@ TEST_F(PickFileTest, AnEmptyDirectoryListsItsParentOnly) {
 
 TEST_F(PickFileTest, ADirectoryWithoutEntriesEndsTheDialog) {
   tree.Directory("locked", 0);
-  const Unprivileged user;  // root would read it anyway
+  const Unprivileged user;                                     // root would read it anyway
   EXPECT_EQ(Pick(tree.Dir() + "*.COL", {kDown, kEnter}), "");  // no key is read after it
   EXPECT_EQ(status, PickStatusCode::NoEntries);
 }

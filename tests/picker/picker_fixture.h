@@ -21,8 +21,7 @@ inline void ResetPickerWorld(int rows) {
 
 inline std::string RowText(int row, int from, int to) {
   std::string text;
-  for (int column = from; column <= to; ++column)
-    text += static_cast<char>(CellAt(column, row).ch);
+  for (int column = from; column <= to; ++column) text += static_cast<char>(CellAt(column, row).ch);
   return text;
 }
 

@@ -17,8 +17,12 @@ constexpr int kBar = 0x70, kFrame = 0x04, kText = 0x07, kHigh = 0x1F, kSpecial =
 
 void UseDistinctColors() {
   const std::pair<Slot, int> colors[] = {
-      {color_asbar, kBar},       {color_asframe, kFrame},   {color_astext, kText},
-      {color_ashigh, kHigh},     {color_asspecial, kSpecial}, {color_asaccent, kAccent},
+      {color_asbar, kBar},
+      {color_asframe, kFrame},
+      {color_astext, kText},
+      {color_ashigh, kHigh},
+      {color_asspecial, kSpecial},
+      {color_asaccent, kAccent},
       {color_ashighaccent, kHighAccent},
   };
   for (const auto& [slot, value] : colors) {
@@ -49,8 +53,8 @@ const Given kGivenRows[] = {
 };
 
 std::string Columns(std::string_view row, int first, int last) {
-  return std::string(row.substr(static_cast<std::size_t>(first - 1),
-                                static_cast<std::size_t>(last - first + 1)));
+  return std::string(
+      row.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
 }
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -105,7 +109,9 @@ class AreaScreenTest : public ScreenTest {
   }
 };
 
-std::string Entry(const std::string& words) { return words + Blanks(28 - static_cast<int>(words.size())); }
+std::string Entry(const std::string& words) {
+  return words + Blanks(28 - static_cast<int>(words.size()));
+}
 
 struct AreaField {
   std::string label;
@@ -214,10 +220,10 @@ TEST_P(AreaHeightTest, ListAndPopUpFollowTheHeight) {
   EXPECT_EQ(RunAttr(12, 2, 26), kText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, AreaHeightTest, ::testing::Values(
-    HeightCase{25, 23, 21, 9, 14},
-    HeightCase{43, 41, 39, 18, 23},
-    HeightCase{50, 48, 46, 21, 26}));
+INSTANTIATE_TEST_SUITE_P(Heights, AreaHeightTest,
+                         ::testing::Values(HeightCase{25, 23, 21, 9, 14},
+                                           HeightCase{43, 41, 39, 18, 23},
+                                           HeightCase{50, 48, 46, 21, 26}));
 
 // The key's field repaints its elements, and then the whole mock-up puts the pop-up back
 // over list rows that the text colour redrew.
@@ -246,16 +252,16 @@ TEST_P(AreaKeyTest, ChangesTheSlotAndRepaintsEverything) {
 
 // Distinct colours before the key: frame 4, text 7, high 31, bar 112, accent 14,
 // high accent 126, special 12.
-INSTANTIATE_TEST_SUITE_P(Fields, AreaKeyTest, ::testing::Values(
-    AreaKeyCase{0, Keys::Up, color_asframe, 5},
-    AreaKeyCase{0, Letter('B'), color_asframe, 132},
-    AreaKeyCase{1, Keys::Right, color_astext, 23},
-    AreaKeyCase{2, Keys::Down, color_ashigh, 30},
-    AreaKeyCase{3, Keys::Left, color_asbar, 96},
-    AreaKeyCase{4, Keys::Up, color_asaccent, 15},
-    AreaKeyCase{5, Letter('b'), color_ashighaccent, 254},
-    AreaKeyCase{6, Keys::Right, color_asspecial, 28},
-    AreaKeyCase{6, Keys::Space, color_asspecial, 12}));
+INSTANTIATE_TEST_SUITE_P(Fields, AreaKeyTest,
+                         ::testing::Values(AreaKeyCase{0, Keys::Up, color_asframe, 5},
+                                           AreaKeyCase{0, Letter('B'), color_asframe, 132},
+                                           AreaKeyCase{1, Keys::Right, color_astext, 23},
+                                           AreaKeyCase{2, Keys::Down, color_ashigh, 30},
+                                           AreaKeyCase{3, Keys::Left, color_asbar, 96},
+                                           AreaKeyCase{4, Keys::Up, color_asaccent, 15},
+                                           AreaKeyCase{5, Letter('b'), color_ashighaccent, 254},
+                                           AreaKeyCase{6, Keys::Right, color_asspecial, 28},
+                                           AreaKeyCase{6, Keys::Space, color_asspecial, 12}));
 
 // With blink on, the frame's pair steps its background through 8 to 15.
 struct BlinkCase {
@@ -264,7 +270,8 @@ struct BlinkCase {
   int after;
 };
 
-class AreaFrameBlinkTest : public AreaScreenTest, public ::testing::WithParamInterface<BlinkCase> {};
+class AreaFrameBlinkTest : public AreaScreenTest,
+                           public ::testing::WithParamInterface<BlinkCase> {};
 
 TEST_P(AreaFrameBlinkTest, FramesKeepBlinking) {
   const BlinkCase& c = GetParam();
@@ -278,12 +285,12 @@ TEST_P(AreaFrameBlinkTest, FramesKeepBlinking) {
   EXPECT_EQ(TextAt(25, 77, 79), PadLeft(IntToText(c.after), 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pair, AreaFrameBlinkTest, ::testing::Values(
-    BlinkCase{Keys::Right, 0x9E, 0xAE},
-    BlinkCase{Keys::Right, 0xF4, 0x84},
-    BlinkCase{Keys::Left, 0x84, 0xF4},
-    BlinkCase{Keys::Left, 0x74, 0x64},
-    BlinkCase{Letter('b'), 0x9E, 0x1E}));
+INSTANTIATE_TEST_SUITE_P(Pair, AreaFrameBlinkTest,
+                         ::testing::Values(BlinkCase{Keys::Right, 0x9E, 0xAE},
+                                           BlinkCase{Keys::Right, 0xF4, 0x84},
+                                           BlinkCase{Keys::Left, 0x84, 0xF4},
+                                           BlinkCase{Keys::Left, 0x74, 0x64},
+                                           BlinkCase{Letter('b'), 0x9E, 0x1E}));
 
 // Space from the last field to the first: the repaint leaves no trace of the longer label.
 TEST_F(AreaScreenTest, LabelCycleLeavesOnlyTheCurrentLabel) {

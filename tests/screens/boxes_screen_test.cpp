@@ -24,7 +24,10 @@ std::string Inside(int blanks, const std::string& text) {
   return "\xB3" + row + Repeat(55 - static_cast<int>(row.size()), ' ') + "\xB3";
 }
 const std::string kBoxRows[] = {
-    "\xDA" + Repeat(24, '\xC4') + "\xB4" "Box\xC3" + Repeat(26, '\xC4') + "\xBF",
+    "\xDA" + Repeat(24, '\xC4') +
+        "\xB4"
+        "Box\xC3" +
+        Repeat(26, '\xC4') + "\xBF",
     Inside(12, "End of messages in this area!"),
     Inside(0, ""),
     Inside(1, "<right>, <enter> or '+' : next area with new mail"),

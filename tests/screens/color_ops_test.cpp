@@ -92,15 +92,16 @@ TEST_P(PairOpsTest, StepsTheBlinkingBackgrounds) {
   EXPECT_EQ(p, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blink, PairOpsTest, ::testing::Values(
-    PairCase{ColorOp::BackgroundNext, {14, 9}, true, {14, 10}},
-    PairCase{ColorOp::BackgroundNext, {14, 15}, true, {14, 8}},
-    PairCase{ColorOp::BackgroundPrevious, {14, 8}, true, {14, 15}},
-    PairCase{ColorOp::BackgroundNext, {14, 7}, false, {14, 0}},
-    PairCase{ColorOp::BackgroundPrevious, {14, 0}, false, {14, 7}},
-    PairCase{ColorOp::ForegroundNext, {15, 9}, true, {0, 9}},
-    PairCase{ColorOp::ForegroundPrevious, {0, 9}, true, {15, 9}},
-    PairCase{ColorOp::ToggleBlink, {14, 9}, true, {14, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Blink, PairOpsTest,
+    ::testing::Values(PairCase{ColorOp::BackgroundNext, {14, 9}, true, {14, 10}},
+                      PairCase{ColorOp::BackgroundNext, {14, 15}, true, {14, 8}},
+                      PairCase{ColorOp::BackgroundPrevious, {14, 8}, true, {14, 15}},
+                      PairCase{ColorOp::BackgroundNext, {14, 7}, false, {14, 0}},
+                      PairCase{ColorOp::BackgroundPrevious, {14, 0}, false, {14, 7}},
+                      PairCase{ColorOp::ForegroundNext, {15, 9}, true, {0, 9}},
+                      PairCase{ColorOp::ForegroundPrevious, {0, 9}, true, {15, 9}},
+                      PairCase{ColorOp::ToggleBlink, {14, 9}, true, {14, 1}}));
 
 // BlinkState comes from the value before each key, as the screens set it.
 TEST(ColorOpsAgreement, BothFormsAgreeForEveryValueAndKey) {

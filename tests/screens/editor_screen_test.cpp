@@ -37,7 +37,7 @@ struct Mark {
   int row;
 };
 // The origin line carries a ten-character node address, so its mark stands at 74.
-constexpr Mark kMarks[] = {{14, 2}, {1, 3},  {48, 4},  {79, 5}, {43, 6}, {1, 7},
+constexpr Mark kMarks[] = {{14, 2}, {1, 3},   {48, 4}, {79, 5},  {43, 6}, {1, 7},
                            {71, 8}, {16, 10}, {1, 11}, {15, 12}, {74, 13}};
 
 struct Line {
@@ -97,7 +97,8 @@ class EditorScreenTest : public ScreenTest {
   static std::string InsertMode() { return TextAt(::Run.ScreenRows - 1, 61, 68); }
   static void ExpectEveryMark() {
     for (const Mark& m : kMarks)
-      EXPECT_EQ(CellAt(m.column, m.row), (Cell{0x14, static_cast<std::uint8_t>(ValueOf(color_edithcr))}))
+      EXPECT_EQ(CellAt(m.column, m.row),
+                (Cell{0x14, static_cast<std::uint8_t>(ValueOf(color_edithcr))}))
           << "mark at (" << m.column << ", " << m.row << ")";
   }
 };
@@ -171,7 +172,7 @@ struct KeyCase {
   int spaces;  // Space presses from field 1 before the key
   KeyEvent key;
   Slot slot;
-  int value;  // the slot after the key (defaults before)
+  int value;              // the slot after the key (defaults before)
   std::vector<int> rows;  // the rows drawn in the slot, marks aside
 };
 
@@ -194,15 +195,15 @@ TEST_P(EditorKeyTest, RedrawsTheFieldAndPutsEveryMarkBack) {
   EXPECT_EQ(TextAt(25, 77, 79), PadLeft(IntToText(ValueOf(kFieldSlots[shown])), 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, EditorKeyTest, ::testing::Values(
-    KeyCase{0, Keys::Up, color_editcurnormal, 16, {2}},
-    KeyCase{1, Keys::Right, color_editcurquote, 22, {5}},
-    KeyCase{2, Keys::Down, color_editblock, 127, {6, 7}},
-    KeyCase{3, Letter('b'), color_editcurblock, 241, {8}},
-    KeyCase{4, Keys::Left, color_edithcr, 120, {}},
-    KeyCase{0, Keys::F2, color_editcurnormal, 31, {2}},
-    KeyCase{2, Keys::Insert, color_editblock, 112, {6, 7}},
-    KeyCase{4, Keys::Space, color_edithcr, 8, {}}));
+INSTANTIATE_TEST_SUITE_P(Fields, EditorKeyTest,
+                         ::testing::Values(KeyCase{0, Keys::Up, color_editcurnormal, 16, {2}},
+                                           KeyCase{1, Keys::Right, color_editcurquote, 22, {5}},
+                                           KeyCase{2, Keys::Down, color_editblock, 127, {6, 7}},
+                                           KeyCase{3, Letter('b'), color_editcurblock, 241, {8}},
+                                           KeyCase{4, Keys::Left, color_edithcr, 120, {}},
+                                           KeyCase{0, Keys::F2, color_editcurnormal, 31, {2}},
+                                           KeyCase{2, Keys::Insert, color_editblock, 112, {6, 7}},
+                                           KeyCase{4, Keys::Space, color_edithcr, 8, {}}));
 
 // The editing-mode text toggles on Insert in any field, changes no colour and outlives the visit.
 struct InsertCase {
@@ -224,14 +225,16 @@ TEST_P(InsertModeTest, TogglesAndPersistsAcrossVisits) {
   ExpectEveryMark();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, InsertModeTest, ::testing::Values(
-    InsertCase{{{}}, "Insert  "},
-    InsertCase{{{Keys::Insert}}, "TypeOver"},
-    InsertCase{{{Keys::Insert, Keys::Insert}}, "Insert  "},
-    InsertCase{{{Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Insert}}, "TypeOver"},
-    InsertCase{{{Keys::Insert}, {}}, "TypeOver"},
-    InsertCase{{{Keys::Insert}, {Keys::Insert}}, "Insert  "},
-    InsertCase{{{Keys::Insert}, {}, {Keys::Space}}, "TypeOver"}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, InsertModeTest,
+    ::testing::Values(InsertCase{{{}}, "Insert  "}, InsertCase{{{Keys::Insert}}, "TypeOver"},
+                      InsertCase{{{Keys::Insert, Keys::Insert}}, "Insert  "},
+                      InsertCase{
+                          {{Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Insert}},
+                          "TypeOver"},
+                      InsertCase{{{Keys::Insert}, {}}, "TypeOver"},
+                      InsertCase{{{Keys::Insert}, {Keys::Insert}}, "Insert  "},
+                      InsertCase{{{Keys::Insert}, {}, {Keys::Space}}, "TypeOver"}));
 
 // Each label, padded to its width, covers what the one before it left.
 class EditorLabelTest : public EditorScreenTest, public ::testing::WithParamInterface<int> {};

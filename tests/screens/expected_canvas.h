@@ -50,8 +50,8 @@ inline std::string PaddedFrom(int column, const std::string& text) {
 }
 
 // The bottom row after the full drawing: the fixed text in white on blue, the label, the value.
-inline void PaintStatusLine(ExpectedCanvas& canvas, int rows, const std::string& label,
-                            int width, int value) {
+inline void PaintStatusLine(ExpectedCanvas& canvas, int rows, const std::string& label, int width,
+                            int value) {
   std::string number = std::to_string(value);
   number = Blanks(3 - static_cast<int>(number.size())) + number;
   std::string line = "Change " + label + Blanks(width - static_cast<int>(label.size()));
@@ -62,7 +62,8 @@ inline void PaintStatusLine(ExpectedCanvas& canvas, int rows, const std::string&
 inline void ExpectScreenIs(const ExpectedCanvas& canvas, int rows) {
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell want = canvas.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+      const Cell want =
+          canvas.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
       const Cell got = CellAt(column, row);
       ASSERT_EQ(int{got.ch}, int{want.ch}) << "character at (" << column << ", " << row << ")";
       ASSERT_EQ(int{got.attr}, int{want.attr}) << "colour at (" << column << ", " << row << ")";

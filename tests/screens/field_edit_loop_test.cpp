@@ -65,16 +65,26 @@ TEST_P(FieldEditLoopTest, DrawsInItsStepOrder) {
 }
 
 // The entry draws "entry background s1 s2 s3"; Esc redraws the current field once more.
-INSTANTIATE_TEST_SUITE_P(Keys, FieldEditLoopTest, ::testing::Values(
-    LoopCase{"EscAlone", false, {}, "entry background s1 s2 s3 s1 s3 status1"},
-    LoopCase{"KeyThatChangesNothing", false, {Keys::F2},
-             "entry background s1 s2 s3 s1 s3 status1 s1 s3 status1"},
-    LoopCase{"SpaceRedrawsTheFieldItLeaves", false, {Keys::Space},
-             "entry background s1 s2 s3 s1 s3 status2 s2 status2"},
-    LoopCase{"ExtraKey", false, {Keys::Insert},
-             "entry background s1 s2 s3 extra s1 s3 status1 s1 s3 status1"},
-    LoopCase{"RepaintAfterEveryKey", true, {Keys::Space},
-             "entry background s1 s2 s3 s1 s3 s1 s2 s3 status2 s2 s1 s2 s3 status2"}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FieldEditLoopTest,
+    ::testing::Values(LoopCase{"EscAlone", false, {}, "entry background s1 s2 s3 s1 s3 status1"},
+                      LoopCase{"KeyThatChangesNothing",
+                               false,
+                               {Keys::F2},
+                               "entry background s1 s2 s3 s1 s3 status1 s1 s3 status1"},
+                      LoopCase{"SpaceRedrawsTheFieldItLeaves",
+                               false,
+                               {Keys::Space},
+                               "entry background s1 s2 s3 s1 s3 status2 s2 status2"},
+                      LoopCase{"ExtraKey",
+                               false,
+                               {Keys::Insert},
+                               "entry background s1 s2 s3 extra s1 s3 status1 s1 s3 status1"},
+                      LoopCase{
+                          "RepaintAfterEveryKey",
+                          true,
+                          {Keys::Space},
+                          "entry background s1 s2 s3 s1 s3 s1 s2 s3 status2 s2 s1 s2 s3 status2"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ScreenTest, FieldStatusShowsLabelAndValueInWhiteOnBlue) {
@@ -121,13 +131,14 @@ TEST_P(PairFileValueTest, EditsTheDrawnLowByte) {
   EXPECT_EQ(PairOf(color_msgline), PairFromValue(static_cast<ColorValue>(c.after)));
 }
 
-INSTANTIATE_TEST_SUITE_P(BeyondAByte, PairFileValueTest, ::testing::Values(
-    PairFileValueCase{300, Keys::F2, 300},
-    PairFileValueCase{300, Keys::Right, 60},    // drawn as 44: background 2 to 3
-    PairFileValueCase{-5, Keys::Right, 139},    // drawn as 251: the blink stays
-    PairFileValueCase{4000, Keys::Left, 144},   // drawn as 160
-    PairFileValueCase{-5, Keys::Up, 252},
-    PairFileValueCase{1000, Letter('b'), 104}));  // drawn as 232
+INSTANTIATE_TEST_SUITE_P(
+    BeyondAByte, PairFileValueTest,
+    ::testing::Values(PairFileValueCase{300, Keys::F2, 300},
+                      PairFileValueCase{300, Keys::Right, 60},   // drawn as 44: background 2 to 3
+                      PairFileValueCase{-5, Keys::Right, 139},   // drawn as 251: the blink stays
+                      PairFileValueCase{4000, Keys::Left, 144},  // drawn as 160
+                      PairFileValueCase{-5, Keys::Up, 252},
+                      PairFileValueCase{1000, Letter('b'), 104}));  // drawn as 232
 
 // The help box over a stand-in for the menu: it hands back its closing key and leaves the screen
 // beneath exactly as it was.
@@ -156,7 +167,10 @@ TEST_F(ScreenTest, HelpBoxPicture) {
     return "\xB3  " + text + std::string(31 - text.size(), ' ') + "\xB3";
   };
   const std::string rows[] = {
-      "\xDA" + std::string(13, '\xC4') + "\xB4" "Help\xC3" + std::string(14, '\xC4') + "\xBF",
+      "\xDA" + std::string(13, '\xC4') +
+          "\xB4"
+          "Help\xC3" +
+          std::string(14, '\xC4') + "\xBF",
       inside(""),
       inside("\x18 \x19   Change foreground color"),
       inside("\x1B \x1A   Change background color"),

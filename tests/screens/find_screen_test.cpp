@@ -81,9 +81,9 @@ void PaintTexts(ExpectedCanvas& c, int rows) {
   c.Text(23, h - 4, " Pavi", text);
   c.Text(55, h - 4, "\xC4  ", text);
   const std::pair<int, std::string> options[] = {
-      {h - 3, "   Search from: field"}, {h - 2, "   Search to: field"},
-      {h - 1, "   Search subject"},     {h, "   Search kludges"},
-      {h + 2, "   Whole words only"},   {h + 3, "   Case sensitive search"},
+      {h - 3, "   Search from: field"},    {h - 2, "   Search to: field"},
+      {h - 1, "   Search subject"},        {h, "   Search kludges"},
+      {h + 2, "   Whole words only"},      {h + 3, "   Case sensitive search"},
       {h + 4, "   Should NOT be present"},
   };
   for (const auto& [row, option] : options)
@@ -178,19 +178,19 @@ TEST_P(FindRow19Test, RowNineteenAtTwentyFiveRows) {
   EXPECT_EQ(TextAt(19, 2, 79), GetParam().shown);
 }
 
-const std::string kRow19Drawn =
-    Blanks(20) + "\xD4" + Repeated(9, '\xCD') + " Search options: " + Repeated(9, '\xCD') +
-    "\xBE" + Blanks(21);
+const std::string kRow19Drawn = Blanks(20) + "\xD4" + Repeated(9, '\xCD') +
+                                " Search options: " + Repeated(9, '\xCD') + "\xBE" + Blanks(21);
 const std::string kRow19Frames = Rule(20) + "\xD4" + Repeated(35, '\xCD') + "\xBE" + Rule(21);
 
-INSTANTIATE_TEST_SUITE_P(Keys, FindRow19Test, ::testing::Values(
-    Row19Case{{}, kRow19Drawn},
-    Row19Case{{Keys::F2}, kRow19Frames},
-    Row19Case{{Keys::Up}, kRow19Frames},
-    Row19Case{{Keys::F2, Keys::Space, Keys::F2}, kRow19Frames},
-    Row19Case{{Keys::F2, Keys::Space, Keys::Space, Keys::F2}, kRow19Drawn},
-    Row19Case{{Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space,
-               Keys::F2}, kRow19Frames}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FindRow19Test,
+    ::testing::Values(Row19Case{{}, kRow19Drawn}, Row19Case{{Keys::F2}, kRow19Frames},
+                      Row19Case{{Keys::Up}, kRow19Frames},
+                      Row19Case{{Keys::F2, Keys::Space, Keys::F2}, kRow19Frames},
+                      Row19Case{{Keys::F2, Keys::Space, Keys::Space, Keys::F2}, kRow19Drawn},
+                      Row19Case{{Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space,
+                                 Keys::Space, Keys::F2},
+                                kRow19Frames}));
 
 // The rule under "String:" shows only beside the active window, also after it is drawn anew.
 class FindRuleTest : public FindScreenTest, public ::testing::WithParamInterface<int> {};
@@ -201,8 +201,7 @@ TEST_P(FindRuleTest, RulesAroundTheActiveWindow) {
   keys.push_back(Keys::F2);
   OpenAndWait(keys);
   const int h = 12;
-  EXPECT_EQ(TextAt(h - 5, 23, 57),
-            Rule(5) + "\xD5" + Repeated(25, '\xCD') + "\xB8" + Rule(3));
+  EXPECT_EQ(TextAt(h - 5, 23, 57), Rule(5) + "\xD5" + Repeated(25, '\xCD') + "\xB8" + Rule(3));
   EXPECT_EQ(RunAttr(h - 5, 23, 27), 0x19);
   EXPECT_EQ(RunAttr(h - 5, 28, 54), 0x0B);
   EXPECT_EQ(RunAttr(h - 5, 55, 57), 0x19);
@@ -242,16 +241,17 @@ TEST_P(FindKeyTest, EditsTheSlotAndRedrawsItsSteps) {
 }
 
 // Before the key: passive 0x19, active 0x0B, text 7, data 3, accent 14, high 113.
-INSTANTIATE_TEST_SUITE_P(Fields, FindKeyTest, ::testing::Values(
-    FindKeyCase{0, Keys::Up, color_findpassive, 0x1A, 1, 1},
-    FindKeyCase{0, Letter('b'), color_findpassive, 0x99, 29, 13},
-    FindKeyCase{1, Keys::Right, color_findactive, 0x1B, 28, 7},
-    FindKeyCase{1, Letter('B'), color_findactive, 0x8B, 54, 17},
-    FindKeyCase{2, Keys::Left, color_findtext, 0x77, 2, 2},
-    FindKeyCase{3, Keys::Down, color_finddata, 0x02, 11, 20},
-    FindKeyCase{4, Keys::Up, color_findaccent, 0x0F, 23, 2},
-    FindKeyCase{5, Keys::Right, color_findhigh, 0x01, 29, 8},
-    FindKeyCase{5, Keys::Space, color_findhigh, 0x71, 29, 8}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FindKeyTest,
+    ::testing::Values(FindKeyCase{0, Keys::Up, color_findpassive, 0x1A, 1, 1},
+                      FindKeyCase{0, Letter('b'), color_findpassive, 0x99, 29, 13},
+                      FindKeyCase{1, Keys::Right, color_findactive, 0x1B, 28, 7},
+                      FindKeyCase{1, Letter('B'), color_findactive, 0x8B, 54, 17},
+                      FindKeyCase{2, Keys::Left, color_findtext, 0x77, 2, 2},
+                      FindKeyCase{3, Keys::Down, color_finddata, 0x02, 11, 20},
+                      FindKeyCase{4, Keys::Up, color_findaccent, 0x0F, 23, 2},
+                      FindKeyCase{5, Keys::Right, color_findhigh, 0x01, 29, 8},
+                      FindKeyCase{5, Keys::Space, color_findhigh, 0x71, 29, 8}));
 
 // With blink on, the pair fields step their background through 8 to 15.
 struct FindBlinkCase {
@@ -278,13 +278,14 @@ TEST_P(FindBlinkTest, FramesKeepBlinking) {
   EXPECT_EQ(int{CellAt(c.column, c.row).attr}, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, FindBlinkTest, ::testing::Values(
-    FindBlinkCase{0, color_findpassive, Keys::Right, 0x91, 0xA1, 80, 22},
-    FindBlinkCase{0, color_findpassive, Keys::Right, 0xF1, 0x81, 22, 5},
-    FindBlinkCase{0, color_findpassive, Keys::Left, 0x81, 0xF1, 1, 1},
-    FindBlinkCase{1, color_findactive, Keys::Right, 0xFB, 0x8B, 28, 7},
-    FindBlinkCase{1, color_findactive, Keys::Left, 0x8B, 0xFB, 54, 17},
-    FindBlinkCase{1, color_findactive, Letter('b'), 0x8B, 0x0B, 28, 17}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, FindBlinkTest,
+    ::testing::Values(FindBlinkCase{0, color_findpassive, Keys::Right, 0x91, 0xA1, 80, 22},
+                      FindBlinkCase{0, color_findpassive, Keys::Right, 0xF1, 0x81, 22, 5},
+                      FindBlinkCase{0, color_findpassive, Keys::Left, 0x81, 0xF1, 1, 1},
+                      FindBlinkCase{1, color_findactive, Keys::Right, 0xFB, 0x8B, 28, 7},
+                      FindBlinkCase{1, color_findactive, Keys::Left, 0x8B, 0xFB, 54, 17},
+                      FindBlinkCase{1, color_findactive, Letter('b'), 0x8B, 0x0B, 28, 17}));
 
 // Each label covers what the one before it left, round the cycle and back to field 1.
 TEST_F(FindScreenTest, LabelCycleLeavesOnlyTheCurrentLabel) {

@@ -44,12 +44,16 @@ struct Element {
 };
 
 std::vector<Element> MessageLayout() {
-  const std::string bar = "Area: [FIDO] PAVIX.028                 100%  Current:     3, high:     3 "
-                          "\xB3 123K ";
+  const std::string bar =
+      "Area: [FIDO] PAVIX.028                 100%  Current:     3, high:     3 "
+      "\xB3 123K ";
   return {
       {1, 1, "Date :", 0x2F},
       {7, 1, " Mar 07 '24 09:05   ", 0x1E},
-      {27, 1, "  2\x11\x10" "5  ", 0x33},
+      {27, 1,
+       "  2\x11\x10"
+       "5  ",
+       0x33},
       {35, 1, Blanks(38) + "Snt Loc ", 0x43},
       {1, 2, "From :", 0x2F},
       {7, 2, " Rolf Varne" + Blanks(34) + "2:280/1017" + Blanks(19), 0x17},
@@ -66,15 +70,20 @@ std::vector<Element> MessageLayout() {
       {1, 8, Padded(1, "Hello Hendro,"), 0x07},
       {1, 9, Blanks(80), 0x07},
       {1, 10, Padded(1, " HtM> Well, what kind of funny program is this?"), 0x0E},
-      {1, 11, Padded(1, " HtM> Finding this in my inbound I checked it, but couldn't figure it out what"), 0x0E},
+      {1, 11,
+       Padded(1, " HtM> Finding this in my inbound I checked it, but couldn't figure it out what"),
+       0x0E},
       {1, 12, Padded(1, " HtM> to do with it. Do you have any idea?"), 0x0E},
       {1, 13, Blanks(80), 0x07},
-      {1, 14, Padded(1, "It is just a funny program to setup your colorconfiguration for Pavix."), 0x07},
+      {1, 14, Padded(1, "It is just a funny program to setup your colorconfiguration for Pavix."),
+       0x07},
       {1, 15, Blanks(80), 0x07},
       {1, 16, Padded(1, "Greetings, Rolf"), 0x07},
       {1, 17, Blanks(80), 0x07},
       {1, 18, Padded(1, "--- Pavix\xF1 ;-)"), 0x0F},
-      {1, 19, Padded(1, " * Origin: Listen very carefully, I shall say this only once (2:280/1017)"), 0x0F},
+      {1, 19,
+       Padded(1, " * Origin: Listen very carefully, I shall say this only once (2:280/1017)"),
+       0x0F},
       {1, 20, Padded(1, "SEEN-BY: 280/1017 2204 2210 281/100 514"), 0x03},
       {1, -1, bar, 0x70},
       {1, 0, std::string("Change ") + "Text Colors" + Blanks(25) + Blanks(21) + "color-code:   7 ",
@@ -115,7 +124,9 @@ class MessageScreenTest : public ScreenTest {
     ScriptKeys(keys);
     EXPECT_THROW(MessageScreen(), KeyScriptExhausted);
   }
-  std::string StatusLabel(int first = 8, int last = 43) { return TextAt(::Run.ScreenRows, first, last); }
+  std::string StatusLabel(int first = 8, int last = 43) {
+    return TextAt(::Run.ScreenRows, first, last);
+  }
   std::string StatusValue() { return TextAt(::Run.ScreenRows, 77, 79); }
 };
 
@@ -168,7 +179,8 @@ struct LabelCase {
   Slot slot;
 };
 
-class StatusLabelTest : public MessageScreenTest, public ::testing::WithParamInterface<LabelCase> {};
+class StatusLabelTest : public MessageScreenTest,
+                        public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(StatusLabelTest, ShowsTheLabelOverTheOneBefore) {
   const LabelCase& c = GetParam();
@@ -181,13 +193,14 @@ TEST_P(StatusLabelTest, ShowsTheLabelOverTheOneBefore) {
   EXPECT_EQ(StatusValue(), PadLeft(IntToText(ValueOf(c.slot)), 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cycle, StatusLabelTest, ::testing::Values(
-    LabelCase{0, "Text Colors", color_msgtext},
-    LabelCase{4, "Header Colors", color_msgheader},
-    LabelCase{6, "Data Colors", color_msgdata},
-    LabelCase{12, "Entry Fields Colors (while editing)", color_entry},
-    LabelCase{13, "Text Colors", color_msgtext},
-    LabelCase{26, "Text Colors", color_msgtext}));
+INSTANTIATE_TEST_SUITE_P(Cycle, StatusLabelTest,
+                         ::testing::Values(LabelCase{0, "Text Colors", color_msgtext},
+                                           LabelCase{4, "Header Colors", color_msgheader},
+                                           LabelCase{6, "Data Colors", color_msgdata},
+                                           LabelCase{12, "Entry Fields Colors (while editing)",
+                                                     color_entry},
+                                           LabelCase{13, "Text Colors", color_msgtext},
+                                           LabelCase{26, "Text Colors", color_msgtext}));
 
 TEST_F(MessageScreenTest, WrapFromTheLastFieldEditsFieldOneAgain) {
   OpenAndWait({Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space,
@@ -208,7 +221,8 @@ TEST_F(MessageScreenTest, AKeyRedrawsOnlyItsFieldsElementsAndTheStatusLine) {
   EXPECT_EQ(ValueOf(color_msgquote), 15);
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) {
-      const bool changed = !(CellAt(column, row) == before[static_cast<std::size_t>((row - 1) * 80 + column - 1)]);
+      const bool changed =
+          !(CellAt(column, row) == before[static_cast<std::size_t>((row - 1) * 80 + column - 1)]);
       const bool quoted = row >= 10 && row <= 12;
       const bool mayChange = quoted || (row == 25 && column >= 77);
       EXPECT_TRUE(changed || !quoted) << "(" << column << ", " << row << ")";
@@ -245,18 +259,20 @@ TEST_P(LineFieldTest, PairKeepsTheLineInStep) {
   EXPECT_EQ(TextAt(5), std::string(80, '\xC4'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Blink, LineFieldTest, ::testing::Values(
-    LineCase{{Keys::Right}, 174},
-    LineCase{{Keys::Left}, 142},
-    LineCase{{Keys::Left, Keys::Left}, 254},
-    LineCase{{Keys::Right, Keys::Right, Keys::Right, Keys::Right, Keys::Right, Keys::Right,
-              Keys::Right}, 142},
-    LineCase{{Letter('b')}, 30},
-    LineCase{{Letter('b'), Keys::Right, Keys::Right, Keys::Right, Keys::Right, Keys::Right,
-              Keys::Right, Keys::Right}, 14},
-    // The help box closed with B toggles the line's blink as well.
-    LineCase{{Keys::F1, Letter('B')}, 30},
-    LineCase{{Keys::F1, Keys::Space}, 158}));
+INSTANTIATE_TEST_SUITE_P(
+    Blink, LineFieldTest,
+    ::testing::Values(LineCase{{Keys::Right}, 174}, LineCase{{Keys::Left}, 142},
+                      LineCase{{Keys::Left, Keys::Left}, 254},
+                      LineCase{{Keys::Right, Keys::Right, Keys::Right, Keys::Right, Keys::Right,
+                                Keys::Right, Keys::Right},
+                               142},
+                      LineCase{{Letter('b')}, 30},
+                      LineCase{{Letter('b'), Keys::Right, Keys::Right, Keys::Right, Keys::Right,
+                                Keys::Right, Keys::Right, Keys::Right},
+                               14},
+                      // The help box closed with B toggles the line's blink as well.
+                      LineCase{{Keys::F1, Letter('B')}, 30},
+                      LineCase{{Keys::F1, Keys::Space}, 158}));
 
 TEST_F(MessageScreenTest, HelpBoxClosedWithBTogglesOnlyInThePairField) {
   OpenAndWait({Keys::F1, Letter('b')});
@@ -265,8 +281,8 @@ TEST_F(MessageScreenTest, HelpBoxClosedWithBTogglesOnlyInThePairField) {
 
 TEST_F(MessageScreenTest, HelpBoxOpensOverTheMockUp) {
   OpenAndWait({Keys::F1});
-  EXPECT_EQ(TextAt(7, 24, 58), "\xDA" + std::string(13, '\xC4') + "\xB4Help\xC3" +
-                                    std::string(14, '\xC4') + "\xBF");
+  EXPECT_EQ(TextAt(7, 24, 58),
+            "\xDA" + std::string(13, '\xC4') + "\xB4Help\xC3" + std::string(14, '\xC4') + "\xBF");
   EXPECT_EQ(TextAt(9, 25, 57), "  \x18 \x19   Change foreground color  ");
   EXPECT_EQ(TextAt(6), Padded(1, "\x01MSGID: 2:280/1017 d44d4991"));
   EXPECT_EQ(TextAt(15, 1, 23), Blanks(23));

@@ -27,8 +27,8 @@ TEST_F(ConsoleTest, TextColourIsModSixteenAndBlinksAboveFifteen) {
     int color, foreground;
     bool blink;
   };
-  constexpr Case kCases[] = {{0, 0, false},  {7, 7, false},   {15, 15, false}, {16, 0, true},
-                             {30, 14, true}, {31, 15, true},  {142, 14, true}, {9, 9, false}};
+  constexpr Case kCases[] = {{0, 0, false},  {7, 7, false},  {15, 15, false}, {16, 0, true},
+                             {30, 14, true}, {31, 15, true}, {142, 14, true}, {9, 9, false}};
   for (const Case& c : kCases) {
     SetTextColor(c.color);
     EXPECT_EQ(Console.foreground, c.foreground) << c.color;
@@ -132,7 +132,8 @@ std::string CapturedOutput(std::string_view text) {
   std::string out;
   char chunk[1024];
   ssize_t n;
-  while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<std::size_t>(n));
+  while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0)
+    out.append(chunk, static_cast<std::size_t>(n));
   ::close(fds[0]);
   return out;
 }

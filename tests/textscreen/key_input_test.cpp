@@ -120,9 +120,12 @@ TEST_F(KeyReaderTest, CodesOfKeysAndMouse) {
   const Case cases[] = {
       {"characters and extended keys", "x\r" CSI "A" CSI "1;5F", {'x', 13, 0xC8, 0xF5}},
       {"Alt+digits are no mouse codes", ESC "1" ESC "4", {0xF8, 0xFB}},
-      {"buttons and wheel", CSI "<0;5;5M" CSI "<0;5;5m" CSI "<2;5;5M" CSI "<64;5;5M",
+      {"buttons and wheel",
+       CSI "<0;5;5M" CSI "<0;5;5m" CSI "<2;5;5M" CSI "<64;5;5M",
        {0x85, 0x84, 0x80}},
-      {"motion past the threshold", CSI "<35;5;5M" CSI "<35;5;6M" CSI "<35;5;7M" "q",
+      {"motion past the threshold",
+       CSI "<35;5;5M" CSI "<35;5;6M" CSI "<35;5;7M"
+           "q",
        {0x81, 'q'}},
   };
   for (const Case& c : cases) {

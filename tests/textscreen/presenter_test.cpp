@@ -93,8 +93,7 @@ const ReplayCase kReplayCases[] = {
        PlaceCursor(81, 30);
      },
      32},
-    {"colour runs redrawn", DrawColourRuns,
-     [] { FillArea(10, 5, 60, 15, 14, 1, 0xB0); }, 4000},
+    {"colour runs redrawn", DrawColourRuns, [] { FillArea(10, 5, 60, 15, 14, 1, 0xB0); }, 4000},
     {"whole screen changes", DrawMenuLikeScreen, DrawColourRuns, 30000},
     {"every code page byte", DrawMenuLikeScreen, DrawEveryCodePageByte, 30000},
     {"back to blanks", DrawEveryCodePageByte, [] { ClearArea(1, 1, 80, 25, 7, 0); }, 4000},

@@ -33,8 +33,8 @@ TEST_F(ScreenTest, MakeAttrKeepsEightBits) {
   struct Case {
     int foreground, background, attr;
   };
-  constexpr Case kCases[] = {{7, 0, 0x07}, {14, 1, 0x1E}, {0, 7, 0x70}, {15, 15, 0xFF},
-                             {3, 16, 0x03}, {15, 8, 0x8F}};
+  constexpr Case kCases[] = {{7, 0, 0x07},   {14, 1, 0x1E}, {0, 7, 0x70},
+                             {15, 15, 0xFF}, {3, 16, 0x03}, {15, 8, 0x8F}};
   for (const Case& c : kCases) EXPECT_EQ(MakeAttr(c.foreground, c.background), c.attr);
 }
 
@@ -101,10 +101,8 @@ TEST_F(ScreenTest, FrameStylesLeaveTheInsideUntouched) {
     const char* bottom;
   };
   const Case kCases[] = {
-      {0, "      ", " .... ", "      "},
-      {1, "┌────┐", "│....│", "└────┘"},
-      {2, "╔════╗", "║....║", "╚════╝"},
-      {3, "╓────╖", "║....║", "╙────╜"},
+      {0, "      ", " .... ", "      "}, {1, "┌────┐", "│....│", "└────┘"},
+      {2, "╔════╗", "║....║", "╚════╝"}, {3, "╓────╖", "║....║", "╙────╜"},
       {4, "╒════╕", "│....│", "╘════╛"},
   };
   for (const Case& c : kCases) {

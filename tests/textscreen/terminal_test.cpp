@@ -4,10 +4,10 @@
 #include "textscreen/terminal.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,7 +56,8 @@ void BackgroundThenForeground(pid_t program, int stopSignal) {
 }
 
 // The shell: puts the program into its own foreground group and ends with the program's
-// status; the program tells the test its pid first. With jobControl it answers stops as BackgroundThenForeground.
+// status; the program tells the test its pid first. With jobControl it answers stops as
+// BackgroundThenForeground.
 [[noreturn]] void RunShell(int reportFd, const std::function<int(int)>& body,
                            bool jobControl = false) {
   const pid_t program = ::fork();
@@ -213,9 +214,9 @@ TEST(Terminal, RefusesWhatIsNotATerminalOfAtLeast80x25) {
       TerminalSize size;
       std::string problem;
       const bool usable = TerminalUsable(size, problem);
-      WriteLine(reportFd, usable ? "ok " + std::to_string(size.columns) + "x" +
-                                       std::to_string(size.rows)
-                                 : problem);
+      WriteLine(reportFd,
+                usable ? "ok " + std::to_string(size.columns) + "x" + std::to_string(size.rows)
+                       : problem);
       return 0;
     });
     EXPECT_EQ(ReadReport(run), c.expected);
@@ -241,7 +242,8 @@ TEST(Terminal, EveryWayOutGivesTheTerminalBackAsItWasFound) {
          TerminalRelease();
        },
        true},
-      {"signal handler", [] {
+      {"signal handler",
+       [] {
          ::signal(SIGTERM, [](int) {
            TerminalReleaseFromSignal();
            ::_exit(0);
@@ -278,10 +280,14 @@ TEST(Terminal, EveryWayOutGivesTheTerminalBackAsItWasFound) {
     EXPECT_FALSE(run.term.cursorVisible);
     EXPECT_NE(run.term.mouse, 0);
     EXPECT_TRUE(RawMode(run.master));
-    EXPECT_EQ(CompareWithScreen(run.term, [] {
-                DrawTestScreen();
-                return Screen;
-              }(), false), "");
+    EXPECT_EQ(CompareWithScreen(
+                  run.term,
+                  [] {
+                    DrawTestScreen();
+                    return Screen;
+                  }(),
+                  false),
+              "");
     ASSERT_EQ(::write(run.master, "g", 1), 1);
     const std::string after = ReadReport(run);
     if (c.returns) {
@@ -346,15 +352,18 @@ TEST(Terminal, StopGivesTheTerminalBackAndContinueRepaints) {
 // took what was typed and no key is waiting for it.
 TEST(Terminal, ContinuedInTheBackgroundThenBroughtBackRepaintsWithoutAKey) {
   PtyRun run(25, 80);
-  Start(run, [](int reportFd) {
-    DrawTestScreen();
-    TerminalStart();
-    std::uint8_t key = 0;
-    TerminalPresent();
-    while (TerminalRead(&key, 1, -1) == 1 && key != 'q') WriteLine(reportFd, "key");
-    TerminalRelease();
-    return 0;
-  }, true);
+  Start(
+      run,
+      [](int reportFd) {
+        DrawTestScreen();
+        TerminalStart();
+        std::uint8_t key = 0;
+        TerminalPresent();
+        while (TerminalRead(&key, 1, -1) == 1 && key != 'q') WriteLine(reportFd, "key");
+        TerminalRelease();
+        return 0;
+      },
+      true);
   Settle(run);
   DrawTestScreen();
   const ScreenState drawn = Screen;
@@ -392,17 +401,20 @@ TEST(Terminal, EndingInTheBackgroundLeavesTheShellsTerminalAlone) {
     SCOPED_TRACE(c.name);
     PtyRun run(25, 80);
     Feed(run.term, kShellText);
-    Start(run, [&c](int reportFd) {
-      ::signal(SIGTERM, [](int) { g_endAsked = 1; });
-      DrawTestScreen();
-      TerminalStart();
-      TerminalPresent();
-      std::uint8_t key = 0;
-      while (g_endAsked == 0) TerminalRead(&key, 1, 20);
-      c.giveBack();
-      WriteLine(reportFd, "ended");
-      return 0;
-    }, true);
+    Start(
+        run,
+        [&c](int reportFd) {
+          ::signal(SIGTERM, [](int) { g_endAsked = 1; });
+          DrawTestScreen();
+          TerminalStart();
+          TerminalPresent();
+          std::uint8_t key = 0;
+          while (g_endAsked == 0) TerminalRead(&key, 1, 20);
+          c.giveBack();
+          WriteLine(reportFd, "ended");
+          return 0;
+        },
+        true);
     Settle(run);
     ASSERT_TRUE(run.term.altScreen);
     ASSERT_EQ(::kill(run.program, SIGTSTP), 0);
@@ -435,8 +447,7 @@ TEST(Terminal, ResizeRepaintsEverythingAtTheNextPresentation) {
     TerminalStart();
     std::uint8_t key = 0;
     TerminalPresent();
-    while (TerminalRead(&key, 1, -1) == 1 && key != 'q') {
-    }
+    while (TerminalRead(&key, 1, -1) == 1 && key != 'q') {}
     TerminalRelease();
     return 0;
   });
@@ -467,8 +478,8 @@ TEST(Terminal, ReadTimesOutWithNothingAndReturnsWhatArrives) {
     std::uint8_t buffer[16];
     WriteLine(reportFd, "timeout " + std::to_string(TerminalRead(buffer, 16, 30)));
     const int n = TerminalRead(buffer, 16, 5000);
-    WriteLine(reportFd, "read " + std::string(reinterpret_cast<char*>(buffer),
-                                               static_cast<std::size_t>(n)));
+    WriteLine(reportFd,
+              "read " + std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(n)));
     WriteLine(reportFd, "erase " + std::to_string(TerminalEraseChar()));
     TerminalRelease();
     return 0;

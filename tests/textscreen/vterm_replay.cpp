@@ -19,8 +19,7 @@ const VTermScreenCallbacks kCallbacks{nullptr, nullptr, nullptr, SetTermProp,
                                       nullptr, nullptr, nullptr, nullptr};
 
 int PaletteIndex(const VTermColor& color, bool background) {
-  if (background ? VTERM_COLOR_IS_DEFAULT_BG(&color) : VTERM_COLOR_IS_DEFAULT_FG(&color))
-    return -1;
+  if (background ? VTERM_COLOR_IS_DEFAULT_BG(&color) : VTERM_COLOR_IS_DEFAULT_FG(&color)) return -1;
   if (!VTERM_COLOR_IS_INDEXED(&color)) return -2;
   return color.indexed.idx;
 }

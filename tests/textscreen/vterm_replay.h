@@ -35,8 +35,8 @@ struct ReplayTerminal {
 
 void Feed(ReplayTerminal& term, std::string_view bytes);
 ShownCell ShownAt(const ReplayTerminal& term, int column, int row);  // 0-based
-VTermPos ShownCursor(const ReplayTerminal& term);                     // 0-based
-std::string ShownRowText(const ReplayTerminal& term, int row);        // UTF-8
+VTermPos ShownCursor(const ReplayTerminal& term);                    // 0-based
+std::string ShownRowText(const ReplayTerminal& term, int row);       // UTF-8
 
 // How a terminal must show an in-memory cell.
 ShownCell ExpectedCell(const Cell& cell, bool linuxConsole);
