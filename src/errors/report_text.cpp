@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr std::string_view kResetColour = "\x1b[0m";
+constexpr std::string_view kResetColor = "\x1b[0m";
 
 void BeginLine(ReportBuffer& buffer, std::string_view colour) { Append(buffer, colour); }
 
 void EndLine(ReportBuffer& buffer, std::string_view colour) {
-  if (!colour.empty()) Append(buffer, kResetColour);
+  if (!colour.empty()) Append(buffer, kResetColor);
   Append(buffer, "\n");
 }
 

@@ -131,7 +131,7 @@ TEST_F(LoadAlternativeTest, SetsThePickersSettings) {
   EXPECT_EQ(Picker.PickerTop, 2);
 }
 
-TEST_F(LoadAlternativeTest, EscapeKeepsTheColoursAndEmptiesTheName) {
+TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndEmptiesTheName) {
   WriteFile("blue.COL", "color_msgtext 5\r\n");
   const auto colours = ColorConfig.value;
   ::Run.ConfigFileExists = true;
@@ -145,7 +145,7 @@ TEST_F(LoadAlternativeTest, EscapeKeepsTheColoursAndEmptiesTheName) {
   EXPECT_EQ(::Run.CurrentKey, (KeyEvent{'L', 0x26}));
 }
 
-TEST_F(LoadAlternativeTest, ReadsThePickedFileOverTheColours) {
+TEST_F(LoadAlternativeTest, ReadsThePickedFileOverTheColors) {
   WriteFile("blue.COL", "color_msgtext 5\r\ncolor_findtext 0\r\n");
   SetSlot(color_msgheader, 0);  // black on black: the zero fix-up gives it its default
   Load({kDown, kEnter});

@@ -76,7 +76,7 @@ TEST_F(LoadCommandE2e, PicksAFileByMouse) {
   EXPECT_TRUE(HasValue(ReadFileBytes(dir_ + "/mouse.COL"), "color_msgtext", "6"));
 }
 
-TEST_F(LoadCommandE2e, EscapeKeepsTheColoursAndOffersNoName) {
+TEST_F(LoadCommandE2e, EscapeKeepsTheColorsAndOffersNoName) {
   WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 5\r\n");
   StartProgram();
   Type("l");

@@ -31,7 +31,7 @@ const char* const kText[] = {
     "└──────────────────────────────────────────────────────────────────────────────┘",
 };
 
-const char* const kColours[] = {
+const char* const kColors[] = {
     "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
     "ccccccccccccccccccccccccccccccccccccccccccccccccccccrrrrrrrrrrrrrrrrrrrrrrrrrrrc",
     "cccccccccccccccccccccccccccccccccccccccccccccccccccciiiiiiiiiiiiiiiiiiiiiiiiiiic",
@@ -64,8 +64,8 @@ constexpr int kLastRow = 25;
 
 }  // namespace
 
-const ColourLegend& MainMenuLegend() {
-  static const ColourLegend legend = {
+const ColorLegend& MainMenuLegend() {
+  static const ColorLegend legend = {
       {'c', 3, 0}, {'g', 7, 0}, {'h', 9, 0}, {'r', 4, 0}, {'i', 0, 7}, {'b', 1, 0},
   };
   return legend;
@@ -76,7 +76,7 @@ ScreenPicture MainMenuPicture(int screenRows) {
   for (int row = 1; row <= screenRows; ++row) {
     const int from = row == screenRows ? kLastRow : row < kShadeRow ? row : kShadeRow;
     picture.text.emplace_back(kText[from - 1]);
-    picture.colours.emplace_back(kColours[from - 1]);
+    picture.colours.emplace_back(kColors[from - 1]);
   }
   return picture;
 }

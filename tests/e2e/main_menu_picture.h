@@ -4,6 +4,6 @@
 
 // c frame and title 3/0, g shade and menu lines 7/0, h hot letters 9/0, r/i/b the badge's red,
 // grey (black on light grey) and blue bands.
-const ColourLegend& MainMenuLegend();
+const ColorLegend& MainMenuLegend();
 // The whole menu on a screen of `screenRows` rows (25 to 50).
 ScreenPicture MainMenuPicture(int screenRows);

@@ -50,8 +50,8 @@ std::vector<std::string> FilesBelow(const std::string& dir) {
   return files;
 }
 
-void ExpectCells(const PtySession& session, std::initializer_list<CellColour> cells) {
-  for (const CellColour& c : cells) {
+void ExpectCells(const PtySession& session, std::initializer_list<CellColor> cells) {
+  for (const CellColor& c : cells) {
     SCOPED_TRACE("(" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")");
     const TermCell got = session.Cell(c.column, c.row);
     EXPECT_EQ(got.ch, c.ch);

@@ -24,7 +24,7 @@ std::vector<std::string> ReportLines(int number, const std::string& message);
 std::vector<std::string> FilesBelow(const std::string& dir);
 
 // One cell as the test expects it: its character and its PC colours, not blinking.
-struct CellColour {
+struct CellColor {
   int column;
   int row;
   char32_t ch;
@@ -36,4 +36,4 @@ struct CellColour {
 void ExpectMenuBack(PtySession& session);
 
 // Checks each cell through gtest expectations, naming the position of a mismatch.
-void ExpectCells(const PtySession& session, std::initializer_list<CellColour> cells);
+void ExpectCells(const PtySession& session, std::initializer_list<CellColor> cells);

@@ -35,7 +35,7 @@ struct PtyOptions {
   unsigned char eraseChar = 0x7F;  // the terminal's erase character (VERASE)
 };
 
-// One cell as the terminal shows it. Colours are palette indices as sent by SGR (bold never
+// One cell as the terminal shows it. Colors are palette indices as sent by SGR (bold never
 // brightens them), or -1 for the terminal's default colour.
 struct TermCell {
   char32_t ch = U' ';

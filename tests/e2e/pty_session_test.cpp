@@ -16,7 +16,7 @@ PtyOptions Shell(const std::string& script, int columns = 80, int rows = 25) {
   return options;
 }
 
-TEST(PtyPalette, PcColoursMapToTerminalIndices) {
+TEST(PtyPalette, PcColorsMapToTerminalIndices) {
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcToPalette(pc), expected[pc]) << "PC colour " << pc;
 }
@@ -40,7 +40,7 @@ const CellCase kCellCases[] = {
     {"UTF-8 box character", "\\342\\226\\222", U'\u2592', -1, -1, false},
 };
 
-TEST(PtyCells, ReadBackCharacterColoursAndBlink) {
+TEST(PtyCells, ReadBackCharacterColorsAndBlink) {
   for (const CellCase& c : kCellCases) {
     PtySession s;
     ASSERT_TRUE(s.Start(Shell(std::string("printf '") + c.printf + "'")));

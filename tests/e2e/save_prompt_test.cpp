@@ -34,7 +34,7 @@ const SlotDefault kDefaults[] = {
 };
 
 // The file as the writer lays it out; `changes` replaces the values of some keys.
-std::string ColourFile(const std::vector<SlotDefault>& changes = {}) {
+std::string ColorFile(const std::vector<SlotDefault>& changes = {}) {
   std::string file = "; color-config created by HUEFORGE v1.13\r\n";
   for (const SlotDefault& slot : kDefaults) {
     int value = slot.value;
@@ -50,7 +50,7 @@ std::string ColourFile(const std::vector<SlotDefault>& changes = {}) {
 
 // f frame 9/7 (color_popframe), t text 0/7 (color_poptext), T title and e field 14/1
 // (color_poptitle, color_entry).
-const ColourLegend kPromptLegend = {{'f', 9, 7}, {'t', 0, 7}, {'T', 14, 1}, {'e', 14, 1}};
+const ColorLegend kPromptLegend = {{'f', 9, 7}, {'t', 0, 7}, {'T', 14, 1}, {'e', 14, 1}};
 
 const ScreenPicture kQuestion = {
     31,
@@ -237,13 +237,13 @@ TEST(SavePromptE2E, WritesTheDefaultsUnderTheAdjustedName) {
       EXPECT_EQ(s.Lines().at(0), "HUEFORGE v1.13") << s.Picture();
     }
     EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{c.file});
-    EXPECT_EQ(ReadFileBytes(dir + "/" + c.file), ColourFile());
+    EXPECT_EQ(ReadFileBytes(dir + "/" + c.file), ColorFile());
     RemoveTree(dir);
   }
 }
 
 TEST(SavePromptE2E, DefaultFileIs876Bytes) {
-  const std::string file = ColourFile();
+  const std::string file = ColorFile();
   EXPECT_EQ(file.size(), 876u);
   EXPECT_EQ(file.substr(42, 25), "color_asbar         112\r\n");
   EXPECT_EQ(file.substr(file.size() - 24), "color_findaccent    14\r\n");
@@ -301,16 +301,16 @@ TEST(SavePromptE2E, ANameThatIsADirectoryEndsThroughTheReportAndKeepsIt) {
   RemoveTree(dir);
 }
 
-TEST(SavePromptE2E, BlinkBitsReachTheQuestionButNotTheConsoleColours) {
+TEST(SavePromptE2E, BlinkBitsReachTheQuestionButNotTheConsoleColors) {
   // The question is written with the slot's value; the entry text and the field go through
   // the console colours, which drop the blink bit.
   const std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/PAVIX.COL", ColourFile({{"color_poptext", 240}, {"color_entry", 158}}));
+  WriteFileBytes(dir + "/PAVIX.COL", ColorFile({{"color_poptext", 240}, {"color_entry", 158}}));
   {
     PtySession s;
     ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
     ASSERT_TRUE(AtNameEntry(s));
-    const ColourLegend legend = {{'f', 9, 7}, {'B', 0, 7, true}, {'t', 0, 7}, {'e', 14, 1}};
+    const ColorLegend legend = {{'f', 9, 7}, {'B', 0, 7, true}, {'t', 0, 7}, {'e', 14, 1}};
     const ScreenPicture question = {34, 12, {"Save changes (Y/N)"}, {std::string(18, 'B')}};
     const ScreenPicture entry = {11,
                                  17,
@@ -325,7 +325,7 @@ TEST(SavePromptE2E, BlinkBitsReachTheQuestionButNotTheConsoleColours) {
 TEST(SavePromptE2E, AFileReadAtStartIsWrittenBackWithItsValuesAndMode) {
   const std::string dir = MakeTempDir();
   const std::string path = dir + "/PAVIX.COL";
-  const std::string user = ColourFile({{"color_msgquote", 11}, {"color_msgbaraccent", -5}});
+  const std::string user = ColorFile({{"color_msgquote", 11}, {"color_msgbaraccent", -5}});
   WriteFileBytes(path, user);
   chmod(path.c_str(), 0640);
   {

@@ -13,8 +13,8 @@ std::string Describe(const TermCell& cell) {
   return out.str();
 }
 
-const ColourLetter* Find(const ColourLegend& legend, char letter) {
-  for (const ColourLetter& entry : legend) {
+const ColorLetter* Find(const ColorLegend& legend, char letter) {
+  for (const ColorLetter& entry : legend) {
     if (entry.letter == letter) return &entry;
   }
   return nullptr;
@@ -35,7 +35,7 @@ struct DiffLog {
 }  // namespace
 
 std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
-                        const ColourLegend& legend) {
+                        const ColorLegend& legend) {
   DiffLog log;
   for (std::size_t r = 0; r < picture.text.size(); ++r) {
     const int row = picture.row + static_cast<int>(r);
@@ -45,7 +45,7 @@ std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
       const int column = picture.column + static_cast<int>(c);
       const TermCell cell = session.Cell(column, row);
       const char letter = c < colours.size() ? colours[c] : '.';
-      const ColourLetter* want = Find(legend, letter);
+      const ColorLetter* want = Find(legend, letter);
       bool same = cell.ch == chars[c];
       if (want != nullptr) {
         same = same && cell.fg == PcToPalette(want->fg) && cell.bg == PcToPalette(want->bg) &&

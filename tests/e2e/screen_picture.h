@@ -7,13 +7,13 @@
 
 #include "e2e/pty_session.h"
 
-struct ColourLetter {
+struct ColorLetter {
   char letter;
   int fg;  // PC colour 0-15
   int bg;  // PC colour 0-7
   bool blink = false;
 };
-using ColourLegend = std::vector<ColourLetter>;
+using ColorLegend = std::vector<ColorLetter>;
 
 struct ScreenPicture {
   int column = 1;
@@ -24,7 +24,7 @@ struct ScreenPicture {
 
 // Empty when the terminal shows the picture; otherwise the first differences, one a line.
 std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
-                        const ColourLegend& legend);
+                        const ColorLegend& legend);
 
 // Empty when every cell of the rectangle is a blank without blink on the default or black
 // background: what a terminal shows where nothing was drawn.

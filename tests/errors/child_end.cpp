@@ -46,7 +46,7 @@ ChildEnd RunWithErrorReport(const std::function<void()>& body) {
   ::close(pipeFds[1]);
   ChildEnd end;
   end.output = ReadAll(pipeFds[0]);
-  end.text = WithoutColours(end.output);
+  end.text = WithoutColors(end.output);
   ::close(pipeFds[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
@@ -64,7 +64,7 @@ long long BugAddress(const std::string& output) {
   return (std::stoll(segment, nullptr, 16) << 16) | std::stoll(offset, nullptr, 16);
 }
 
-std::string WithoutColours(const std::string& output) {
+std::string WithoutColors(const std::string& output) {
   std::string text;
   for (std::size_t i = 0; i < output.size(); ++i) {
     if (output.compare(i, 2, "\x1b[") == 0) {

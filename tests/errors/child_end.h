@@ -17,7 +17,7 @@ struct ChildEnd {
 ChildEnd RunWithErrorReport(const std::function<void()>& body);
 
 // Output without its SGR sequences (ESC [ ... m).
-std::string WithoutColours(const std::string& output);
+std::string WithoutColors(const std::string& output);
 
 // The address after "bug at " as a number, or -1 when there is no such line.
 long long BugAddress(const std::string& output);

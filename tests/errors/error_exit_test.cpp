@@ -164,7 +164,7 @@ TEST(ErrorExit, ThrowAddressIsTheThrowingFunction) {
   EXPECT_LT(reported, function + 1024) << end.text;
 }
 
-TEST(ErrorExit, ReportIsInTheConsoleColours) {
+TEST(ErrorExit, ReportIsInTheConsoleColors) {
   const ChildEnd end = RunWithErrorReport([] {
     SetTextColor(14);
     SetTextBackground(1);

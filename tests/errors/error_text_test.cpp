@@ -146,7 +146,7 @@ TEST(ErrorReportText, AddressWithoutNumberPrintsOnlyTheBugLines) {
   EXPECT_EQ(ErrorReportText(0, 0x1F), "bug at 0000:001F\nPlease report this bug..\n");
 }
 
-TEST(ReportColours, SameSequenceAsTheConsoleOutput) {
+TEST(ReportColors, SameSequenceAsTheConsoleOutput) {
   for (bool linuxConsole : {false, true})
     for (int attr = 0; attr < 256; ++attr) {
       ReportBuffer text;
@@ -155,7 +155,7 @@ TEST(ReportColours, SameSequenceAsTheConsoleOutput) {
     }
 }
 
-TEST(ReportColours, EachLineColouredAndReset) {
+TEST(ReportColors, EachLineColoredAndReset) {
   ReportBuffer text;
   FormatReport(text, 255, 0, "<c>");
   const std::string expected =

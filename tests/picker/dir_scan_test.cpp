@@ -192,7 +192,7 @@ TEST_F(ScanTest, AttributeSetChoosesThePasses) {
   }
 }
 
-TEST_F(ScanTest, ShowsProgressInBlinkingFileColour) {
+TEST_F(ScanTest, ShowsProgressInBlinkingFileColor) {
   Scan("*.COL", 0x31);
   for (int i = 0; i < 13; ++i) {
     EXPECT_EQ(CellAt(3 + i, 4).ch, static_cast<std::uint8_t>("Reading files"[i]));

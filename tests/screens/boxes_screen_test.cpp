@@ -66,7 +66,7 @@ TEST_F(BoxesScreenTest, FrameForegroundWrapsAndThePiecesFollow) {
   EXPECT_EQ(RunAttr(12, 39, 41), 30);
 }
 
-TEST_F(BoxesScreenTest, TextColourRepaintsTheInsideAndTheHelpBox) {
+TEST_F(BoxesScreenTest, TextColorRepaintsTheInsideAndTheHelpBox) {
   OpenAndWait({Keys::Space, Keys::Up, Keys::F1});
   EXPECT_EQ(ValueOf(color_poptext), 113);
   EXPECT_EQ(TextAt(25, 1, 22), "Change Boxtext Colors ");

@@ -22,7 +22,7 @@ class ConsoleTest : public ::testing::Test {
   }
 };
 
-TEST_F(ConsoleTest, TextColourIsModSixteenAndBlinksAboveFifteen) {
+TEST_F(ConsoleTest, TextColorIsModSixteenAndBlinksAboveFifteen) {
   struct Case {
     int color, foreground;
     bool blink;
@@ -56,7 +56,7 @@ TEST_F(ConsoleTest, AttrCombinesForegroundBackgroundAndBlink) {
   EXPECT_EQ(ConsoleAttr(), 0x9E);
 }
 
-TEST_F(ConsoleTest, ClearScreenBlanksInTheConsoleColoursAndHomesTheCursor) {
+TEST_F(ConsoleTest, ClearScreenBlanksInTheConsoleColorsAndHomesTheCursor) {
   FillArea(1, 1, 80, 25, 4, 2, 'x');
   PlaceCursor(40, 20);
   SetTextColor(15);
@@ -138,7 +138,7 @@ std::string CapturedOutput(std::string_view text) {
   return out;
 }
 
-TEST_F(ConsoleTest, ReleasedConsoleWritesColouredLinesOnStandardOutput) {
+TEST_F(ConsoleTest, ReleasedConsoleWritesColoredLinesOnStandardOutput) {
   Console.released = true;
   SetTextColor(14);
   SetTextBackground(0);

@@ -30,7 +30,7 @@ void DrawMenuLikeScreen() {
   WriteAt(20, 12, 0x9E, "blinking yellow on blue");
 }
 
-void DrawColourRuns() {
+void DrawColorRuns() {
   ResetScreen(25);
   HideCursor();
   for (int row = 1; row <= 25; ++row)
@@ -93,8 +93,8 @@ const ReplayCase kReplayCases[] = {
        PlaceCursor(81, 30);
      },
      32},
-    {"colour runs redrawn", DrawColourRuns, [] { FillArea(10, 5, 60, 15, 14, 1, 0xB0); }, 4000},
-    {"whole screen changes", DrawMenuLikeScreen, DrawColourRuns, 30000},
+    {"colour runs redrawn", DrawColorRuns, [] { FillArea(10, 5, 60, 15, 14, 1, 0xB0); }, 4000},
+    {"whole screen changes", DrawMenuLikeScreen, DrawColorRuns, 30000},
     {"every code page byte", DrawMenuLikeScreen, DrawEveryCodePageByte, 30000},
     {"back to blanks", DrawEveryCodePageByte, [] { ClearArea(1, 1, 80, 25, 7, 0); }, 4000},
 };
@@ -199,7 +199,7 @@ TEST(Presenter, FullRepaintClearsWhatLiesBeyondTheScreen) {
 TEST(Presenter, TerminalSmallerThanTheScreenGetsWhatFitsWithoutScrolling) {
   ReplayTerminal term(20, 70);
   Feed(term, kWrapOff);
-  DrawColourRuns();
+  DrawColorRuns();
   ShowCursor();
   PlaceCursor(80, 25);
   const Presentation p = Present(Screen, TerminalView{}, PresentOptions{false, false, 70, 20});

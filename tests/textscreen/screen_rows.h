@@ -13,7 +13,7 @@ inline std::string RowPicture(int row, int from = 1, int to = kScreenColumns) {
 }
 
 // The attributes of a row's cells, as a list of numbers.
-inline std::string RowColours(int row, int from, int to) {
+inline std::string RowColors(int row, int from, int to) {
   std::string text;
   for (int column = from; column <= to; ++column) {
     if (column > from) text += ' ';

@@ -42,7 +42,7 @@ TEST_F(ScreenTest, WriteAtFillsConsecutiveCellsAndLeavesTheCursor) {
   PlaceCursor(40, 12);
   WriteAt(3, 2, 0x1E, "Hello");
   EXPECT_EQ(RowPicture(2, 1, 10), "  Hello   ");
-  EXPECT_EQ(RowColours(2, 2, 8), "7 30 30 30 30 30 7");
+  EXPECT_EQ(RowColors(2, 2, 8), "7 30 30 30 30 30 7");
   WriteColors(5, 2, 4, 0, "LL");
   EXPECT_EQ(RowPicture(2, 1, 10), "  HeLLo   ");
   EXPECT_EQ(CellAt(5, 2).attr, 4);
@@ -114,12 +114,12 @@ TEST_F(ScreenTest, FrameStylesLeaveTheInsideUntouched) {
     EXPECT_EQ(RowPicture(2, 1, 6), c.middle);
     EXPECT_EQ(RowPicture(3, 1, 6), c.middle);
     EXPECT_EQ(RowPicture(4, 1, 6), c.bottom);
-    EXPECT_EQ(RowColours(2, 1, 3), "19 7 7");
-    EXPECT_EQ(RowColours(4, 5, 7), "19 19 7");
+    EXPECT_EQ(RowColors(2, 1, 3), "19 7 7");
+    EXPECT_EQ(RowColors(4, 5, 7), "19 19 7");
   }
 }
 
-TEST_F(ScreenTest, FillBoxBlanksTheInsideInTheFrameColours) {
+TEST_F(ScreenTest, FillBoxBlanksTheInsideInTheFrameColors) {
   FillArea(1, 1, 80, 25, 7, 0, 0xB1);
   FillBox(3, 2, 8, 5, 3, 0, 1);
   EXPECT_EQ(RowPicture(1, 1, 10), "▒▒▒▒▒▒▒▒▒▒");
@@ -128,7 +128,7 @@ TEST_F(ScreenTest, FillBoxBlanksTheInsideInTheFrameColours) {
   EXPECT_EQ(RowPicture(4, 1, 10), "▒▒│    │▒▒");
   EXPECT_EQ(RowPicture(5, 1, 10), "▒▒└────┘▒▒");
   EXPECT_EQ(RowPicture(6, 1, 10), "▒▒▒▒▒▒▒▒▒▒");
-  EXPECT_EQ(RowColours(3, 2, 5), "7 3 3 3");
+  EXPECT_EQ(RowColors(3, 2, 5), "7 3 3 3");
 }
 
 TEST_F(ScreenTest, FramesAndAreasAreClippedAtTheScreenEdges) {
@@ -141,7 +141,7 @@ TEST_F(ScreenTest, FramesAndAreasAreClippedAtTheScreenEdges) {
   EXPECT_EQ(RowPicture(1, 74, 80), "  xxxxx");
   EXPECT_EQ(RowPicture(2, 1, 5), "     ");
   FillArea(76, 1, 90, 1, 1, 4, ' ');
-  EXPECT_EQ(RowColours(1, 75, 80), "7 65 65 65 65 65");
+  EXPECT_EQ(RowColors(1, 75, 80), "7 65 65 65 65 65");
 }
 
 TEST_F(ScreenTest, HorizontalLineStyles) {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kInsert = "\x1b[2~";
 
-TEST(ColourScreensE2E, EditorEditsTheCurrentLineAndTogglesTheMode) {
+TEST(ColorScreensE2E, EditorEditsTheCurrentLineAndTogglesTheMode) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s)) << s.Output();
   s.Send("e");
@@ -38,7 +38,7 @@ TEST(ColourScreensE2E, EditorEditsTheCurrentLineAndTogglesTheMode) {
   ExpectMenuBack(s);
 }
 
-TEST(ColourScreensE2E, AreaScreenRepaintsTheListUnderThePopUp) {
+TEST(ColorScreensE2E, AreaScreenRepaintsTheListUnderThePopUp) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s)) << s.Output();
   s.Send("a");
@@ -68,7 +68,7 @@ TEST(ColourScreensE2E, AreaScreenRepaintsTheListUnderThePopUp) {
   ExpectMenuBack(s);
 }
 
-TEST(ColourScreensE2E, FindScreenRedrawsItsFramesOverTheTexts) {
+TEST(ColorScreensE2E, FindScreenRedrawsItsFramesOverTheTexts) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s)) << s.Output();
   s.Send("f");
@@ -96,7 +96,7 @@ TEST(ColourScreensE2E, FindScreenRedrawsItsFramesOverTheTexts) {
   ExpectMenuBack(s);
 }
 
-TEST(ColourScreensE2E, FindScreenOnFiftyRows) {
+TEST(ColorScreensE2E, FindScreenOnFiftyRows) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s, 80, 50)) << s.Output();
   s.Send("f");
