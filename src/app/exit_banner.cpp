@@ -1,11 +1,12 @@
 #include "app/exit_banner.h"
 
 #include "textscreen/console.h"
+#include "version.h"
 
 void ExitBanner() {
   SetTextBackground(0);
   SetTextColor(15);
-  ConsoleWriteLine("HUEFORGE v1.13");
+  ConsoleWriteLine("HUEFORGE v" HUEFORGE_VERSION);
   ConsoleWriteLine("");
   SetTextColor(14);
   ConsoleWriteLine("HUEFORGE edits the colour scheme of the Pavix mail reader.");

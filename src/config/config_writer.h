@@ -2,7 +2,10 @@
 // The colour file as Pavix reads it, and writing it.
 #include <string>
 
-inline constexpr const char* kConfigHeader = "; color-config created by HUEFORGE v1.13";
+#include "version.h"
+
+inline constexpr const char* kConfigHeader =
+    "; color-config created by HUEFORGE v" HUEFORGE_VERSION;
 
 // The 36 lines for the current table, each ended by CR LF; values as they stand, no fix-ups.
 std::string ConfigFileText();
