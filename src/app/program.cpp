@@ -1,14 +1,20 @@
 #include "app/program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "app/check_command.h"
+#include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
 #include "app/main_menu.h"
+#include "app/picture_formats.h"
+#include "app/render_command.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
@@ -34,6 +40,8 @@ bool StartConsole() {
   return true;
 }
 
+constexpr const char* kStartFileName = "PAVIX.COL";
+
 void SeedRandom() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   Run.Random.seed(static_cast<std::uint32_t>(
@@ -49,24 +57,96 @@ void EndOfRun() {
   ShowCursor();
 }
 
-}  // namespace
+// What the mock-ups show of the run beyond the colours: the editor's mode, the sample numbers,
+// the height, the date and time.
+void PrepareRunValues(int rows) {
+  Run.InsertModeText = "Insert  ";
+  SeedRandom();
+  Run.ScreenRows = rows;
+  BuildDateTextsNow();
+}
 
-int RunProgram() {
+// The colour file of the run: FILE, else PAVIX.COL, read as the start-up reads it.
+void ReadStartFile(const CommandLine& line) {
+  Run.ConfigFileName = line.files.empty() ? kStartFileName : line.files.front();
+  TestConfigPath(Run.ConfigFileName);
+  ReadConfigPath(Run.ConfigFileName);
+}
+
+int Interactive(const CommandLine& line) {
   InstallErrorReport();
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
   Console.fastCursor = true;
-  Run.InsertModeText = "Insert  ";
-  SeedRandom();
-  Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);
-  BuildDateTextsNow();
+  PrepareRunValues(std::min(ConsoleLastRow() + 1, kMaxScreenRows));
   MainMenu();
-  Run.ConfigFileName = "PAVIX.COL";
-  TestConfigFile(Run.ConfigFileName);
-  ReadConfigFile();
+  ReadStartFile(line);
   CommandLoop();
   SavePrompt();
   EndOfRun();
   return 0;
+}
+
+int WriteOut(const std::string& text) {
+  if (TerminalWriteAll(text)) return 0;
+  std::fprintf(stderr, "hueforge: cannot write the output: %s\n", std::strerror(errno));
+  return kUsageErrorStatus;
+}
+
+// --print and --render read the named FILE; one that cannot be read is an error, not the
+// defaults in its place.
+bool ReadNamedScheme(const CommandLine& line) {
+  if (!line.files.empty()) {
+    if (const std::string why = ReadProblem(line.files.front()); !why.empty()) {
+      std::fprintf(stderr, "hueforge: cannot read '%s': %s\n", line.files.front().c_str(),
+                   why.c_str());
+      return false;
+    }
+  }
+  InstallErrorReport();
+  ReadStartFile(line);
+  return true;
+}
+
+int Render(const CommandLine& line) {
+  if (!ReadNamedScheme(line)) return kUsageErrorStatus;
+  ResetConsole(line.rows - 1);
+  ResetScreen(line.rows);
+  PrepareRunValues(line.rows);
+  DrawNamedScreen(line.screen);
+  return WriteOut(Picture(Screen, line.format));
+}
+
+int Check(const CommandLine& line) {
+  InstallErrorReport();
+  std::string report;
+  const int status = CheckColorFiles(line.files, report);
+  const int written = WriteOut(report);
+  return written != 0 ? written : status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "%s\n", line.error.c_str());
+    return kUsageErrorStatus;
+  }
+  switch (line.command) {
+    case Command::Help:
+      return WriteOut(UsageText());
+    case Command::Version:
+      return WriteOut(VersionText());
+    case Command::Check:
+      return Check(line);
+    case Command::Print:
+      return ReadNamedScheme(line) ? WriteOut(ConfigFileText()) : kUsageErrorStatus;
+    case Command::Render:
+      return Render(line);
+    case Command::Run:
+      break;
+  }
+  return Interactive(line);
 }

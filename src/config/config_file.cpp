@@ -17,10 +17,6 @@
 
 namespace {
 
-std::uint64_t KeysInLine(const ConfigLine& line) {
-  return KeysInText(std::string_view(line.text.data(), line.length));
-}
-
 void ApplyDefaultsForMissingFile() {
   for (int s = 0; s < kSlotCount; ++s) {
     const Slot slot = static_cast<Slot>(s);
@@ -35,21 +31,39 @@ void SyncAllPairs() {
   }
 }
 
+std::string_view TextOf(const ConfigLine& line) { return {line.text.data(), line.length}; }
+
+std::uint64_t KeysInLine(const ConfigLine& line) { return KeysInText(TextOf(line)); }
+
 bool IsComment(const ConfigLine& line) { return line.length > 0 && line.text[0] == ';'; }
 
 // The stream is large; one program-wide instance keeps it off the stack.
 ConfigStream Stream;
 ConfigLine Line;
 
-void ReadOpenFile(const std::string& name) {
+void ReadOpenFile(const std::string& name, const ConfigReadWatch* watch) {
   OpenConfigStream(Stream, name.c_str());
+  int number = 0;
   while (!ConfigStreamAtEnd(Stream)) {
     ReadConfigLine(Stream, Line);
-    while (IsComment(Line) && !ConfigStreamAtEnd(Stream)) ReadConfigLine(Stream, Line);
-    ExamineConfigLine(Line);
+    ++number;
+    while (IsComment(Line) && !ConfigStreamAtEnd(Stream)) {
+      ReadConfigLine(Stream, Line);
+      ++number;
+    }
+    if (watch != nullptr) watch->line(watch->context, number, TextOf(Line));
+    ExamineConfigLine(Line, watch);
   }
   SyncAllPairs();
   CloseConfigStream(Stream);
+}
+
+void ReadPath(std::string_view path, const ConfigReadWatch* watch) {
+  if (Run.ConfigFileExists)
+    ReadOpenFile(std::string(path), watch);
+  else
+    ApplyDefaultsForMissingFile();
+  ApplyZeroFixUps();
 }
 
 }  // namespace
@@ -74,12 +88,10 @@ void TestConfigPath(std::string_view path) {
   Run.ConfigFileExists = regular;
 }
 
-void ReadConfigPath(std::string_view path) {
-  if (Run.ConfigFileExists)
-    ReadOpenFile(std::string(path));
-  else
-    ApplyDefaultsForMissingFile();
-  ApplyZeroFixUps();
+void ReadConfigPath(std::string_view path) { ReadPath(path, nullptr); }
+
+void ReadConfigPathWatched(std::string_view path, const ConfigReadWatch& watch) {
+  ReadPath(path, &watch);
 }
 
 void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback) {
@@ -93,14 +105,16 @@ void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorVal
   ValueOf(slot) = value != 0 ? value : fallback;
 }
 
-void ExamineConfigLine(ConfigLine& line) {
+void ExamineConfigLine(ConfigLine& line, const ConfigReadWatch* watch) {
   const auto& tests = KeyTests();
   std::uint64_t pending = KeysInLine(line);
   for (std::size_t i = 0; i < tests.size() && pending != 0; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     if ((pending & bit) == 0) continue;
     const KeyTest& t = tests[i];
+    const std::string seen = watch != nullptr ? std::string(TextOf(line)) : std::string();
     ParseSlotValue(line, t.key.size(), t.slot, InfoOf(t.slot).fallback);
+    if (watch != nullptr) watch->key(watch->context, t.slot, seen, ValueOf(t.slot));
     // The later tests see the changed line.
     pending = KeysInLine(line) & ~((bit << 1) - 1);
   }

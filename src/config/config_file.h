@@ -14,10 +14,21 @@ void ReadConfigFile();
 void TestConfigPath(std::string_view path);
 void ReadConfigPath(std::string_view path);
 
+// What a read sees, for a check of the file: each line as it is examined (numbered from 1, the
+// comment lines skipped before it counted), then each key found in it with the line as that
+// key's test saw it and the value the slot got.
+struct ConfigReadWatch {
+  void* context = nullptr;
+  void (*line)(void* context, int number, std::string_view text) = nullptr;
+  void (*key)(void* context, Slot slot, std::string_view lineSeen, ColorValue value) = nullptr;
+};
+// ReadConfigPath telling the watch what it sees.
+void ReadConfigPathWatched(std::string_view path, const ConfigReadWatch& watch);
+
 // The value rule for a key found in the line: the line loses every blank and its first
 // dropCount characters, and what is left is the slot's number (fallback when it gives 0).
 void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback);
 // Runs every key test of the read order over one line.
-void ExamineConfigLine(ConfigLine& line);
+void ExamineConfigLine(ConfigLine& line, const ConfigReadWatch* watch = nullptr);
 // Every slot that is 0 takes its default.
 void ApplyZeroFixUps();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/run_state.h"
+#include "screens/screen_picture.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 
@@ -133,3 +134,5 @@ constexpr ScreenTable kAreaScreen{
 }  // namespace
 
 void AreaScreen() { FieldEditLoop(kAreaScreen); }
+
+const ScreenTable& AreaScreenTable() { return kAreaScreen; }

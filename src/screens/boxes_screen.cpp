@@ -1,6 +1,7 @@
 #include <array>
 
 #include "screens/message_screen.h"
+#include "screens/screen_picture.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 
@@ -42,3 +43,5 @@ constexpr ScreenTable kBoxesScreen{
 }  // namespace
 
 void BoxesScreen() { FieldEditLoop(kBoxesScreen); }
+
+const ScreenTable& BoxesScreenTable() { return kBoxesScreen; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/run_state.h"
+#include "screens/screen_picture.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/screen.h"
@@ -139,3 +140,5 @@ constexpr ScreenTable kEditorScreen{
 }  // namespace
 
 void EditorScreen() { FieldEditLoop(kEditorScreen); }
+
+const ScreenTable& EditorScreenTable() { return kEditorScreen; }

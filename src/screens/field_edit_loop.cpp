@@ -77,14 +77,18 @@ const ScreenTable& OpenScreen() { return *Editing.open; }
 
 const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.CurrentField); }
 
-void FieldEditLoop(const ScreenTable& screen) {
-  SaveScreen(1);
-  const ScreenTable* beneath = Editing.open;
+void DrawScreenEntry(const ScreenTable& screen) {
   Editing.open = &screen;
   Editing.CurrentField = 1;
   if (screen.onEntry != nullptr) screen.onEntry();
   if (screen.background != nullptr) screen.background();
   DrawSteps(screen);
+}
+
+void FieldEditLoop(const ScreenTable& screen) {
+  SaveScreen(1);
+  const ScreenTable* beneath = Editing.open;
+  DrawScreenEntry(screen);
   while (Run.CurrentKey.character != kEscCharacter) {
     Run.CurrentKey = ReadKeyEvent();
     const ColorField& keyField = CurrentField();

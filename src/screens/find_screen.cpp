@@ -1,5 +1,6 @@
 #include <array>
 
+#include "screens/screen_picture.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 
@@ -87,3 +88,5 @@ constexpr ScreenTable kFindScreen{
 }  // namespace
 
 void FindScreen() { FieldEditLoop(kFindScreen); }
+
+const ScreenTable& FindScreenTable() { return kFindScreen; }

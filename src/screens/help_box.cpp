@@ -1,6 +1,7 @@
 #include <array>
 
 #include "config/run_state.h"
+#include "screens/screen_picture.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/keys.h"
@@ -23,10 +24,13 @@ constexpr std::array<DrawStep, 10> kHelpSteps{{
 }};
 // clang-format on
 
+constexpr ScreenTable kHelp{.fields = {}, .steps = kHelpSteps};
+
 }  // namespace
 
+const ScreenTable& HelpBoxTable() { return kHelp; }
+
 void HelpBox() {
-  static constexpr ScreenTable kHelp{.fields = {}, .steps = kHelpSteps};
   SaveScreen(2);
   DrawSteps(kHelp);
   Run.CurrentKey = ReadKeyEvent();

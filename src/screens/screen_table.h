@@ -168,6 +168,10 @@ struct ScreenTable {
 // Runs a screen from entry to Esc; on return the screen beneath is back and the cursor hidden.
 void FieldEditLoop(const ScreenTable& screen);
 
+// What a screen draws as it opens, its first field current; the screen it leaves open is the one
+// OpenScreen gives.
+void DrawScreenEntry(const ScreenTable& screen);
+
 // The screen being run; hooks and FieldStatus steps draw from it.
 const ScreenTable& OpenScreen();
 const ColorField& CurrentField();
