@@ -57,8 +57,5 @@ void ScanDirectory(const std::string& dirSpec, const std::string& fileMask, int 
                    const ScanProgress& progress, EntryList& list);
 void EmptyList(EntryList& list);
 
-std::string AddSlash(std::string_view path);
 std::string ParentDirectory(std::string_view dirSpec);
 std::string ChildDirectory(std::string_view dirSpec, std::string_view name);
-// The current directory, or false when it cannot be read (it was removed, say).
-bool ReadCurrentDirectory(std::string& directory);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "failing_new.h"
+#include "picker/picker.h"
 #include "temp_tree.h"
 #include "textscreen/screen.h"
 
