@@ -3,6 +3,7 @@
 #include "picker/entry_text.h"
 #include "picker/picker.h"
 #include "picker/picker_dialog.h"
+#include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
 
@@ -14,6 +15,8 @@ constexpr int kMaxNameColumns = (kScreenColumns - 1) / kColumnWidth;  // 5: the 
 constexpr int kDefaultTop = 5;
 constexpr int kDefaultRows = 40;
 constexpr int kMaxListRows = 48;
+constexpr int kBlink = 128;
+constexpr std::string_view kProgressText = "Reading files";
 
 int BoxLeft(const PickerSettings& settings, int width) {
   const int setting = settings.left;
@@ -38,11 +41,12 @@ int NormalAttr(const PickerColorSet& c, const PickEntry& entry) {
                   c.listBackground);
 }
 
-void DrawEntry(const PickerDialog& d, EntryIndex i, bool bar) {
+void DrawEntry(PickerDialog& d, EntryIndex i, bool bar) {
   const EntryIndex offset = i - d.first;
   const auto row = static_cast<int>(d.top + 1 + offset / d.columns);
   const auto column = static_cast<int>(d.left + 1 + kColumnWidth * (offset % d.columns));
-  const PickEntry& entry = EntryAt(d.list, i);
+  PickEntry& entry = EntryAt(d.list, i);
+  SettleWriteAccess(d.dirSpec, entry);
   const PickerColorSet& c = d.settings.colors;
   const int attr = bar ? MakeAttr(c.barForeground, c.barBackground) : NormalAttr(c, entry);
   WriteAt(column, row, attr, " " + EntryText(entry, d.detailed) + " ");
@@ -108,9 +112,12 @@ void MoveBar(PickerDialog& d, EntryIndex to) {
 void ReloadList(PickerDialog& d) {
   const PickerColorSet& c = d.settings.colors;
   DrawDialog(d);
-  const ScanProgress progress{d.left + 2, d.top + 1,
-                              MakeAttr(c.fileForeground + 128, c.listBackground)};
-  ScanDirectory(d.dirSpec, d.fileMask, d.settings.attributes, progress, d.list);
+  const auto showProgress = [&d, &c] {
+    WriteAt(d.left + 2, d.top + 1, MakeAttr(c.fileForeground + kBlink, c.listBackground),
+            kProgressText);
+    PresentScreen();
+  };
+  ScanDirectory(d.dirSpec, d.fileMask, d.settings.attributes, showProgress, d.list);
   DrawPathLine(d);
   if (d.list.entries.empty()) {
     WriteColors(d.left + 2, d.top + 1, c.fileForeground, c.listBackground, "No files ... ");

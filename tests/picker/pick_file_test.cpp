@@ -120,6 +120,16 @@ TEST_F(PickFileTest, NothingToShowWaitsForOneKey) {
   EXPECT_TRUE(Screen.cells == before);
 }
 
+// The letters of a drawn file say what the user may do with it, read-only mounts and access
+// rules included.
+TEST_F(PickFileTest, AReadOnlyFileShowsItsLetterWhenDrawn) {
+  tree.File("ro.COL", "", 0444);
+  const Unprivileged user;  // root may write anything
+  PickUntilCodesRunOut(tree.Dir() + "*.COL", {});
+  EXPECT_EQ(RowText(5, 15, 20), "ro.COL");
+  EXPECT_EQ(RowText(5, 62, 65), "R  A");
+}
+
 TEST_F(PickFileTest, ALongPathShowsItsTail) {
   const std::string deep(60, 'd');
   tree.Directory(deep);
