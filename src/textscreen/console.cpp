@@ -4,6 +4,7 @@
 #include <string>
 
 #include "textscreen/cp437.h"
+#include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/screen.h"
 #include "textscreen/sgr.h"
@@ -13,10 +14,8 @@ ConsoleState Console;
 
 namespace {
 
-constexpr int kWriteFault = 160;
-
 void WriteStdout(std::string_view bytes) {
-  if (!TerminalWriteAll(bytes)) Fatal(kWriteFault);
+  if (!TerminalWriteAll(bytes)) Fatal(ErrorNumbers::WriteFault);
 }
 
 // Released console: each run of text goes out in the console colours and is reset after it, so
