@@ -106,5 +106,3 @@ void ConsoleWriteLine(std::string_view text) {
 }
 
 int ConsoleLastRow() { return Console.lastRow; }
-
-bool ColorDisplay() { return Console.colorDisplay; }

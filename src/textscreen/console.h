@@ -10,7 +10,6 @@ struct ConsoleState {
   bool blink = false;
   int lastRow = 24;  // ConsoleLastRow: the display's rows less one
   bool fastCursor = false;
-  bool colorDisplay = true;
   bool linuxConsole = false;  // bright colours go out as bold on the eight-colour console
   bool released = false;      // the terminal has been given back: output goes to stdout
 };
@@ -26,4 +25,3 @@ void ClearScreen();
 void ConsoleWrite(std::string_view text);  // at the cursor; "\n" goes to the start of the next row
 void ConsoleWriteLine(std::string_view text);
 int ConsoleLastRow();
-bool ColorDisplay();
