@@ -56,7 +56,6 @@ int RunProgram() {
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
-  Console.fastCursor = true;
   Run.InsertModeText = "Insert  ";
   SeedRandom();
   Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);

@@ -8,8 +8,7 @@ struct ConsoleState {
   int foreground = 7;  // 0-15
   int background = 0;  // 0-7
   bool blink = false;
-  int lastRow = 24;  // ConsoleLastRow: the display's rows less one
-  bool fastCursor = false;
+  int lastRow = 24;           // ConsoleLastRow: the display's rows less one
   bool linuxConsole = false;  // bright colours go out as bold on the eight-colour console
   bool released = false;      // the terminal has been given back: output goes to stdout
 };

@@ -140,8 +140,6 @@ void ShowCursor() {
     SetCursorShape(12, 13);
 }
 
-void MoveCursor(int column, int row) { PlaceCursor(column, row); }
-
 CursorState ReadCursor() { return Screen.cursor; }
 
 void PlaceCursor(int column, int row) {

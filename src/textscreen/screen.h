@@ -75,6 +75,5 @@ void DisposeScreen(int slot);
 void HideCursor();
 void ShowCursor();
 CursorState ReadCursor();
-void MoveCursor(int column, int row);
 void PlaceCursor(int column, int row);
 void SetCursorShape(int top, int bottom);
