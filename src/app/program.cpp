@@ -29,6 +29,7 @@ bool StartConsole() {
     return false;
   }
   ResetConsole(size.rows - 1);
+  Console.linuxConsole = TerminalIsLinuxConsole();
   ResetScreen(std::min(size.rows, kMaxScreenRows));
   TerminalStart();
   return true;
@@ -44,7 +45,7 @@ void EndOfRun() {
   SetTextColor(15);
   SetTextBackground(0);
   ClearScreen();
-  TerminalRelease();
+  ConsoleRelease();
   ExitBanner();
   ShowCursor();
 }

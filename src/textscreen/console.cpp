@@ -81,6 +81,11 @@ void SetTextColor(int color) {
 
 void SetTextBackground(int color) { Console.background = ((color % 8) + 8) % 8; }
 
+void ConsoleRelease() {
+  TerminalRelease();
+  Console.released = true;
+}
+
 int ConsoleAttr() {
   return Console.foreground | (Console.background << 4) | (Console.blink ? 0x80 : 0);
 }

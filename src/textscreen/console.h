@@ -16,6 +16,8 @@ struct ConsoleState {
 extern ConsoleState Console;
 
 void ResetConsole(int lastRow);
+// Gives the terminal back; from then on console output goes to standard output.
+void ConsoleRelease();
 
 void SetTextColor(int color);       // foreground color mod 16, blinking when color > 15
 void SetTextBackground(int color);  // background color mod 8

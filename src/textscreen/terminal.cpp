@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "textscreen/console.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/presenter.h"
@@ -234,7 +233,6 @@ void TerminalStart() {
   g_terminal.originalKnown = true;
   g_terminal.raw = RawModeOf(g_terminal.original);
   g_terminal.linuxConsole = TerminalIsLinuxConsole();
-  Console.linuxConsole = g_terminal.linuxConsole;
   g_terminal.size = ReadSize();
   g_terminal.shown = TerminalView{};
   g_resized = 0;
@@ -259,7 +257,6 @@ bool TerminalActive() { return g_active != 0; }
 void TerminalRelease() {
   if (!g_active || g_terminal.releasing) {
     TerminalReleaseFromSignal();
-    Console.released = true;
     return;
   }
   g_terminal.releasing = true;
@@ -278,7 +275,6 @@ void TerminalRelease() {
   g_active = 0;
   g_held = 0;
   g_mouse = 0;
-  Console.released = true;
   g_terminal.releasing = false;
   if (!written) Fatal(ErrorNumbers::WriteFault);
   if (!restored) Fatal(ErrorNumbers::GeneralFailure);
@@ -289,7 +285,6 @@ void TerminalReleaseFromSignal() {
   g_active = 0;
   if (g_held) GiveBackModes(true);
   g_mouse = 0;
-  Console.released = true;
 }
 
 void TerminalPresent() {
