@@ -1,7 +1,7 @@
 #include "picker/picker.h"
 
-#include "textscreen/console.h"
 #include "textscreen/keys.h"
+#include "textscreen/screen.h"
 
 namespace {
 

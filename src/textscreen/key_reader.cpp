@@ -2,12 +2,11 @@
 // wants comes out; whatever else was decoded waits for the next call.
 #include <array>
 
+#include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/key_decoder.h"
 
 namespace {
-
-constexpr int kCtrlBreakNumber = 255;
 
 int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
 
@@ -39,7 +38,7 @@ void ReadMore(KeyReader& reader, const KeySource& source) {
     DecoderTick(reader.decoder, source.nowMs(), out);
   }
   for (const Decoded& item : out) {
-    if (item.kind == DecodedKind::Break) Fatal(kCtrlBreakNumber);
+    if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
   }
   reader.items.insert(reader.items.end(), out.begin(), out.end());
 }
