@@ -50,23 +50,21 @@ void MouseOffUnlessHeld() {
   }
 }
 
+// One read with mouse reporting on while it waits.
+template <typename Read>
+auto ReadWithMouse(Read read) {
+  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  const auto item =
+      read(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
+  MouseOffUnlessHeld();
+  return item;
+}
+
 }  // namespace
 
-int ReadTerminalCode() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
-  const int code = ReaderNextCode(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX,
-                                  Keyboard.MouseThresholdY);
-  MouseOffUnlessHeld();
-  return code;
-}
+int ReadTerminalCode() { return ReadWithMouse(ReaderNextCode); }
 
-InputEvent ReadTerminalInput() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
-  const InputEvent input = ReaderNextInput(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX,
-                                           Keyboard.MouseThresholdY);
-  MouseOffUnlessHeld();
-  return input;
-}
+InputEvent ReadTerminalInput() { return ReadWithMouse(ReaderNextInput); }
 
 // Reporting goes on with the next read, as for any read, and off at the release.
 void HoldTerminalMouse(bool hold) {
