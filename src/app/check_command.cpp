@@ -47,7 +47,7 @@ void Note(FileCheck& check, std::string_view message) {
 }
 
 bool IsBlankLine(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 // The text after the key in the line as written, without the blanks around it.

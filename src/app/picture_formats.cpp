@@ -49,6 +49,31 @@ int RunEnd(const ScreenState& screen, int row, int column) {
   return end;
 }
 
+// The art viewers take a few control bytes as commands (Esc, Ctrl+Z as the end of the file,
+// the line ends, tab, backspace, bell); those cells go out as the nearest glyph that is safe.
+std::uint8_t ArtViewerByte(std::uint8_t ch) {
+  switch (ch) {
+    case 0x00:
+      return ' ';
+    case 0x07:
+      return 0xF9;  // the bullet as the small dot
+    case 0x08:
+      return 0xDB;  // the inverse bullet as a full block
+    case 0x09:
+      return 'o';  // the circle
+    case 0x0A:
+      return 'o';  // the inverse circle
+    case 0x0D:
+      return 0x0E;  // the note as the double note
+    case 0x1A:
+      return 0x10;  // the right arrow as the right pointer
+    case 0x1B:
+      return 0x11;  // the left arrow as the left pointer
+    default:
+      return ch;
+  }
+}
+
 std::string TerminalPicture(const ScreenState& screen, bool cp437, std::string_view lineEnd) {
   std::string out;
   for (int row = 0; row < screen.rows; ++row) {
@@ -60,7 +85,7 @@ std::string TerminalPicture(const ScreenState& screen, bool cp437, std::string_v
       if (!cp437) out += SgrChange(shown, cell.attr, false);
       shown = cell.attr;
       if (cp437)
-        out += static_cast<char>(cell.ch);
+        out += static_cast<char>(ArtViewerByte(cell.ch));
       else
         out += Cp437ToUtf8(cell.ch);
     }

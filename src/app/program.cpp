@@ -35,6 +35,7 @@ bool StartConsole() {
     return false;
   }
   ResetConsole(size.rows - 1);
+  Console.linuxConsole = TerminalIsLinuxConsole();
   ResetScreen(std::min(size.rows, kMaxScreenRows));
   TerminalStart();
   return true;
@@ -52,7 +53,7 @@ void EndOfRun() {
   SetTextColor(15);
   SetTextBackground(0);
   ClearScreen();
-  TerminalRelease();
+  ConsoleRelease();
   ExitBanner();
   ShowCursor();
 }
@@ -78,7 +79,6 @@ int Interactive(const CommandLine& line) {
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
-  Console.fastCursor = true;
   PrepareRunValues(std::min(ConsoleLastRow() + 1, kMaxScreenRows));
   MainMenu();
   ReadStartFile(line);
