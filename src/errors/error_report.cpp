@@ -24,6 +24,10 @@ namespace {
 // range check; anything else is an unhandled exception.
 using namespace ErrorNumbers;
 
+// The terminal given back and the report, written within this time in all or left unwritten:
+// a terminal that stopped reading must not keep the program from ending.
+constexpr int kLastWritesMs = 1000;
+
 volatile std::sig_atomic_t g_ending = 0;
 volatile std::sig_atomic_t g_status = 0;
 bool g_installed = false;
@@ -72,6 +76,7 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   g_ending = 1;
   g_status = ExitStatusOf(number);
   BlockBreakSignals();
+  TerminalLimitWrites(kLastWritesMs);
   if (g_hasLeftover != 0) ::unlink(g_leftover);
   if (from == ReleaseFrom::SignalHandler)
     TerminalReleaseFromSignal();

@@ -12,8 +12,10 @@
 #include "textscreen/keys.h"
 
 // ESC alone (and ESC O, which is Alt+O or the start of an SS3 sequence) waits this long for
-// the next byte before it stands for itself.
+// the next byte before it stands for itself, unless the user set another wait (ESCDELAY, in
+// milliseconds, as for every curses program; over a slow link it must be longer).
 inline constexpr std::int64_t kEscapeWaitMs = 25;
+inline constexpr std::int64_t kLongestEscapeWaitMs = 10000;
 // Any longer sequence not finished this long after its first byte is dropped. It is longer
 // than the ESC wait so that a sequence cut in two by the network does not become stray keys;
 // it counts from the first byte so that a reply string cut short cannot swallow the typing
@@ -57,6 +59,7 @@ enum class DecoderState : std::uint8_t {
 
 struct KeyDecoder {
   std::uint8_t eraseChar = 0x7F;  // termios VERASE: this one is Backspace, the other Ctrl+BS
+  std::int64_t escapeWaitMs = kEscapeWaitMs;
   DecoderState state = DecoderState::Ground;
   bool alt = false;    // the sequence being read was preceded by an extra ESC
   std::string params;  // parameter and intermediate bytes of the CSI or SS3 sequence
@@ -66,6 +69,10 @@ struct KeyDecoder {
   int x10Left = 0;
   std::int64_t pendingSinceMs = 0;  // when the sequence being read began
 };
+
+// The ESC wait an ESCDELAY value asks for: kEscapeWaitMs when unset or not a number of
+// milliseconds, at most kLongestEscapeWaitMs.
+std::int64_t EscapeWaitFrom(const char* escdelay);
 
 // Decodes the bytes that arrived at nowMs. A sequence left pending from before is first timed
 // out if nothing came for its wait.

@@ -3,6 +3,7 @@
 #include "textscreen/key_input.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "textscreen/key_decoder.h"
 #include "textscreen/terminal.h"
@@ -32,15 +33,21 @@ void PresentWithMouse() {
 constexpr KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent};
 constexpr KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse};
 
+// The terminal's erase character and the user's ESC wait, as they are when a read begins.
+void TakeTerminalSettings(KeyDecoder& decoder) {
+  decoder.eraseChar = TerminalEraseChar();
+  decoder.escapeWaitMs = EscapeWaitFrom(std::getenv("ESCDELAY"));
+}
+
 }  // namespace
 
 KeyEvent ReadTerminalKeyEvent() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  TakeTerminalSettings(g_keys.reader.decoder);
   return ReaderNextKey(g_keys.reader, kKeySource);
 }
 
 int ReadTerminalCode() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  TakeTerminalSettings(g_keys.reader.decoder);
   const int code = ReaderNextCode(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX,
                                   Keyboard.MouseThresholdY);
   if (g_keys.mouseOn) {
