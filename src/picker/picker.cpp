@@ -3,8 +3,6 @@
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
-PickerSettings Picker;
-
 namespace {
 
 constexpr PickerColorSet kColorColors{7, 1, 0, 15, 14, 0, 3};
@@ -12,8 +10,10 @@ constexpr PickerColorSet kMonochromeColors{15, 0, 0, 15, 7, 0, 7};
 
 }  // namespace
 
-void InitPicker() {
-  Picker = PickerSettings{};
-  Picker.PickerColors = ColorDisplay() ? kColorColors : kMonochromeColors;
-  Keyboard.MouseThresholdX = 3;
+void InitPicker() { Keyboard.MouseThresholdX = 3; }
+
+PickerSettings DefaultPickerSettings() {
+  PickerSettings settings;
+  settings.colors = ColorDisplay() ? kColorColors : kMonochromeColors;
+  return settings;
 }
