@@ -264,6 +264,7 @@ int WaitForInput(int timeoutMs, const timespec& start) {
   return ready;
 }
 
+// Async-signal-safe, like every write on the way out.
 bool WriteBeforeDeadline(std::string_view bytes) {
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
@@ -275,7 +276,7 @@ bool WriteBeforeDeadline(std::string_view bytes) {
     } else if (n < 0 && errno == EAGAIN) {
       const int left = -MillisecondsSince(g_writeDeadline);
       pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      written = left > 0 && ::poll(&out, 1, left) >= 0;
+      written = left > 0 && (::poll(&out, 1, left) >= 0 || errno == EINTR);
     } else {
       written = n < 0 && errno == EINTR;
     }
