@@ -36,7 +36,7 @@ void ShowNothingFound(const PickerDialog& d) {
   GetKey();
 }
 
-// Steps 3 to 7: everything between taking the copy and closing.
+// Everything between copying the screen beneath and closing: read the directory, then keys.
 void RunDialog(PickerDialog& d, std::string_view spec) {
   std::string startDirectory;
   if (!ReadCurrentDirectory(startDirectory)) {
