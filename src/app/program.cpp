@@ -30,6 +30,7 @@ bool StartConsole() {
     return false;
   }
   ResetConsole(size.rows - 1);
+  Console.linuxConsole = TerminalIsLinuxConsole();
   ResetScreen(std::min(size.rows, kMaxScreenRows));
   TerminalStart();
   return true;
@@ -45,7 +46,7 @@ void EndOfRun() {
   SetTextColor(15);
   SetTextBackground(0);
   ClearScreen();
-  TerminalRelease();
+  ConsoleRelease();
   ExitBanner();
   ShowCursor();
 }
@@ -57,7 +58,6 @@ int RunProgram() {
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
-  Console.fastCursor = true;
   Run.InsertModeText = "Insert  ";
   SeedRandom();
   Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);
