@@ -1,5 +1,6 @@
 #pragma once
 // The sample message that the reader and the editor mock-ups both show, line by line.
+// Internal header: only src/screens and its tests include it.
 #include <string_view>
 
 namespace SampleMessage {
