@@ -108,20 +108,6 @@ void EndWithFileError(int errnoValue, bool writing) {
   EndWithError(DosErrorNumber(errnoValue, writing));
 }
 
-std::string ErrorMessage(std::uint16_t number) { return ErrorMessageText(number); }
-
-std::string FormatErrorAddress(std::uint16_t segment, std::uint16_t offset) {
-  ReportBuffer text;
-  AppendAddress(text, (static_cast<std::uint32_t>(segment) << 16) | offset);
-  return std::string(BufferText(text));
-}
-
-std::string ErrorReportText(int number, std::uint32_t address) {
-  ReportBuffer text;
-  FormatReport(text, number, address, "");
-  return std::string(BufferText(text));
-}
-
 void RemoveOnAbnormalEnd(const char* path) {
   g_hasLeftover = 0;
   if (path == nullptr) return;
