@@ -15,6 +15,7 @@
 #include "errors/report_text.h"
 #include "textscreen/console.h"
 #include "textscreen/fatal.h"
+#include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
 
 namespace {
@@ -79,10 +80,9 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
     TerminalReleaseFromSignal();
   else
     TerminalRelease();
-  ReportBuffer colour;
-  AppendSgr(colour, ConsoleAttr(), Console.linuxConsole);
+  const SgrText colour = SgrFull(ConsoleAttr(), Console.linuxConsole);
   ReportBuffer report;
-  FormatReport(report, number, address, BufferText(colour));
+  FormatReport(report, number, address, colour.View());
   // The report has no failure path: should the output fail, the exit status still tells.
   (void)TerminalWriteAll(BufferText(report));
   _exit(g_status);

@@ -27,7 +27,7 @@ void WriteReleased(std::string_view text) {
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     if (end > start) {
-      out += SgrFull(ConsoleAttr(), Console.linuxConsole);
+      out += SgrFull(ConsoleAttr(), Console.linuxConsole).View();
       for (std::size_t i = start; i < end; ++i)
         out += Cp437ToUtf8(static_cast<std::uint8_t>(text[i]));
       out += "\x1b[0m";

@@ -98,9 +98,9 @@ void MoveTo(Frame& f, int column, int row) {
 }
 
 void SetAttr(Frame& f, int attr) {
-  const std::string change = SgrChange(f.out.view.attr, attr, f.options.linuxConsole);
-  if (change.empty()) return;
-  f.out.bytes += change;
+  const SgrText change = SgrChange(f.out.view.attr, attr, f.options.linuxConsole);
+  if (change.size == 0) return;
+  f.out.bytes += change.View();
   ++f.out.counters.colorChanges;
   f.out.view.attr = attr;
 }
@@ -158,31 +158,6 @@ bool NeedsFullRepaint(const ScreenState& screen, const TerminalView& shown,
 }
 
 }  // namespace
-
-std::string SgrChange(int from, int to, bool linuxConsole) {
-  if (from == to) return {};
-  std::string full = SgrFull(to, linuxConsole);
-  if (from < 0) return full;
-  std::string params;
-  auto add = [&params](int n) {
-    if (!params.empty()) params += ';';
-    params += std::to_string(n);
-  };
-  const int fgFrom = from & 15;
-  const int fgTo = to & 15;
-  if (fgFrom != fgTo && linuxConsole) {
-    if (fgTo >= 8 && fgFrom < 8) add(1);
-    if (fgTo < 8 && fgFrom >= 8) add(22);
-    if ((fgFrom & 7) != (fgTo & 7)) add(30 + AnsiColor(fgTo & 7));
-  } else if (fgFrom != fgTo) {
-    add((fgTo >= 8 ? 90 : 30) + AnsiColor(fgTo & 7));
-  }
-  if (((from >> 4) & 7) != ((to >> 4) & 7)) add(40 + AnsiColor((to >> 4) & 7));
-  if ((from & 0x80) != (to & 0x80)) add((to & 0x80) != 0 ? 5 : 25);
-  if (params.empty()) return {};
-  std::string relative = "\x1b[" + params + "m";
-  return relative.size() < full.size() ? relative : full;
-}
 
 Presentation Present(const ScreenState& screen, const TerminalView& shown,
                      const PresentOptions& options) {

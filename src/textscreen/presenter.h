@@ -43,7 +43,3 @@ struct Presentation {
 
 Presentation Present(const ScreenState& screen, const TerminalView& shown,
                      const PresentOptions& options);
-
-// The bytes that change the terminal's attribute from `from` (-1: unknown) to `to`; empty when
-// they are the same.
-std::string SgrChange(int from, int to, bool linuxConsole);
