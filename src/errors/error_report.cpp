@@ -17,6 +17,7 @@
 #include "textscreen/fatal.h"
 #include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
     TerminalReleaseFromSignal();
   else
     TerminalRelease();
-  const SgrText colour = SgrFull(ConsoleAttr(), Console.linuxConsole);
+  const SgrText colour = SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole));
   ReportBuffer report;
   FormatReport(report, number, address, colour.View());
   // The report has no failure path: should the output fail, the exit status still tells.

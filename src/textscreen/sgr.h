@@ -6,8 +6,18 @@
 #include <cstddef>
 #include <string_view>
 
+// Beyond the PC attribute's eight bits: reverse video, for a full block drawn as a blank.
+inline constexpr int kSgrReverse = 0x100;
+
+struct SgrStyle {
+  bool linuxConsole = false;  // eight colours: a bright foreground goes out as bold with 30-37
+  bool rgb = false;           // the VGA display's exact colours as 24-bit SGR 38;2 and 48;2
+};
+
 // Terminal colour number (ANSI order) of a PC colour 0-7.
 int AnsiColor(int pcColor);
+// The VGA text display's colour 0-15 as 0xRRGGBB.
+int VgaRgb(int pcColor);
 
 // Room for the longest sequence the encoder writes.
 struct SgrText {
@@ -18,8 +28,7 @@ struct SgrText {
 
 // The bytes that change the terminal's attribute from `from` to `to`: the shorter of a change of
 // only the parts that differ and a full selection. from -1 (unknown) always selects every part;
-// empty when nothing changes. linuxConsole: a bright foreground goes out as bold with 30-37,
-// since the Linux console has eight colours.
-SgrText SgrChange(int from, int to, bool linuxConsole);
-// "\x1b[0;<fg>;<bg>;<blink>m" selecting every part of the attribute.
-SgrText SgrFull(int attr, bool linuxConsole);
+// empty when nothing changes.
+SgrText SgrChange(int from, int to, SgrStyle style);
+// "\x1b[0;<fg>;<bg>;<blink>;<reverse>m" selecting every part of the attribute.
+SgrText SgrFull(int attr, SgrStyle style);

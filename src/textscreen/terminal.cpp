@@ -16,6 +16,7 @@
 #include "textscreen/fatal.h"
 #include "textscreen/presenter.h"
 #include "textscreen/screen.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct TerminalStateRecord {
   bool linuxConsole = false;
   TerminalSize size{80, 25};
   TerminalView shown{};
+  PresentOptions output{};  // what the terminal and the user's settings allow
   bool releasing = false;
   bool exitHookRegistered = false;
 };
@@ -181,9 +183,11 @@ bool TakeRepaintDue() {
 }
 
 PresentOptions OptionsNow() {
-  const bool full = TakeRepaintDue();
-  return PresentOptions{g_terminal.linuxConsole, full, g_terminal.size.columns,
-                        g_terminal.size.rows};
+  PresentOptions options = g_terminal.output;
+  options.fullRepaint = TakeRepaintDue();
+  options.terminalColumns = g_terminal.size.columns;
+  options.terminalRows = g_terminal.size.rows;
+  return options;
 }
 
 sigset_t RepaintSignals() {
@@ -238,6 +242,7 @@ void TerminalStart() {
   g_terminal.raw = RawModeOf(g_terminal.original);
   g_terminal.linuxConsole = TerminalIsLinuxConsole();
   Console.linuxConsole = g_terminal.linuxConsole;
+  g_terminal.output = OutputOptionsFor(g_terminal.linuxConsole);
   g_terminal.size = ReadSize();
   g_terminal.shown = TerminalView{};
   g_resized = 0;

@@ -28,7 +28,7 @@ TEST(SgrChange, SendsOnlyTheAttributePartsThatChanged) {
       {0x8F, 0x70, false, "\x1b[0;30;47m"},
   };
   for (const SgrCase& c : cases)
-    EXPECT_EQ(SgrChange(c.from, c.to, c.linuxConsole).View(), c.bytes)
+    EXPECT_EQ(SgrChange(c.from, c.to, SgrStyle{c.linuxConsole}).View(), c.bytes)
         << c.from << " -> " << c.to << (c.linuxConsole ? " linux" : "");
 }
 
