@@ -6,6 +6,7 @@
 
 #include "textscreen/key_decoder.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -32,15 +33,21 @@ void PresentWithMouse() {
 constexpr KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent};
 constexpr KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse};
 
+void SetDecoderFromTerminal(KeyDecoder& decoder) {
+  decoder.eraseChar = TerminalEraseChar();
+  const LocaleCharset& charset = UserCharset();
+  decoder.narrowCharset = charset.utf8 ? nullptr : &charset.narrow;
+}
+
 }  // namespace
 
 KeyEvent ReadTerminalKeyEvent() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  SetDecoderFromTerminal(g_keys.reader.decoder);
   return ReaderNextKey(g_keys.reader, kKeySource);
 }
 
 int ReadTerminalCode() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  SetDecoderFromTerminal(g_keys.reader.decoder);
   const int code = ReaderNextCode(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX,
                                   Keyboard.MouseThresholdY);
   if (g_keys.mouseOn) {

@@ -90,6 +90,15 @@ int AttrToWrite(const Frame& f, const Cell& want, const Glyph& glyph) {
   return want.attr;
 }
 
+// What the terminal shows once the cell is written in the current attribute. A reverse-video
+// blank cannot blink: it stands for the full block as wanted.
+Cell WrittenCell(const Frame& f, const Cell& want, const Glyph& glyph) {
+  const int attr = f.out.view.attr & 0xFF;
+  if (glyph.reverse)
+    return Cell{want.ch, static_cast<std::uint8_t>((attr & 0x7F) | (want.attr & 0x80))};
+  return Cell{want.ch, static_cast<std::uint8_t>(attr)};
+}
+
 SgrStyle StyleOf(const Frame& f) { return SgrStyle{f.options.linuxConsole, f.options.rgb}; }
 
 void SetAttr(Frame& f, int attr) {
@@ -214,7 +223,7 @@ int SendRun(Frame& f, int column, int row) {
   const Glyph glyph = GlyphOf(f, want.ch);
   MoveTo(f, column, row);
   SetAttr(f, AttrToWrite(f, want, glyph));
-  const Cell written{want.ch, static_cast<std::uint8_t>(f.out.view.attr & 0xFF)};
+  const Cell written = WrittenCell(f, want, glyph);
   const Run run = RunFrom(f, column, row, written);
   const RunChoice choice = ChooseForm(f, column, row, run, written, glyph);
   const int last = f.options.terminalColumns - 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 // The terminfo header defines macros with everyday names; nothing after it may use them.
 #include <curses.h>
@@ -42,7 +43,9 @@ TerminalCaps CapsOfLoadedEntry() {
     IdentityAcs(caps);
     return caps;
   }
-  caps.enterAcs = MakeCapText(enter);
+  // Some terminals must first be told which set the switch selects; telling them each time
+  // costs a few bytes and needs no state.
+  caps.enterAcs = MakeCapText(std::string(StringCap("enacs")) + std::string(enter));
   caps.exitAcs = MakeCapText(leave);
   ReadAcsPairs(caps, pairs);
   return caps;
