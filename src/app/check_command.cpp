@@ -13,7 +13,6 @@
 
 #include "config/color_table.h"
 #include "config/config_file.h"
-#include "config/config_keys.h"
 #include "config/run_state.h"
 #include "textscreen/text.h"
 
@@ -91,13 +90,17 @@ void ReportKey(FileCheck& check, const KeySeen& k) {
   earlier = check.lineNumber;
 }
 
+bool WrittenIn(std::string_view text, Slot slot) {
+  const SlotInfo& info = InfoOf(slot);
+  return info.searchWithBlank ? text.find(std::string(info.key) + " ") != std::string_view::npos
+                              : text.find(info.key) != std::string_view::npos;
+}
+
 // Keys written in the line that no test found, because an earlier key's value took them in.
 void ReportKeysNotRead(FileCheck& check) {
-  const std::uint64_t written = KeysInText(check.lineText);
-  const auto& tests = KeyTests();
-  for (std::size_t i = 0; i < tests.size(); ++i) {
-    if ((written & (std::uint64_t{1} << i)) == 0) continue;
-    const Slot slot = tests[i].slot;
+  for (int s = 0; s < kSlotCount; ++s) {
+    const auto slot = static_cast<Slot>(s);
+    if (!WrittenIn(check.lineText, slot)) continue;
     const bool tested = std::any_of(check.keys.begin(), check.keys.end(),
                                     [slot](const KeySeen& k) { return k.slot == slot; });
     if (!tested)

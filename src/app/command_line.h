@@ -1,13 +1,15 @@
 #pragma once
 // The command line: what the user asked for, read before the terminal is touched.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "textscreen/terminal_output.h"
+
 enum class Command { Run, Help, Version, Check, Print, Render };
 enum class PictureFormat { Ansi, Ans, Html, Svg };
-enum class Palette { Automatic, Vga, Terminal };
 
 inline constexpr int kPictureRowsDefault = 25;
 
@@ -17,8 +19,8 @@ struct CommandLine {
   std::string screen;              // --render: menu, message, editor, area, find, boxes, help
   int rows = kPictureRowsDefault;
   PictureFormat format = PictureFormat::Ansi;
-  Palette palette = Palette::Automatic;
-  std::string error;  // not empty: the one line for standard error, and status 2
+  std::optional<Palette> palette;  // --palette: instead of what COLORTERM says
+  std::string error;               // not empty: the one line for standard error, and status 2
 };
 
 // The arguments after the program name.

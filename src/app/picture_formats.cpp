@@ -6,8 +6,8 @@
 #include "textscreen/cp437.h"
 #include "textscreen/presenter.h"
 #include "textscreen/sgr.h"
+#include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
-#include "textscreen/vga_palette.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
 std::string Rgb(int color) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(kVgaPalette[color & 15]));
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(VgaRgb(color)));
   return text;
 }
 
@@ -74,15 +74,17 @@ std::uint8_t ArtViewerByte(std::uint8_t ch) {
   }
 }
 
-std::string TerminalPicture(const ScreenState& screen, bool cp437, std::string_view lineEnd) {
+// cp437: the art viewers' bytes and colours; else UTF-8 in the style given.
+std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle style,
+                            std::string_view lineEnd) {
   std::string out;
   for (int row = 0; row < screen.rows; ++row) {
     int shown = -1;
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell& cell = CellOf(screen, column, row);
       // ANSI.SYS knows neither the bright codes nor a change of one part alone.
-      if (cp437 && cell.attr != shown) out += SgrFull(cell.attr, true);
-      if (!cp437) out += SgrChange(shown, cell.attr, false);
+      if (cp437 && cell.attr != shown) out += SgrFull(cell.attr, {.linuxConsole = true}).View();
+      if (!cp437) out += SgrChange(shown, cell.attr, style).View();
       shown = cell.attr;
       if (cp437)
         out += static_cast<char>(ArtViewerByte(cell.ch));
@@ -175,9 +177,13 @@ std::string SvgTexts(const ScreenState& screen, int row) {
 
 }  // namespace
 
-std::string AnsiPicture(const ScreenState& screen) { return TerminalPicture(screen, false, "\n"); }
+std::string AnsiPicture(const ScreenState& screen, SgrStyle style) {
+  return TerminalPicture(screen, false, style, "\n");
+}
 
-std::string AnsPicture(const ScreenState& screen) { return TerminalPicture(screen, true, "\r\n"); }
+std::string AnsPicture(const ScreenState& screen) {
+  return TerminalPicture(screen, true, {.linuxConsole = true}, "\r\n");
+}
 
 std::string HtmlPicture(const ScreenState& screen) {
   std::string out =
@@ -215,5 +221,5 @@ std::string Picture(const ScreenState& screen, PictureFormat format) {
     case PictureFormat::Ansi:
       break;
   }
-  return AnsiPicture(screen);
+  return AnsiPicture(screen, OutputSgrStyle(false));
 }

@@ -5,10 +5,11 @@
 
 #include "app/command_line.h"
 #include "textscreen/screen.h"
+#include "textscreen/sgr.h"
 
-// UTF-8 characters with the SGR colours and blink the terminal gets, each row ended by an SGR
-// reset and a line feed: for cat and less -R.
-std::string AnsiPicture(const ScreenState& screen);
+// UTF-8 characters with the SGR colours and blink the terminal gets in that style, each row ended
+// by an SGR reset and a line feed: for cat and less -R.
+std::string AnsiPicture(const ScreenState& screen, SgrStyle style);
 // Code page 437 bytes, SGR as ANSI.SYS knows it (bright as bold), CR LF: for the art viewers.
 std::string AnsPicture(const ScreenState& screen);
 // One page without scripts or outside files: the cells in a <pre>, the VGA colours, blink in CSS.
@@ -16,6 +17,7 @@ std::string HtmlPicture(const ScreenState& screen);
 // One picture: a rectangle per run of background, a text per run of foreground, VGA colours.
 std::string SvgPicture(const ScreenState& screen);
 
+// The ansi picture in the style of the running terminal's output.
 std::string Picture(const ScreenState& screen, PictureFormat format);
 
 // The picture's cell size in SVG units.

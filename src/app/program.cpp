@@ -16,6 +16,7 @@
 #include "app/picture_formats.h"
 #include "app/render_command.h"
 #include "config/config_file.h"
+#include "config/config_file_name.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "errors/error_report.h"
@@ -26,22 +27,22 @@
 
 namespace {
 
-// Refuses a missing or too small terminal with one line and status 1, before touching it.
+// Refuses what is not a terminal with one line and status 1, before touching it; a window too
+// small is waited for, and the screen takes the size it has then.
 bool StartConsole() {
-  TerminalSize size;
   std::string problem;
-  if (!TerminalUsable(size, problem)) {
+  if (!TerminalAvailable(problem)) {
     std::fprintf(stderr, "hueforge: %s\n", problem.c_str());
     return false;
   }
+  TerminalStart();
+  TerminalWaitForRoom();
+  const TerminalSize size = TerminalCurrentSize();
   ResetConsole(size.rows - 1);
   Console.linuxConsole = TerminalIsLinuxConsole();
   ResetScreen(std::min(size.rows, kMaxScreenRows));
-  TerminalStart();
   return true;
 }
-
-constexpr const char* kStartFileName = "PAVIX.COL";
 
 void SeedRandom() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -69,12 +70,13 @@ void PrepareRunValues(int rows) {
 
 // The colour file of the run: FILE, else PAVIX.COL, read as the start-up reads it.
 void ReadStartFile(const CommandLine& line) {
-  Run.ConfigFileName = line.files.empty() ? kStartFileName : line.files.front();
+  Run.ConfigFileName = line.files.empty() ? kDefaultConfigFileName : line.files.front();
   TestConfigPath(Run.ConfigFileName);
   ReadConfigPath(Run.ConfigFileName);
 }
 
 int Interactive(const CommandLine& line) {
+  if (line.palette) SetColorPalette(*line.palette);
   InstallErrorReport();
   if (!StartConsole()) return 1;
   InitPicker();
@@ -111,6 +113,7 @@ bool ReadNamedScheme(const CommandLine& line) {
 
 int Render(const CommandLine& line) {
   if (!ReadNamedScheme(line)) return kUsageErrorStatus;
+  if (line.palette) SetColorPalette(*line.palette);
   ResetConsole(line.rows - 1);
   ResetScreen(line.rows);
   PrepareRunValues(line.rows);

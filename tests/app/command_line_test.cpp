@@ -15,7 +15,7 @@ struct ParseCase {
   std::string screen = "";
   int rows = 25;
   PictureFormat format = PictureFormat::Ansi;
-  Palette palette = Palette::Automatic;
+  std::optional<Palette> palette{};
 };
 
 // clang-format off

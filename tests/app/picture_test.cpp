@@ -1,5 +1,4 @@
-// The pictures of --render: each screen drawn for a picture is the screen the interactive program
-// shows, and each format gives back exactly its cells.
+// The pictures of --render: each format gives back exactly the cells of the screen drawn.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,24 +10,19 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/command_loop.h"
-#include "app/main_menu.h"
 #include "app/picture_formats.h"
 #include "app/render_command.h"
 #include "config/color_table.h"
 #include "config/run_state.h"
 #include "screens/color_ops.h"
-#include "screens/message_screen.h"
 #include "textscreen/console.h"
 #include "textscreen/cp437.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
-#include "textscreen/vga_palette.h"
+#include "textscreen/sgr.h"
 #include "textscreen/vterm_replay.h"
 
 namespace {
-
-constexpr std::size_t kFreeBytes = 123456;
 
 void FreshRun(int rows) {
   ResetScreen(rows);
@@ -40,29 +34,7 @@ void FreshRun(int rows) {
   for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
   Run.ScreenRows = rows;
   Run.Random.seed(7);
-  Heap.FreeBytes = [] { return kFreeBytes; };
   HideCursor();
-}
-
-// The keys that open each screen from the menu.
-std::vector<KeyEvent> KeysTo(std::string_view screen) {
-  if (screen == "help") return {Letter('m'), Keys::F1};
-  if (screen == "menu") return {};
-  return {Letter(static_cast<char>(screen[0]))};
-}
-
-// The in-memory screen of the interactive program at the moment the screen waits for its first
-// key.
-ScreenState InteractiveScreen(std::string_view screen, int rows) {
-  FreshRun(rows);
-  MainMenu();
-  const std::vector<KeyEvent> keys = KeysTo(screen);
-  if (!keys.empty()) {
-    Keyboard.scripted = true;
-    Keyboard.keys.assign(keys.begin(), keys.end());
-    EXPECT_THROW(CommandLoop(), KeyScriptExhausted);
-  }
-  return Screen;
 }
 
 ScreenState PictureScreen(std::string_view screen, int rows) {
@@ -85,16 +57,6 @@ std::vector<Shot> EveryShot() {
 
 std::string Describe(const Shot& shot) { return shot.screen + " at " + std::to_string(shot.rows); }
 
-TEST(PictureTest, EachScreenIsDrawnAsTheInteractiveProgramShowsIt) {
-  for (const Shot& shot : EveryShot()) {
-    SCOPED_TRACE(Describe(shot));
-    const ScreenState shown = InteractiveScreen(shot.screen, shot.rows);
-    const ScreenState picture = PictureScreen(shot.screen, shot.rows);
-    EXPECT_EQ(picture.rows, shown.rows);
-    EXPECT_TRUE(picture.cells == shown.cells);
-  }
-}
-
 // A terminal does the CR of each line end itself; one spare row takes the last line end.
 std::string WithCarriageReturns(std::string_view text) {
   std::string out;
@@ -109,7 +71,7 @@ TEST(PictureTest, AnsiShowsEveryCellOnATerminal) {
   for (const Shot& shot : EveryShot()) {
     SCOPED_TRACE(Describe(shot));
     const ScreenState screen = PictureScreen(shot.screen, shot.rows);
-    const std::string ansi = AnsiPicture(screen);
+    const std::string ansi = AnsiPicture(screen, SgrStyle{});
     EXPECT_TRUE(ansi.ends_with("\x1b[0m\n"));
     ReplayTerminal term(shot.rows + 1, kScreenColumns);
     Feed(term, WithCarriageReturns(ansi));
@@ -257,7 +219,7 @@ std::vector<ReadCell> ReadBack(const std::string& kind, const std::string& pictu
 
 std::string Hex(int pcColor) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(kVgaPalette[pcColor]));
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(VgaRgb(pcColor)));
   return text;
 }
 

@@ -63,6 +63,13 @@ class CommandLineE2E : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
   void TearDown() override { RemoveTree(dir_); }
+  // The program in a pseudo-terminal, FILE on its command line, in the test's directory.
+  PtyOptions WithFile(const std::string& file) const {
+    PtyOptions options;
+    options.argv = {HueforgeProgram(), file};
+    options.workDir = dir_;
+    return options;
+  }
   std::string dir_;
 };
 
@@ -126,7 +133,7 @@ TEST_F(CommandLineE2E, AFileOnTheCommandLineIsReadAndSavedBackToIt) {
   WriteFileBytes(dir_ + "/mine.col", "color_msgtext 5\r\ncolor_msgquote 10\r\n");
   const std::string printed = RunOffTerminal({"--print", "mine.col"}, dir_).out;
   PtySession s;
-  ASSERT_TRUE(s.Start({.argv = {HueforgeProgram(), "mine.col"}, .workDir = dir_}));
+  ASSERT_TRUE(s.Start(WithFile("mine.col")));
   ASSERT_TRUE(s.WaitIdle());
   s.Send("m");  // the message text is light magenta on black: 5 from the file
   ASSERT_TRUE(s.WaitIdle());
@@ -153,7 +160,7 @@ TEST_F(CommandLineE2E, PrintOfAHandMadeLfFileIsWhatTheSaveWrites) {
   EXPECT_EQ(print.status, 0);
   EXPECT_EQ(print.err, "");
   PtySession s;
-  ASSERT_TRUE(s.Start({.argv = {HueforgeProgram(), "hand.col"}, .workDir = dir_}));
+  ASSERT_TRUE(s.Start(WithFile("hand.col")));
   ASSERT_TRUE(s.WaitIdle());
   QuitAndSave(s);
   EXPECT_EQ(ReadFileBytes(dir_ + "/hand.col"), print.out);
@@ -162,7 +169,7 @@ TEST_F(CommandLineE2E, PrintOfAHandMadeLfFileIsWhatTheSaveWrites) {
 
 TEST_F(CommandLineE2E, AMissingFileStartsFromTheDefaultsAndIsOfferedForTheSave) {
   PtySession s;
-  ASSERT_TRUE(s.Start({.argv = {HueforgeProgram(), "new.col"}, .workDir = dir_}));
+  ASSERT_TRUE(s.Start(WithFile("new.col")));
   ASSERT_TRUE(s.WaitIdle());
   QuitAndSave(s);
   EXPECT_EQ(ReadFileBytes(dir_ + "/new.col"), RunOffTerminal({"--print"}, dir_).out);
