@@ -175,4 +175,39 @@ TEST_F(CommandLineE2E, AMissingFileStartsFromTheDefaultsAndIsOfferedForTheSave) 
   EXPECT_EQ(ReadFileBytes(dir_ + "/new.col"), RunOffTerminal({"--print"}, dir_).out);
 }
 
+// The rows of an ansi picture without its SGR sequences, trailing blanks removed.
+std::vector<std::string> PictureRows(const std::string& ansi) {
+  std::vector<std::string> rows(1);
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    if (ansi[i] == '\x1b') {
+      i = ansi.find('m', i);
+    } else if (ansi[i] == '\n') {
+      rows.emplace_back();
+    } else {
+      rows.back() += ansi[i];
+    }
+  }
+  rows.pop_back();
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  return rows;
+}
+
+TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
+  for (int rows : {25, 50}) {
+    const OffTerminalRun render =
+        RunOffTerminal({"--render", "menu", "--rows", std::to_string(rows)}, dir_);
+    EXPECT_EQ(render.status, 0);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, rows, dir_));
+    const std::vector<std::string> picture = PictureRows(render.out);
+    ASSERT_EQ(picture.size(), static_cast<std::size_t>(rows));
+    for (int row = 1; row <= rows; ++row)
+      EXPECT_EQ(picture[static_cast<std::size_t>(row - 1)], s.RowText(row)) << "row " << row;
+    s.Send("q");
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send("n");
+    EXPECT_EQ(s.WaitExit().code, 0);
+  }
+}
+
 }  // namespace
