@@ -16,7 +16,9 @@
 #include "textscreen/console.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
+#include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -82,10 +84,9 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
     TerminalReleaseFromSignal();
   else
     TerminalRelease();
-  ReportBuffer colour;
-  AppendSgr(colour, ConsoleAttr(), Console.linuxConsole);
+  const SgrText colour = SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole));
   ReportBuffer report;
-  FormatReport(report, number, address, BufferText(colour));
+  FormatReport(report, number, address, colour.View());
   // The report has no failure path: should the output fail, the exit status still tells.
   (void)TerminalWriteAll(BufferText(report));
   _exit(g_status);
@@ -106,20 +107,6 @@ void EndWithError(int number, std::uint32_t address) {
 
 void EndWithFileError(int errnoValue, bool writing) {
   EndWithError(DosErrorNumber(errnoValue, writing));
-}
-
-std::string ErrorMessage(std::uint16_t number) { return ErrorMessageText(number); }
-
-std::string FormatErrorAddress(std::uint16_t segment, std::uint16_t offset) {
-  ReportBuffer text;
-  AppendAddress(text, (static_cast<std::uint32_t>(segment) << 16) | offset);
-  return std::string(BufferText(text));
-}
-
-std::string ErrorReportText(int number, std::uint32_t address) {
-  ReportBuffer text;
-  FormatReport(text, number, address, "");
-  return std::string(BufferText(text));
 }
 
 void RemoveOnAbnormalEnd(const char* path) {

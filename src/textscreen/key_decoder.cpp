@@ -44,7 +44,17 @@ void AddParam(KeyDecoder& d, std::uint8_t b) {
   if (d.params.size() > kParamLimit) d.state = DecoderState::Skip;
 }
 
-bool StartUtf8(KeyDecoder& d, std::uint8_t lead, bool alt) {
+// A byte of a narrow character set is a whole character.
+bool NarrowCharacter(KeyDecoder& d, std::uint8_t b, bool alt, Out& out) {
+  ToGround(d);
+  const char32_t code = (*d.narrowCharset)[static_cast<std::size_t>(b - 0x80)];
+  if (alt || code == 0) return true;  // Alt with a character beyond ASCII has no pair
+  if (const auto byte = Cp437FromUnicode(code)) out.push_back(KeyItem(KeyEvent{*byte, 0}));
+  return true;
+}
+
+bool StartUtf8(KeyDecoder& d, std::uint8_t lead, bool alt, Out& out) {
+  if (d.narrowCharset != nullptr) return NarrowCharacter(d, lead, alt, out);
   ToGround(d);
   const int left = lead >= 0xC2 && lead <= 0xDF   ? 1
                    : lead >= 0xE0 && lead <= 0xEF ? 2
@@ -78,7 +88,7 @@ bool StepGround(KeyDecoder& d, std::uint8_t b, Out& out) {
   } else if (b < 0x80) {
     out.push_back(KeyItem(Letter(static_cast<char>(b))));
   } else {
-    return StartUtf8(d, b, false);
+    return StartUtf8(d, b, false, out);
   }
   return true;
 }
@@ -93,7 +103,7 @@ bool StepEscape(KeyDecoder& d, std::uint8_t b, Out& out) {
   } else if (b == kEsc) {
     d.state = DecoderState::EscapeEscape;
   } else if (b >= 0x80) {
-    return StartUtf8(d, b, true);
+    return StartUtf8(d, b, true, out);
   } else {
     Emit(out, AltItem(b));
     ToGround(d);

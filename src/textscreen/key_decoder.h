@@ -3,6 +3,7 @@
 // the caller hands it the bytes and the current time, so tests drive the clock. Above it, the
 // key reader pulls bytes from a source (the terminal, or a script in tests) until an item the
 // caller wants is decoded.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -50,6 +51,9 @@ enum class DecoderState : std::uint8_t {
 struct KeyDecoder {
   std::uint8_t eraseChar = 0x7F;  // termios VERASE: this one is Backspace, the other Ctrl+BS
   std::int64_t escapeWaitMs = kEscapeWaitMs;
+  // The Unicode character of each byte 0x80-0xFF when the terminal types a narrow character set
+  // (0: none); nullptr when it types UTF-8.
+  const std::array<char32_t, 128>* narrowCharset = nullptr;
   DecoderState state = DecoderState::Ground;
   bool alt = false;    // the sequence being read was preceded by an extra ESC
   std::string params;  // parameter and intermediate bytes of the CSI or SS3 sequence

@@ -8,6 +8,7 @@
 
 #include "textscreen/key_decoder.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ constexpr KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse};
 void TakeTerminalSettings(KeyDecoder& decoder) {
   decoder.eraseChar = TerminalEraseChar();
   decoder.escapeWaitMs = EscapeWaitFrom(std::getenv("ESCDELAY"));
+  const LocaleCharset& charset = UserCharset();
+  decoder.narrowCharset = charset.utf8 ? nullptr : &charset.narrow;
 }
 
 }  // namespace

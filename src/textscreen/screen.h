@@ -50,7 +50,7 @@ void ResetScreen(int rows);
 
 bool OnScreen(int column, int row);
 Cell& CellAt(int column, int row);  // 1-based; the position must be on screen
-bool CursorVisible();
+bool CursorVisible(const CursorState& cursor = Screen.cursor);  // not the hidden shape
 bool ColorDisplay();
 
 int MakeAttr(int foreground, int background);

@@ -18,6 +18,7 @@
 #include "textscreen/fatal.h"
 #include "textscreen/presenter.h"
 #include "textscreen/screen.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ struct TerminalStateRecord {
   TerminalView shown{};
   bool repaintDue = false;
   bool noticeShown = false;  // the window is too small and says so
+  PresentOptions output{};  // what the terminal and the user's settings allow
   bool releasing = false;
   bool exitHookRegistered = false;
 };
@@ -205,9 +207,11 @@ void TakeSignalFlags() {
 
 PresentOptions OptionsNow() {
   TakeSignalFlags();
-  const bool full = std::exchange(g_terminal.repaintDue, false);
-  return PresentOptions{g_terminal.linuxConsole, full, g_terminal.size.columns,
-                        g_terminal.size.rows};
+  PresentOptions options = g_terminal.output;
+  options.fullRepaint = std::exchange(g_terminal.repaintDue, false);
+  options.terminalColumns = g_terminal.size.columns;
+  options.terminalRows = g_terminal.size.rows;
+  return options;
 }
 
 bool WindowTooSmall() { return g_held && !WindowFits(g_terminal.size); }
@@ -325,6 +329,7 @@ void TerminalStart() {
   g_terminal.originalKnown = true;
   g_terminal.raw = RawModeOf(g_terminal.original);
   g_terminal.linuxConsole = TerminalIsLinuxConsole();
+  g_terminal.output = OutputOptionsFor(g_terminal.linuxConsole);
   g_terminal.size = ReadSize();
   g_terminal.shown = TerminalView{};
   g_resized = 0;

@@ -34,6 +34,7 @@ struct PtyOptions {
   std::string workDir;             // empty: a fresh temporary directory, removed at the end
   int deadlineMs = 30000;          // the whole run; the child is killed when it passes
   unsigned char eraseChar = 0x7F;  // the terminal's erase character (VERASE)
+  std::vector<std::string> env;    // "NAME=value": added to the fixed environment or replacing
 };
 
 // One cell as the terminal shows it. Colors are palette indices as sent by SGR (bold never
@@ -45,6 +46,8 @@ struct TermCell {
   bool blink = false;
   bool bold = false;
   bool reverse = false;
+  int fgRgb = -1;  // 0xRRGGBB for a colour sent as 24-bit RGB, else -1
+  int bgRgb = -1;
 };
 
 struct TermProps {
