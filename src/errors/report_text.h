@@ -1,6 +1,7 @@
 #pragma once
 // Formatting of the error report into a fixed buffer: no allocation, so that a signal handler
 // can build the same report as the ordinary path.
+// Internal header: only src/errors and its tests include it.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include "textscreen/key_decoder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 #include "textscreen/cp437.h"
 #include "textscreen/key_sequences.h"
@@ -232,11 +234,13 @@ bool StepState(KeyDecoder& d, std::uint8_t b, Out& out) {
   return true;
 }
 
-// The states that may still stand for keys of their own wait the short time.
+// The states that may still stand for keys of their own wait the short time. A longer sequence
+// gets four times as long, so that a link slow enough to need a longer ESC wait does not cut
+// sequences either.
 std::int64_t WaitFor(const KeyDecoder& d) {
   const bool mayBeKeys = d.state == DecoderState::Escape || d.state == DecoderState::EscapeEscape ||
                          (d.state == DecoderState::Ss3 && d.params.empty());
-  return mayBeKeys ? kEscapeWaitMs : kSequenceWaitMs;
+  return mayBeKeys ? d.escapeWaitMs : std::max(kSequenceWaitMs, 4 * d.escapeWaitMs);
 }
 
 // What a pending sequence stands for once nothing more is coming.
@@ -251,6 +255,16 @@ void Resolve(KeyDecoder& d, Out& out) {
 }
 
 }  // namespace
+
+std::int64_t EscapeWaitFrom(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay < '0' || *escdelay > '9') return kEscapeWaitMs;
+  char* end = nullptr;
+  errno = 0;
+  const long long ms = std::strtoll(escdelay, &end, 10);
+  if (*end != '\0') return kEscapeWaitMs;
+  if (errno == ERANGE || ms > kLongestEscapeWaitMs) return kLongestEscapeWaitMs;
+  return ms;
+}
 
 void DecoderFeed(KeyDecoder& decoder, std::span<const std::uint8_t> bytes, std::int64_t nowMs,
                  std::vector<Decoded>& out) {

@@ -4,6 +4,7 @@
 #include "textscreen/key_input.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "textscreen/key_decoder.h"
 #include "textscreen/terminal.h"
@@ -35,8 +36,10 @@ void PresentWithMouse() {
 constexpr KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent};
 constexpr KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse};
 
-void SetDecoderFromTerminal(KeyDecoder& decoder) {
+// The terminal's erase character and the user's ESC wait, as they are when a read begins.
+void TakeTerminalSettings(KeyDecoder& decoder) {
   decoder.eraseChar = TerminalEraseChar();
+  decoder.escapeWaitMs = EscapeWaitFrom(std::getenv("ESCDELAY"));
   const LocaleCharset& charset = UserCharset();
   decoder.narrowCharset = charset.utf8 ? nullptr : &charset.narrow;
 }
@@ -44,7 +47,7 @@ void SetDecoderFromTerminal(KeyDecoder& decoder) {
 }  // namespace
 
 KeyEvent ReadTerminalKeyEvent() {
-  SetDecoderFromTerminal(g_keys.reader.decoder);
+  TakeTerminalSettings(g_keys.reader.decoder);
   return ReaderNextKey(g_keys.reader, kKeySource);
 }
 
@@ -60,7 +63,7 @@ void MouseOffUnlessHeld() {
 // One read with mouse reporting on while it waits.
 template <typename Read>
 auto ReadWithMouse(Read read) {
-  SetDecoderFromTerminal(g_keys.reader.decoder);
+  TakeTerminalSettings(g_keys.reader.decoder);
   const auto item =
       read(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
   MouseOffUnlessHeld();

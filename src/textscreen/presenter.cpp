@@ -248,9 +248,7 @@ void SendRow(Frame& f, int row) {
   }
 }
 
-bool ScreenCursorVisible(const ScreenState& screen) {
-  return !(screen.cursor.top == 0 && screen.cursor.bottom == 0);
-}
+bool ScreenCursorVisible(const ScreenState& screen) { return CursorVisible(screen.cursor); }
 
 void SetCursorVisible(Frame& f, bool visible) {
   if (f.out.view.cursorVisible == (visible ? 1 : 0)) return;

@@ -386,6 +386,28 @@ bool PtySession::WaitIdle() {
   return false;
 }
 
+bool PtySession::WaitUntil(const std::function<bool()>& seen) {
+  while (MsLeft() > 0) {
+    Pump(10);
+    if (seen()) return true;
+  }
+  return false;
+}
+
+bool PtySession::EndsUnread(int withinMs) {
+  const long long end = NowMs() + withinMs;
+  while (NowMs() < end) {
+    if (TryReap()) return true;
+    usleep(5000);
+  }
+  return TryReap();
+}
+
+void PtySession::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 void PtySession::Resize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;

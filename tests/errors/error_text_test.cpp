@@ -4,10 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include "errors/error_messages.h"
 #include "errors/error_report.h"
 #include "errors/report_text.h"
 
 namespace {
+
+std::string ErrorMessage(std::uint16_t number) { return ErrorMessageText(number); }
+
+std::string FormatErrorAddress(std::uint16_t segment, std::uint16_t offset) {
+  ReportBuffer text;
+  AppendAddress(text, (static_cast<std::uint32_t>(segment) << 16) | offset);
+  return std::string(BufferText(text));
+}
+
+// The lines the report prints for a number and an address, without colour.
+std::string ErrorReportText(int number, std::uint32_t address) {
+  ReportBuffer text;
+  FormatReport(text, number, address, "");
+  return std::string(BufferText(text));
+}
 
 struct MessageCase {
   int number;

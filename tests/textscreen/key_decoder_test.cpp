@@ -324,6 +324,39 @@ TEST(KeyDecoder, UnfinishedSequenceWaitsLongerThanEsc) {
   EXPECT_EQ(DecoderWaitMs(decoder, 1100), -1);
 }
 
+TEST(KeyDecoder, EscDelayOfTheEnvironmentSetsTheEscWait) {
+  struct Case {
+    const char* escdelay;
+    std::int64_t waitMs;
+  };
+  const Case cases[] = {{nullptr, 25},    {"", 25},
+                        {"300", 300},     {"0", 0},
+                        {"-5", 25},       {"12ms", 25},
+                        {" 40", 25},      {"10000", 10000},
+                        {"99999", 10000}, {"999999999999999999999", 10000}};
+  for (const Case& c : cases)
+    EXPECT_EQ(EscapeWaitFrom(c.escdelay), c.waitMs) << (c.escdelay ? c.escdelay : "unset");
+}
+
+// Over a slow link: ESC [ A with 100 ms between the bytes is still Up under a 300 ms wait.
+TEST(KeyDecoder, ALongerEscWaitKeepsASlowSequenceTogether) {
+  for (const std::int64_t wait : {std::int64_t{25}, std::int64_t{300}}) {
+    SCOPED_TRACE(wait);
+    KeyDecoder decoder;
+    decoder.escapeWaitMs = wait;
+    std::vector<Decoded> out;
+    DecoderFeed(decoder, Bytes(ESC), 1000, out);
+    EXPECT_EQ(DecoderWaitMs(decoder, 1000), wait);
+    DecoderFeed(decoder, Bytes("["), 1100, out);
+    DecoderFeed(decoder, Bytes("A"), 1200, out);
+    DecoderTick(decoder, 100000, out);
+    if (wait == 300)
+      EXPECT_EQ(out, std::vector<Decoded>{X(0x48)});
+    else
+      EXPECT_EQ(out, (std::vector<Decoded>{kEscKey, K('[', 0x1A), K('A', 0x1E)}));
+  }
+}
+
 TEST(KeyDecoder, EraseCharacterIsBackspaceAndTheOtherCtrlBackspace) {
   struct Case {
     std::uint8_t erase;
