@@ -110,6 +110,10 @@ void Start(PtyRun& run, const std::function<int(int)>& body, bool jobControl = f
   ASSERT_GE(run.shell, 0);
   if (run.shell == 0) {
     ::close(pipeFds[0]);
+    // The terminal the emulator is, whatever the machine's: what it is sent depends on these.
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "COLORTERM"}) ::unsetenv(name);
     RunShell(pipeFds[1], body, jobControl);
   }
   ::close(pipeFds[1]);
