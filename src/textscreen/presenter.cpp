@@ -114,16 +114,17 @@ std::string Rewrite(Frame& f, int row, int from, int to) {
     const Cell& want = Wanted(f, column, row);
     const Glyph glyph = GlyphOf(f, want.ch);
     if (AttrToWrite(f, want, glyph) != f.out.view.attr) return {};
-    if (!f.options.utf8 && glyph.lineDrawing != (f.out.view.lineDrawing == 1)) return {};
+    if (!f.options.utf8 && f.out.view.lineDrawing != (glyph.lineDrawing ? 1 : 0)) return {};
     s += glyph.bytes;
   }
   return s;
 }
 
 void KeepRewritten(Frame& f, int row, int from, int to) {
-  for (int column = from; column < to; ++column)
-    Shown(f, column, row) =
-        Cell{Wanted(f, column, row).ch, static_cast<std::uint8_t>(f.out.view.attr)};
+  for (int column = from; column < to; ++column) {
+    const Cell& want = Wanted(f, column, row);
+    Shown(f, column, row) = WrittenCell(f, want, GlyphOf(f, want.ch));
+  }
   f.out.counters.cellsSent += to - from;
   f.out.counters.cellsSkipped -= to - from;
 }
