@@ -16,13 +16,19 @@
 #include "textscreen/console.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
+#include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
 // Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
 // range check; anything else is an unhandled exception.
 using namespace ErrorNumbers;
+
+// The terminal given back and the report, written within this time in all or left unwritten:
+// a terminal that stopped reading must not keep the program from ending.
+constexpr int kLastWritesMs = 1000;
 
 volatile std::sig_atomic_t g_ending = 0;
 volatile std::sig_atomic_t g_status = 0;
@@ -72,15 +78,15 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   g_ending = 1;
   g_status = ExitStatusOf(number);
   BlockBreakSignals();
+  TerminalLimitWrites(kLastWritesMs);
   if (g_hasLeftover != 0) ::unlink(g_leftover);
   if (from == ReleaseFrom::SignalHandler)
     TerminalReleaseFromSignal();
   else
     TerminalRelease();
-  ReportBuffer colour;
-  AppendSgr(colour, ConsoleAttr(), Console.linuxConsole);
+  const SgrText colour = SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole));
   ReportBuffer report;
-  FormatReport(report, number, address, BufferText(colour));
+  FormatReport(report, number, address, colour.View());
   // The report has no failure path: should the output fail, the exit status still tells.
   (void)TerminalWriteAll(BufferText(report));
   _exit(g_status);

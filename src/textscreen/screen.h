@@ -7,6 +7,7 @@
 #include <string_view>
 
 inline constexpr int kScreenColumns = 80;
+inline constexpr int kMinScreenRows = 25;
 inline constexpr int kMaxScreenRows = 50;
 inline constexpr int kScreenSlots = 10;
 

@@ -7,7 +7,6 @@
 #include "errors/error_messages.h"
 #include "errors/error_report.h"
 #include "errors/report_text.h"
-#include "textscreen/sgr.h"
 
 namespace {
 
@@ -160,15 +159,6 @@ TEST(ErrorReportText, NormalEndPrintsNothing) {
 
 TEST(ErrorReportText, AddressWithoutNumberPrintsOnlyTheBugLines) {
   EXPECT_EQ(ErrorReportText(0, 0x1F), "bug at 0000:001F\nPlease report this bug..\n");
-}
-
-TEST(ReportColors, SameSequenceAsTheConsoleOutput) {
-  for (bool linuxConsole : {false, true})
-    for (int attr = 0; attr < 256; ++attr) {
-      ReportBuffer text;
-      AppendSgr(text, attr, linuxConsole);
-      EXPECT_EQ(BufferText(text), SgrFull(attr, linuxConsole)) << attr << " " << linuxConsole;
-    }
 }
 
 TEST(ReportColors, EachLineColoredAndReset) {
