@@ -107,11 +107,8 @@ std::string ApplyFormat(ParseState& state, std::string_view value) {
 }
 
 std::string ApplyPalette(ParseState& state, std::string_view value) {
-  if (value == "vga")
-    state.line.palette = Palette::Vga;
-  else if (value == "terminal")
-    state.line.palette = Palette::Terminal;
-  else
+  state.line.palette = PaletteNamed(value);
+  if (!state.line.palette)
     return "unknown palette " + Quoted(value) + " for '--palette' (vga or terminal)";
   return {};
 }

@@ -24,6 +24,7 @@
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ bool ReadNamedScheme(const CommandLine& line) {
 
 int Render(const CommandLine& line) {
   if (!ReadNamedScheme(line)) return kUsageErrorStatus;
-  if (line.palette) SetColorPalette(*line.palette);
+  SetColorPalette(line.palette.value_or(PaletteFromEnvironment()));
   ResetConsole(line.rows - 1);
   ResetScreen(line.rows);
   PrepareRunValues(line.rows);

@@ -50,7 +50,7 @@ struct TerminalStateRecord {
   TerminalView shown{};
   bool repaintDue = false;
   bool noticeShown = false;  // the window is too small and says so
-  PresentOptions output{};  // what the terminal and the user's settings allow
+  PresentOptions output{};   // what the terminal and the user's settings allow
   bool releasing = false;
   bool exitHookRegistered = false;
 };
@@ -329,7 +329,7 @@ void TerminalStart() {
   g_terminal.originalKnown = true;
   g_terminal.raw = RawModeOf(g_terminal.original);
   g_terminal.linuxConsole = TerminalIsLinuxConsole();
-  g_terminal.output = OutputOptionsFor(g_terminal.linuxConsole);
+  g_terminal.output = OutputOptionsFromEnvironment(g_terminal.linuxConsole);
   g_terminal.size = ReadSize();
   g_terminal.shown = TerminalView{};
   g_resized = 0;

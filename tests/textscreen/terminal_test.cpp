@@ -110,6 +110,10 @@ void Start(PtyRun& run, const std::function<int(int)>& body, bool jobControl = f
   ASSERT_GE(run.shell, 0);
   if (run.shell == 0) {
     ::close(pipeFds[0]);
+    // The terminal the emulator is, whatever the machine's: what it is sent depends on these.
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "COLORTERM"}) ::unsetenv(name);
     RunShell(pipeFds[1], body, jobControl);
   }
   ::close(pipeFds[1]);
@@ -507,6 +511,25 @@ TEST(Terminal, OnlyAWindowOfAtLeast80x25Fits) {
     EXPECT_EQ(WindowFits(c.size), c.fits) << c.size.columns << "x" << c.size.rows;
   EXPECT_EQ(SmallWindowNotice({80, 24}),
             "HUEFORGE needs at least 80x25; this window is 80x24. Enlarge it, or press Ctrl+C.");
+}
+
+// On the way out the terminal may have stopped reading (a frozen link): the write gives up at its
+// deadline, and the terminal, shared with the shell, is left blocking as it was.
+TEST(Terminal, LimitedWritesGiveUpOnATerminalThatStopsReading) {
+  PtyRun run(25, 80);
+  Start(run, [](int reportFd) {
+    ResetScreen(25);
+    TerminalStart();
+    TerminalLimitWrites(300);
+    const bool written = TerminalWriteAll(std::string(1 << 20, 'x'));
+    const bool blocking = (::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) == 0;
+    WriteLine(reportFd, std::string(written ? "written" : "gave up") +
+                            (blocking ? ", blocking" : ", non-blocking"));
+    TerminalReleaseFromSignal();
+    return 0;
+  });
+  EXPECT_EQ(ReadReport(run), "gave up, blocking");
+  EXPECT_EQ(Finish(run), 0);
 }
 
 int g_reportFd = -1;

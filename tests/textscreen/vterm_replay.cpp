@@ -4,6 +4,7 @@
 
 #include "textscreen/cp437.h"
 #include "textscreen/cp437_narrow.h"
+#include "textscreen/presenter.h"
 #include "textscreen/sgr.h"
 
 namespace {
@@ -48,10 +49,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-constexpr std::uint8_t kFullBlock = 0xDB;
-
-bool IsBlank(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
-
 // What the terminal shows of a narrow line-drawing character.
 char32_t NarrowShown(std::uint8_t ch) {
   const NarrowGlyph glyph = Cp437ToNarrow(ch);
@@ -66,7 +63,7 @@ char32_t NarrowShown(std::uint8_t ch) {
 
 // The shown cell with what the eye cannot see there taken from the wanted one.
 ShownCell Visible(ShownCell got, const ShownCell& want, std::uint8_t ch, ShownStyle style) {
-  if (IsBlank(ch)) {
+  if (IsBlankChar(ch)) {
     got.fg = want.fg;
     got.blink = want.blink;
     got.bold = want.bold;
