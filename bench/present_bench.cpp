@@ -36,7 +36,6 @@ void StartScreen() {
   ResetConsole(kRows - 1);
   ResetScreen(kRows);
   ResetRunState();
-  Run.ScreenRows = kRows;
   HideCursor();
 }
 

@@ -63,8 +63,8 @@ void ReadPickedFile(const std::string& fullName, const std::string& directory) {
 
 }  // namespace
 
-void LoadAlternative() {
-  const int rows = Run.ScreenRows;
+void LoadAlternative(const KeyInput& keys) {
+  const int rows = Screen.rows;
   SaveScreen(1);
   Run.ConfigFileName.clear();
   DrawShadedScreen(rows);
@@ -72,7 +72,7 @@ void LoadAlternative() {
   ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
   SetPickerForLoad(rows);
   int pickStatus = 0;
-  const std::string picked = PickFile(AddSlash(directory) + std::string(kMask), pickStatus);
+  const std::string picked = PickFile(AddSlash(directory) + std::string(kMask), pickStatus, keys);
   RestoreScreen(1);
   DisposeScreen(1);
   HideCursor();

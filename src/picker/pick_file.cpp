@@ -29,15 +29,15 @@ void Close(PickerDialog& d) {
   std::vector<Cell>().swap(d.screenCopy);
 }
 
-void ShowNothingFound(const PickerDialog& d) {
+void ShowNothingFound(const PickerDialog& d, const KeyInput& keys) {
   const PickerColorSet& c = Picker.PickerColors;
   WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
               "No files found.... press any key");
-  GetKey();
+  keys.nextCode();
 }
 
 // Steps 3 to 7: everything between taking the copy and closing.
-void RunDialog(PickerDialog& d, std::string_view spec) {
+void RunDialog(PickerDialog& d, std::string_view spec, const KeyInput& keys) {
   std::string startDirectory;
   if (!ReadCurrentDirectory(startDirectory)) {
     d.status = PickStatusCode::NoCurrentDirectory;
@@ -54,16 +54,23 @@ void RunDialog(PickerDialog& d, std::string_view spec) {
     return;
   }
   if (d.list.entries.empty()) {
-    ShowNothingFound(d);
+    ShowNothingFound(d, keys);
     d.status = PickStatusCode::NoEntries;
     return;
   }
-  while (!d.finished) HandlePickerKey(d, GetKey());
+  while (!d.finished) {
+    const std::optional<int> code = keys.nextCode();
+    if (!code) {
+      d.status = PickStatusCode::Cancelled;
+      return;
+    }
+    HandlePickerKey(d, *code);
+  }
 }
 
 }  // namespace
 
-std::string PickFile(std::string_view spec, int& pickStatus) {
+std::string PickFile(std::string_view spec, int& pickStatus, const KeyInput& keys) {
   PickerDialog d;
   SetLayout(d, Picker.PickerDetailed);
   if (!CopyScreen(d)) {
@@ -72,7 +79,7 @@ std::string PickFile(std::string_view spec, int& pickStatus) {
   }
   d.cursor = ReadCursor();
   HideCursor();
-  RunDialog(d, spec);
+  RunDialog(d, spec, keys);
   Close(d);
   pickStatus = d.status;
   return d.status == PickStatusCode::Chosen ? d.result : std::string();

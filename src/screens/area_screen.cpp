@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "config/run_state.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 
@@ -132,4 +131,6 @@ constexpr ScreenTable kAreaScreen{
 
 }  // namespace
 
-void AreaScreen() { FieldEditLoop(kAreaScreen); }
+std::optional<KeyEvent> AreaScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kAreaScreen, inputs);
+}

@@ -41,4 +41,6 @@ constexpr ScreenTable kBoxesScreen{
 
 }  // namespace
 
-void BoxesScreen() { FieldEditLoop(kBoxesScreen); }
+std::optional<KeyEvent> BoxesScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kBoxesScreen, inputs);
+}

@@ -1,16 +1,15 @@
-#include "config/run_state.h"
 #include "screens/screen_table.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
 
-int MiddleRow() { return (Run.ScreenRows - 1) / 2; }
+int MiddleRow() { return (Screen.rows - 1) / 2; }
 
 int RowOf(RowRef row) {
   switch (row.base) {
     case RowBase::Top:
       return row.offset;
     case RowBase::Bottom:
-      return Run.ScreenRows + row.offset;
+      return Screen.rows + row.offset;
     case RowBase::Middle:
       return MiddleRow() + row.offset;
   }

@@ -2,7 +2,6 @@
 #include <random>
 #include <string>
 
-#include "config/run_state.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/screen.h"
@@ -45,6 +44,8 @@ static_assert(kOriginText.starts_with(kOriginPrefix));
 constexpr int kOriginMarkColumn = static_cast<int>(kOriginText.size()) + 1;
 constexpr std::string_view kMark = "\x14";
 constexpr int kInsertModeColumn = 61;
+constexpr std::string_view kInsertText = "Insert  ";
+constexpr std::string_view kTypeOverText = "TypeOver";
 constexpr int kWhite = 15, kBlue = 1;
 
 // The two numbers of the editor's status bar, chosen at every entry.
@@ -54,7 +55,9 @@ struct SampleNumbers {
 };
 SampleNumbers Sample;
 
-int RandomBelow(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(Run.Random); }
+int RandomBelow(int limit) {
+  return std::uniform_int_distribution<int>(0, limit - 1)(OpenInputs().random);
+}
 
 void ChooseSampleNumbers() {
   Sample.line = 1 + RandomBelow(23);
@@ -64,18 +67,16 @@ void ChooseSampleNumbers() {
 std::string PositionText(int) { return IntToText(Sample.position); }
 std::string LineText(int) { return IntToText(Sample.line); }
 
-void ToggleInsertMode() {
-  Run.InsertModeText = Run.InsertModeText == "Insert  " ? "TypeOver" : "Insert  ";
-}
+void ToggleInsertMode() { Editing.TypeOver = !Editing.TypeOver; }
 
 // The label and value, then every mark again (a redrawn row covers its own), the editing mode,
 // and the last cell of the program's status line.
 void EditorStatusUpdate() {
   ShowField(CurrentField());
   DrawStepRange(OpenScreen(), {Marks, Marks});
-  WriteAt(kInsertModeColumn, Run.ScreenRows - 1, DrawnValue(ValueOf(color_msgbar)),
-          Run.InsertModeText);
-  WriteColors(kScreenColumns, Run.ScreenRows, kWhite, kBlue, " ");
+  WriteAt(kInsertModeColumn, Screen.rows - 1, DrawnValue(ValueOf(color_msgbar)),
+          Editing.TypeOver ? kTypeOverText : kInsertText);
+  WriteColors(kScreenColumns, Screen.rows, kWhite, kBlue, " ");
 }
 
 // clang-format off
@@ -125,12 +126,10 @@ constexpr std::array<ColorField, 5> kFields{{
 }};
 // clang-format on
 
-constexpr std::uint8_t kInsertScan = 0x52;
-
 constexpr ScreenTable kEditorScreen{
     .fields = kFields,
     .steps = kSteps,
-    .extraScan = kInsertScan,
+    .extraScan = Keys::Insert.scan,
     .extraKey = ToggleInsertMode,
     .onEntry = ChooseSampleNumbers,
     .statusUpdate = EditorStatusUpdate,
@@ -138,4 +137,6 @@ constexpr ScreenTable kEditorScreen{
 
 }  // namespace
 
-void EditorScreen() { FieldEditLoop(kEditorScreen); }
+std::optional<KeyEvent> EditorScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kEditorScreen, inputs);
+}

@@ -1,6 +1,5 @@
 #include <array>
 
-#include "config/run_state.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/keys.h"
@@ -8,22 +7,42 @@
 
 namespace {
 
-constexpr std::uint8_t kEscCharacter = 27;
-constexpr std::uint8_t kSpaceScan = 0x39;
-constexpr std::uint8_t kF1Scan = 0x3B;
-
 struct ArrowKey {
-  std::uint8_t scan;
+  KeyEvent key;
   ColorOp op;
 };
 
 // In the order the loop tests them.
 constexpr std::array<ArrowKey, 4> kArrowKeys{{
-    {0x50, ColorOp::ForegroundPrevious},
-    {0x4B, ColorOp::BackgroundPrevious},
-    {0x48, ColorOp::ForegroundNext},
-    {0x4D, ColorOp::BackgroundNext},
+    {Keys::Down, ColorOp::ForegroundPrevious},
+    {Keys::Left, ColorOp::BackgroundPrevious},
+    {Keys::Up, ColorOp::ForegroundNext},
+    {Keys::Right, ColorOp::BackgroundNext},
 }};
+
+// The screen the loop runs and its inputs; set only while the loop runs.
+struct OpenLoop {
+  const ScreenTable* screen = nullptr;
+  ScreenInputs* inputs = nullptr;
+};
+
+OpenLoop Open;
+
+// Makes a screen the open one for as long as it lives, however the loop is left.
+class OpenScope {
+ public:
+  OpenScope(const ScreenTable& screen, ScreenInputs& inputs) : beneath_(Open) {
+    Open = OpenLoop{&screen, &inputs};
+  }
+  ~OpenScope() { Open = beneath_; }
+  OpenScope(const OpenScope&) = delete;
+  OpenScope& operator=(const OpenScope&) = delete;
+
+ private:
+  OpenLoop beneath_;
+};
+
+bool SameScan(KeyEvent key, KeyEvent named) { return key.scan == named.scan; }
 
 const ColorField& FieldNumber(const ScreenTable& screen, int number) {
   return screen.fields[static_cast<std::size_t>(number - 1)];
@@ -39,26 +58,33 @@ void ApplyToField(const ColorField& field, ColorOp op) {
   ApplyColorOp(op, PairOf(field.slot));
 }
 
-void TestBlinkKey(const ColorField& field) {
-  const std::uint8_t c = Run.CurrentKey.character;
-  if (c == 'B' || c == 'b') ApplyToField(field, ColorOp::ToggleBlink);
+void TestBlinkKey(const ColorField& field, KeyEvent key) {
+  if (key.character == 'B' || key.character == 'b') ApplyToField(field, ColorOp::ToggleBlink);
 }
 
 void NextField(const ScreenTable& screen) {
   Editing.CurrentField = Editing.CurrentField % static_cast<int>(screen.fields.size()) + 1;
 }
 
-void HandleKey(const ScreenTable& screen, const ColorField& field) {
+// The help box hands back its closing key, which the loop acts on from then on; false when
+// the keys ended inside it.
+bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key) {
   Editing.BlinkState = IsBlinking(ValueOf(field.slot));
   for (const ArrowKey& arrow : kArrowKeys)
-    if (Run.CurrentKey.scan == arrow.scan) ApplyToField(field, arrow.op);
+    if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op);
   const bool blinkAfterHelp = field.pairForm && screen.pairBlinkAfterHelp;
-  if (!blinkAfterHelp) TestBlinkKey(field);
-  if (Run.CurrentKey.scan == kSpaceScan) NextField(screen);
-  if (screen.extraKey != nullptr && Run.CurrentKey.scan == screen.extraScan) screen.extraKey();
-  if (Run.CurrentKey.scan == kF1Scan) HelpBox();
-  if (blinkAfterHelp) TestBlinkKey(field);
+  if (!blinkAfterHelp) TestBlinkKey(field, key);
+  if (SameScan(key, Keys::Space)) NextField(screen);
+  if (screen.extraKey != nullptr && key.scan == screen.extraScan) screen.extraKey();
+  bool going = true;
+  if (SameScan(key, Keys::F1)) {
+    const std::optional<KeyEvent> closing = HelpBox(OpenInputs().keys);
+    going = closing.has_value();
+    key = closing.value_or(key);
+  }
+  if (blinkAfterHelp) TestBlinkKey(field, key);
   if (field.pairForm) SyncValueFromPair(field.slot);
+  return going;
 }
 
 void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField) {
@@ -71,28 +97,43 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField) {
     ShowField(CurrentField());
 }
 
-}  // namespace
-
-const ScreenTable& OpenScreen() { return *Editing.open; }
-
-const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.CurrentField); }
-
-void FieldEditLoop(const ScreenTable& screen) {
-  SaveScreen(1);
-  const ScreenTable* beneath = Editing.open;
-  Editing.open = &screen;
+void DrawEntry(const ScreenTable& screen) {
   Editing.CurrentField = 1;
   if (screen.onEntry != nullptr) screen.onEntry();
   if (screen.background != nullptr) screen.background();
   DrawSteps(screen);
-  while (Run.CurrentKey.character != kEscCharacter) {
-    Run.CurrentKey = ReadKeyEvent();
+}
+
+std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys) {
+  for (;;) {
+    std::optional<KeyEvent> key = keys.nextKey();
+    if (!key) return key;
     const ColorField& keyField = CurrentField();
-    HandleKey(screen, keyField);
+    const bool going = HandleKey(screen, keyField, *key);
     RedrawAfterKey(screen, keyField);
+    if (!going) return std::nullopt;
+    if (key->character == Keys::Esc.character) return key;
   }
-  Editing.open = beneath;
+}
+
+}  // namespace
+
+const ScreenTable& OpenScreen() { return *Open.screen; }
+
+ScreenInputs& OpenInputs() { return *Open.inputs; }
+
+const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.CurrentField); }
+
+std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs) {
+  SaveScreen(1);
+  std::optional<KeyEvent> last;
+  {
+    const OpenScope open(screen, inputs);
+    DrawEntry(screen);
+    last = RunKeys(screen, inputs.keys);
+  }
   RestoreScreen(1);
   DisposeScreen(1);
   HideCursor();
+  return last;
 }

@@ -86,4 +86,6 @@ constexpr ScreenTable kFindScreen{
 
 }  // namespace
 
-void FindScreen() { FieldEditLoop(kFindScreen); }
+std::optional<KeyEvent> FindScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kFindScreen, inputs);
+}

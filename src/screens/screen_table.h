@@ -9,6 +9,7 @@
 
 #include "config/color_table.h"
 #include "screens/color_ops.h"
+#include "screens/screens.h"
 
 // A row counted from the top (the row itself), from the bottom (ScreenRows + offset, so the
 // offset is 0 or negative) or from the middle (H + offset, H = (ScreenRows - 1) div 2).
@@ -165,11 +166,13 @@ struct ScreenTable {
   void (*statusUpdate)() = nullptr;  // after each key instead of the plain label and value
 };
 
-// Runs a screen from entry to Esc; on return the screen beneath is back and the cursor hidden.
-void FieldEditLoop(const ScreenTable& screen);
+// Runs a screen from entry to Esc, which it returns (nothing when the keys ended first); on
+// return the screen beneath is back and the cursor hidden.
+std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs);
 
-// The screen being run; hooks and FieldStatus steps draw from it.
+// The screen being run and what it was given; hooks and FieldStatus steps draw from them.
 const ScreenTable& OpenScreen();
+ScreenInputs& OpenInputs();
 const ColorField& CurrentField();
 
 void DrawStepItem(const ScreenTable& screen, const DrawStep& step);

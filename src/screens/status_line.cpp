@@ -1,4 +1,3 @@
-#include "config/run_state.h"
 #include "screens/screen_table.h"
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
@@ -12,13 +11,13 @@ constexpr int kLabelColumn = 8, kValueColumn = 77, kValueWidth = 3;
 }  // namespace
 
 void DrawStatusLine() {
-  const int row = Run.ScreenRows;
+  const int row = Screen.rows;
   WriteColors(1, row, kWhite, kBlue, "Change" + std::string(58, ' ') + "color-code: ");
   WriteColors(kScreenColumns, row, kWhite, kBlue, " ");
 }
 
 void ShowField(const ColorField& field) {
-  const int row = Run.ScreenRows;
+  const int row = Screen.rows;
   SetTextColor(kWhite);
   SetTextBackground(kBlue);
   MoveCursor(kLabelColumn, row);

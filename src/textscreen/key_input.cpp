@@ -49,3 +49,15 @@ int ReadTerminalCode() {
   }
   return code;
 }
+
+const KeyInput& TerminalKeys() {
+  static const KeyInput keys{
+      .nextKey = []() -> std::optional<KeyEvent> { return ReadTerminalKeyEvent(); },
+      .nextCode = []() -> std::optional<int> { return ReadTerminalCode(); },
+  };
+  return keys;
+}
+
+void PresentScreen() {
+  if (TerminalActive()) TerminalPresent();
+}

@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kCtrlBreakNumber = 255;
 
-int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
-
 int MotionCode(MouseMotion& m, int thresholdX, int thresholdY) {
   const int code = m.sumY < -thresholdY   ? MouseCodes::Up
                    : m.sumY > thresholdY  ? MouseCodes::Down

@@ -3,9 +3,6 @@
 #include <array>
 #include <cctype>
 
-#include "textscreen/key_input.h"
-#include "textscreen/terminal.h"
-
 KeyboardState Keyboard;
 
 namespace {
@@ -34,16 +31,6 @@ constexpr std::array<std::uint8_t, 128> MakeScanTable() {
 
 constexpr std::array<std::uint8_t, 128> kScanCodes = MakeScanTable();
 
-template <typename T>
-T PopScript(std::deque<T>& queue) {
-  if (queue.empty()) throw KeyScriptExhausted{};
-  T front = queue.front();
-  queue.pop_front();
-  return front;
-}
-
-int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
-
 }  // namespace
 
 std::uint8_t ScanCodeOf(char ch) {
@@ -60,26 +47,6 @@ KeyEvent Ctrl(char ch) {
   return KeyEvent{static_cast<std::uint8_t>(lower - 'a' + 1), ScanCodeOf(lower)};
 }
 
+int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
+
 void ResetKeyboard() { Keyboard = KeyboardState{}; }
-
-void ScriptKeys(std::initializer_list<KeyEvent> keys) {
-  Keyboard.scripted = true;
-  Keyboard.keys.insert(Keyboard.keys.end(), keys.begin(), keys.end());
-}
-
-KeyEvent ReadKeyEvent() {
-  if (Keyboard.scripted) return PopScript(Keyboard.keys);
-  return ReadTerminalKeyEvent();
-}
-
-int GetKey() {
-  if (Keyboard.scripted) {
-    if (!Keyboard.codes.empty()) return PopScript(Keyboard.codes);
-    return CodeOf(PopScript(Keyboard.keys));
-  }
-  return ReadTerminalCode();
-}
-
-void PresentScreen() {
-  if (!Keyboard.scripted && TerminalActive()) TerminalPresent();
-}

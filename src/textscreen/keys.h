@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard: (character code, scan code) pairs as the PC BIOS gives them, and GetKey codes.
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <optional>
 
 struct KeyEvent {
   std::uint8_t character = 0;
@@ -45,27 +46,28 @@ inline constexpr int Up = 0x80, Down = 0x81, Left = 0x82, Right = 0x83, RightBut
                      LeftButton = 0x85;
 }
 
+// The GetKey code of a key pair: the character when not 0, else scan code + 128.
+int CodeOf(KeyEvent key);
+
+// How far the pointer moves before motion counts as an arrow key (the picker asks for more).
 struct KeyboardState {
   int MouseThresholdX = 1;
   int MouseThresholdY = 1;
-  // Tests script the keyboard: while scripted, keys come from these queues and the terminal is
-  // never touched; an empty queue throws KeyScriptExhausted.
-  bool scripted = false;
-  std::deque<KeyEvent> keys;  // for ReadKeyEvent, and for GetKey as well when codes is empty
-  std::deque<int> codes;      // GetKey codes (mouse codes among them)
 };
-
-struct KeyScriptExhausted {};
 
 extern KeyboardState Keyboard;
 
 void ResetKeyboard();
-void ScriptKeys(std::initializer_list<KeyEvent> keys);  // turns scripting on and appends
 
-// Bring the terminal up to date, then wait for one keystroke. Mouse reports are dropped.
-KeyEvent ReadKeyEvent();
-// Like ReadKeyEvent, with mouse reporting on while it waits: the character code when not 0, else
-// scan code + 128, or a mouse code.
-int GetKey();
+// Where a loop takes its keys from: the terminal, or a list in tests. A source may end (a list
+// that ran out); each loop then returns as if the user had left it. The terminal never ends.
+struct KeyInput {
+  std::function<std::optional<KeyEvent>()> nextKey;  // a keystroke; mouse reports are dropped
+  std::function<std::optional<int>()> nextCode;      // a GetKey code, or a mouse code
+};
+
+// The terminal's keys: each read brings the terminal up to date first, and a GetKey code is
+// read with mouse reporting on while it waits.
+const KeyInput& TerminalKeys();
 // Bring the terminal up to date now (for text that tells the user to wait).
 void PresentScreen();

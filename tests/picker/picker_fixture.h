@@ -1,6 +1,6 @@
 #pragma once
 // The state every dialog test starts from: a 25-row screen, the picker's start-up settings and
-// those the load command sets, a scripted keyboard.
+// those the load command sets.
 #include <string>
 
 #include "picker/picker.h"
@@ -13,7 +13,6 @@ inline void ResetPickerWorld(int rows) {
   ResetScreen(rows);
   ResetKeyboard();
   InitPicker();
-  Keyboard.scripted = true;
   Picker.PickerColumns = 5;
   Picker.PickerRows = rows - 14;
   Picker.PickerTop = 2;
