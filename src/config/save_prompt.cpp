@@ -16,9 +16,9 @@ namespace {
 constexpr int kFieldColumn = 28;
 constexpr int kFieldRow = 17;
 constexpr char kFieldShade = '\xB1';
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
+constexpr char kEnter = static_cast<char>(Keys::Enter.character);
+constexpr char kEscape = static_cast<char>(Keys::Esc.character);
+constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
 
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 

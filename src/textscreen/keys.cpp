@@ -47,6 +47,4 @@ KeyEvent Ctrl(char ch) {
   return KeyEvent{static_cast<std::uint8_t>(lower - 'a' + 1), ScanCodeOf(lower)};
 }
 
-int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
-
 void ResetKeyboard() { Keyboard = KeyboardState{}; }

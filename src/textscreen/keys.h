@@ -47,7 +47,7 @@ inline constexpr int Up = 0x80, Down = 0x81, Left = 0x82, Right = 0x83, RightBut
 }
 
 // The GetKey code of a key pair: the character when not 0, else scan code + 128.
-int CodeOf(KeyEvent key);
+constexpr int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
 
 // How far the pointer moves before motion counts as an arrow key (the picker asks for more).
 struct KeyboardState {
