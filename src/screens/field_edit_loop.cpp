@@ -1,5 +1,7 @@
 #include <array>
 
+#include "screens/edit_history.h"
+#include "screens/palette_box.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/keys.h"
@@ -62,8 +64,43 @@ void TestBlinkKey(const ColorField& field, KeyEvent key) {
   if (key.character == 'B' || key.character == 'b') ApplyToField(field, ColorOp::ToggleBlink);
 }
 
+int FieldCount(const ScreenTable& screen) { return static_cast<int>(screen.fields.size()); }
+
 void NextField(const ScreenTable& screen) {
-  Editing.CurrentField = Editing.CurrentField % static_cast<int>(screen.fields.size()) + 1;
+  Editing.CurrentField = Editing.CurrentField % FieldCount(screen) + 1;
+}
+
+void PreviousField(const ScreenTable& screen) {
+  Editing.CurrentField = (Editing.CurrentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
+}
+
+char UpperLetter(KeyEvent key) {
+  const char c = static_cast<char>(key.character);
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A paired slot keeps its pair in step with the value set.
+void SetFieldValue(const ColorField& field, int value) {
+  ValueOf(field.slot) = static_cast<ColorValue>(value);
+  if (InfoOf(field.slot).paired) SyncPairFromValue(field.slot);
+}
+
+// P: the palette over the screen; false when the keys ended inside it.
+bool ChooseFromPalette(const ColorField& field) {
+  const PaletteChoice choice = PaletteBox(DrawnValue(ValueOf(field.slot)), OpenInputs().keys);
+  if (choice.value) SetFieldValue(field, *choice.value);
+  return !choice.keysEnded;
+}
+
+// The editing aids, on keys the loop leaves alone otherwise: Tab and Shift+Tab between fields,
+// D for the default, P for the palette. False when the keys ended inside the palette.
+bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent key) {
+  if (key == Keys::Tab) NextField(screen);
+  if (key == Keys::ShiftTab) PreviousField(screen);
+  const char letter = UpperLetter(key);
+  if (letter == 'D') SetFieldValue(field, InfoOf(field.slot).defaultValue);
+  if (letter == 'P') return ChooseFromPalette(field);
+  return true;
 }
 
 // The help box hands back its closing key, which the loop acts on from then on; false when
@@ -83,6 +120,7 @@ bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key
     key = closing.value_or(key);
   }
   if (blinkAfterHelp) TestBlinkKey(field, key);
+  going = HandleAddedKey(screen, field, key) && going;
   if (field.pairForm) SyncValueFromPair(field.slot);
   return going;
 }
@@ -95,6 +133,7 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField) {
     screen.statusUpdate();
   else
     ShowField(CurrentField());
+  ShowVisibility(CurrentField());
 }
 
 void DrawEntry(const ScreenTable& screen) {
@@ -102,16 +141,43 @@ void DrawEntry(const ScreenTable& screen) {
   if (screen.onEntry != nullptr) screen.onEntry();
   if (screen.background != nullptr) screen.background();
   DrawSteps(screen);
+  ShowVisibility(CurrentField());
+}
+
+// U and R: the step taken back or done again, its field current; nullptr for any other key
+// or when there is no such step.
+const EditStep* UndoOrRedo(EditHistory& history, KeyEvent key) {
+  const char letter = UpperLetter(key);
+  const EditStep* step = letter == 'U'   ? UndoStep(history)
+                         : letter == 'R' ? RedoStep(history)
+                                         : nullptr;
+  if (step != nullptr) Editing.CurrentField = step->field;
+  return step;
+}
+
+// One key: a change to the field's colours becomes a step of the history. False when the keys
+// ended inside a box the key opened.
+bool ActOnKey(const ScreenTable& screen, EditHistory& history, KeyEvent& key) {
+  if (const EditStep* step = UndoOrRedo(history, key)) {
+    RedrawAfterKey(screen, FieldNumber(screen, step->field));
+    return true;
+  }
+  const int fieldNumber = Editing.CurrentField;
+  const ColorField& keyField = CurrentField();
+  const SlotColors before = ColorsOf(keyField.slot);
+  const bool going = HandleKey(screen, keyField, key);
+  const SlotColors after = ColorsOf(keyField.slot);
+  if (after != before) RecordStep(history, {fieldNumber, keyField.slot, before, after});
+  RedrawAfterKey(screen, keyField);
+  return going;
 }
 
 std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys) {
+  EditHistory history;
   for (;;) {
     std::optional<KeyEvent> key = keys.nextKey();
     if (!key) return key;
-    const ColorField& keyField = CurrentField();
-    const bool going = HandleKey(screen, keyField, *key);
-    RedrawAfterKey(screen, keyField);
-    if (!going) return std::nullopt;
+    if (!ActOnKey(screen, history, *key)) return std::nullopt;
     if (key->character == Keys::Esc.character) return key;
   }
 }

@@ -183,3 +183,7 @@ void DrawStepRange(const ScreenTable& screen, StepRange range);  // ids first..l
 // written through the console in 15 on 1, the label over the previous one without clearing.
 void DrawStatusLine();
 void ShowField(const ColorField& field);
+void ShowValue(int value);  // the value alone, in the same place
+// "invisible" in a free part of the bottom row while the field's text has the colour of its
+// background, blanks otherwise.
+void ShowVisibility(const ColorField& field);

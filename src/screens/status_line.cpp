@@ -6,7 +6,10 @@
 namespace {
 
 constexpr int kWhite = 15, kBlue = 1;
+constexpr int kYellow = 14;
 constexpr int kLabelColumn = 8, kValueColumn = 77, kValueWidth = 3;
+constexpr int kVisibilityColumn = 50;
+constexpr std::string_view kInvisible = "invisible";
 
 }  // namespace
 
@@ -22,6 +25,21 @@ void ShowField(const ColorField& field) {
   SetTextBackground(kBlue);
   MoveCursor(kLabelColumn, row);
   ConsoleWrite(PadRight(field.label, field.width));
-  MoveCursor(kValueColumn, row);
-  ConsoleWrite(PadLeft(IntToText(DrawnValue(ValueOf(field.slot))), kValueWidth));
+  ShowValue(DrawnValue(ValueOf(field.slot)));
+}
+
+void ShowValue(int value) {
+  SetTextColor(kWhite);
+  SetTextBackground(kBlue);
+  MoveCursor(kValueColumn, Screen.rows);
+  ConsoleWrite(PadLeft(IntToText(value), kValueWidth));
+}
+
+void ShowVisibility(const ColorField& field) {
+  const int drawn = DrawnValue(ValueOf(field.slot));
+  const bool invisible = drawn % 16 == drawn / 16 % 8;
+  if (invisible)
+    WriteColors(kVisibilityColumn, Screen.rows, kYellow, kBlue, kInvisible);
+  else
+    WriteColors(kVisibilityColumn, Screen.rows, kWhite, kBlue, std::string(kInvisible.size(), ' '));
 }

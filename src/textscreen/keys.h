@@ -17,6 +17,7 @@ inline constexpr KeyEvent Space{32, 0x39};
 inline constexpr KeyEvent Backspace{8, 0x0E};
 inline constexpr KeyEvent CtrlBackspace{127, 0x0E};
 inline constexpr KeyEvent Tab{9, 0x0F};
+inline constexpr KeyEvent ShiftTab{0, 0x0F};
 inline constexpr KeyEvent Up{0, 0x48};
 inline constexpr KeyEvent Down{0, 0x50};
 inline constexpr KeyEvent Left{0, 0x4B};
