@@ -31,6 +31,7 @@ bool StartConsole() {
     return false;
   }
   ResetConsole(size.rows - 1);
+  Console.linuxConsole = TerminalIsLinuxConsole();
   ResetScreen(std::min(size.rows, kMaxScreenRows));
   TerminalStart();
   return true;
@@ -51,7 +52,7 @@ void EndOfRun() {
   SetTextColor(15);
   SetTextBackground(0);
   ClearScreen();
-  TerminalRelease();
+  ConsoleRelease();
   ExitBanner();
   ShowCursor();
 }
@@ -63,7 +64,6 @@ int RunProgram() {
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
-  Console.fastCursor = true;
   ScreenInputs inputs = ProgramInputs();
   MainMenu();
   Run.ConfigFileName = "PAVIX.COL";

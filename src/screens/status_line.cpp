@@ -23,7 +23,7 @@ void ShowField(const ColorField& field) {
   const int row = Screen.rows;
   SetTextColor(kWhite);
   SetTextBackground(kBlue);
-  MoveCursor(kLabelColumn, row);
+  PlaceCursor(kLabelColumn, row);
   ConsoleWrite(PadRight(field.label, field.width));
   ShowValue(DrawnValue(ValueOf(field.slot)));
 }
@@ -31,7 +31,7 @@ void ShowField(const ColorField& field) {
 void ShowValue(int value) {
   SetTextColor(kWhite);
   SetTextBackground(kBlue);
-  MoveCursor(kValueColumn, Screen.rows);
+  PlaceCursor(kValueColumn, Screen.rows);
   ConsoleWrite(PadLeft(IntToText(value), kValueWidth));
 }
 

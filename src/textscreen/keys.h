@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "textscreen/mouse_event.h"
+
 struct KeyEvent {
   std::uint8_t character = 0;
   std::uint8_t scan = 0;
@@ -60,15 +62,31 @@ extern KeyboardState Keyboard;
 
 void ResetKeyboard();
 
+// A keystroke, or a mouse event for a loop that takes both.
+struct KeyOrMouse {
+  KeyOrMouse() = default;
+  KeyOrMouse(KeyEvent k) : key(k) {}                       // NOLINT: a key stands for itself
+  KeyOrMouse(MouseEvent m) : fromMouse(true), mouse(m) {}  // NOLINT: so does a mouse event
+  bool fromMouse = false;
+  KeyEvent key{};
+  MouseEvent mouse{};
+};
+
 // Where a loop takes its keys from: the terminal, or a list in tests. A source may end (a list
 // that ran out); each loop then returns as if the user had left it. The terminal never ends.
 struct KeyInput {
   std::function<std::optional<KeyEvent>()> nextKey;  // a keystroke; mouse reports are dropped
   std::function<std::optional<int>()> nextCode;      // a GetKey code, or a mouse code
+  // A key or a mouse event whole, beside the GetKey code it gives (0 for most motion).
+  std::function<std::optional<InputEvent>()> nextInput;
+  // A keystroke or a mouse event whole, with mouse reporting on while it waits.
+  std::function<std::optional<KeyOrMouse>()> nextKeyOrMouse;
+  // While held, mouse reporting stays on between reads, for a dialog that follows the pointer.
+  std::function<void(bool hold)> holdMouse;
 };
 
-// The terminal's keys: each read brings the terminal up to date first, and a GetKey code is
-// read with mouse reporting on while it waits.
+// The terminal's keys: each read brings the terminal up to date first; codes and input events
+// are read with mouse reporting on while they wait.
 const KeyInput& TerminalKeys();
 // Bring the terminal up to date now (for text that tells the user to wait).
 void PresentScreen();

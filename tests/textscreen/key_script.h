@@ -5,25 +5,31 @@
 #include <deque>
 #include <optional>
 
+#include "textscreen/key_decoder.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
 struct KeyScript {
-  std::deque<KeyEvent> keys;  // for nextKey, and for nextCode once codes is empty
-  std::deque<int> codes;      // GetKey codes, mouse codes among them
+  // Keys and mouse events in turn. A read of keys alone or of codes passes over mouse events;
+  // codes are read from `codes` first.
+  std::deque<KeyOrMouse> keys;
+  std::deque<int> codes;  // GetKey codes, mouse codes among them
   std::optional<ScreenState> atEnd;
+  bool mouseHeld = false;
 
   KeyInput Input() {
     return KeyInput{
         .nextKey = [this]() -> std::optional<KeyEvent> {
-          if (keys.empty()) return End<KeyEvent>();
-          return Pop(keys);
+          const std::optional<KeyOrMouse> next = Next(false);
+          return next ? std::optional<KeyEvent>(next->key) : std::nullopt;
         },
         .nextCode = [this]() -> std::optional<int> {
-          if (!codes.empty()) return Pop(codes);
-          if (keys.empty()) return End<int>();
-          return CodeOf(Pop(keys));
+          const std::optional<InputEvent> input = NextInput(true);
+          return input ? std::optional<int>(input->code) : std::nullopt;
         },
+        .nextInput = [this]() { return NextInput(false); },
+        .nextKeyOrMouse = [this]() { return Next(true); },
+        .holdMouse = [this](bool hold) { mouseHeld = hold; },
     };
   }
 
@@ -39,15 +45,31 @@ struct KeyScript {
   }
 
  private:
-  template <typename T>
-  std::optional<T> End() {
+  std::optional<KeyOrMouse> Next(bool withMouse) {
+    while (!keys.empty()) {
+      const KeyOrMouse front = keys.front();
+      keys.pop_front();
+      if (withMouse || !front.fromMouse) return front;
+    }
     if (!atEnd) atEnd = Screen;
     return std::nullopt;
   }
-  template <typename T>
-  static T Pop(std::deque<T>& queue) {
-    T front = queue.front();
-    queue.pop_front();
-    return front;
+
+  // Mouse events that give no code are passed over when only codes are wanted.
+  std::optional<InputEvent> NextInput(bool codesOnly) {
+    if (!codes.empty()) {
+      const int code = codes.front();
+      codes.pop_front();
+      return InputEvent{code, false, {}};
+    }
+    for (;;) {
+      const std::optional<KeyOrMouse> next = Next(true);
+      if (!next) return std::nullopt;
+      if (!next->fromMouse) return InputEvent{CodeOf(next->key), false, {}};
+      const InputEvent input{MouseCodeOf(motion_, next->mouse, 1, 1), true, next->mouse};
+      if (!codesOnly || input.code != 0) return input;
+    }
   }
+
+  MouseMotion motion_;
 };
