@@ -1,5 +1,6 @@
 #include <array>
 
+#include "screens/cell_slots.h"
 #include "screens/edit_history.h"
 #include "screens/palette_box.h"
 #include "screens/screen_table.h"
@@ -140,6 +141,7 @@ void DrawEntry(const ScreenTable& screen) {
   Editing.CurrentField = 1;
   if (screen.onEntry != nullptr) screen.onEntry();
   if (screen.background != nullptr) screen.background();
+  ClearCellSlots();
   DrawSteps(screen);
   ShowVisibility(CurrentField());
 }
@@ -172,13 +174,38 @@ bool ActOnKey(const ScreenTable& screen, EditHistory& history, KeyEvent& key) {
   return going;
 }
 
+// The first field in field order whose slot drew the cell becomes current.
+void SelectFieldAt(const ScreenTable& screen, int column, int row) {
+  const std::optional<Slot> slot = SlotAtCell(column, row);
+  if (!slot) return;
+  for (int number = 1; number <= FieldCount(screen); ++number)
+    if (FieldNumber(screen, number).slot == *slot) {
+      Editing.CurrentField = number;
+      RedrawAfterKey(screen, FieldNumber(screen, number));
+      return;
+    }
+}
+
+// A left press picks the field under the pointer; a turn of the wheel away from the user is Up
+// on the current field, towards the user Down.
+bool ActOnMouse(const ScreenTable& screen, EditHistory& history, const MouseEvent& mouse) {
+  if (mouse.kind != MouseKind::Press) return true;
+  if (mouse.button == MouseButton::Left) SelectFieldAt(screen, mouse.column, mouse.row);
+  if (mouse.button != MouseButton::WheelUp && mouse.button != MouseButton::WheelDown) return true;
+  KeyEvent key = mouse.button == MouseButton::WheelUp ? Keys::Up : Keys::Down;
+  return ActOnKey(screen, history, key);
+}
+
 std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys) {
   EditHistory history;
   for (;;) {
-    std::optional<KeyEvent> key = keys.nextKey();
-    if (!key) return key;
-    if (!ActOnKey(screen, history, *key)) return std::nullopt;
-    if (key->character == Keys::Esc.character) return key;
+    const std::optional<KeyOrMouse> input = keys.nextKeyOrMouse();
+    if (!input) return std::nullopt;
+    KeyEvent key = input->key;
+    const bool going = input->fromMouse ? ActOnMouse(screen, history, input->mouse)
+                                        : ActOnKey(screen, history, key);
+    if (!going) return std::nullopt;
+    if (!input->fromMouse && key.character == Keys::Esc.character) return key;
   }
 }
 
@@ -187,6 +214,8 @@ std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys)
 const ScreenTable& OpenScreen() { return *Open.screen; }
 
 ScreenInputs& OpenInputs() { return *Open.inputs; }
+
+bool IsOpenScreen(const ScreenTable& screen) { return Open.screen == &screen; }
 
 const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.CurrentField); }
 

@@ -56,14 +56,39 @@ void MoveMark(PaletteMark& mark, KeyEvent key) {
   if (key.character == 'B' || key.character == 'b') mark.blink = !mark.blink;
 }
 
+// The sample under the pointer, in the mark's blink state.
+std::optional<int> SampleAt(const PaletteMark& mark, int column, int row) {
+  const int fg = (column - kSampleColumn) / kSampleWidth, bg = row - TopRow() - 1;
+  if (column < kSampleColumn || fg >= kForegrounds || bg < 0 || bg >= kBackgrounds)
+    return std::nullopt;
+  return MarkedValue(PaletteMark{fg, bg, mark.blink});
+}
+
+// A left press on a sample chooses it, a right press anywhere closes the box; nothing for any
+// other mouse event.
+std::optional<PaletteChoice> ChoiceOfMouse(const PaletteMark& mark, const MouseEvent& mouse) {
+  if (mouse.kind != MouseKind::Press) return std::nullopt;
+  if (mouse.button == MouseButton::Right) return PaletteChoice{};
+  if (mouse.button != MouseButton::Left) return std::nullopt;
+  const std::optional<int> sample = SampleAt(mark, mouse.column, mouse.row);
+  if (!sample) return std::nullopt;
+  return PaletteChoice{.value = sample};
+}
+
 PaletteChoice RunPalette(PaletteMark mark, const KeyInput& keys) {
   for (;;) {
     DrawSamples(mark);
-    const std::optional<KeyEvent> key = keys.nextKey();
-    if (!key) return PaletteChoice{.keysEnded = true, .value = std::nullopt};
-    if (key->character == Keys::Enter.character) return PaletteChoice{.value = MarkedValue(mark)};
-    if (key->character == Keys::Esc.character) return PaletteChoice{};
-    MoveMark(mark, *key);
+    const std::optional<KeyOrMouse> input = keys.nextKeyOrMouse();
+    if (!input) return PaletteChoice{.keysEnded = true, .value = std::nullopt};
+    if (input->fromMouse) {
+      if (const std::optional<PaletteChoice> choice = ChoiceOfMouse(mark, input->mouse))
+        return *choice;
+      continue;
+    }
+    const KeyEvent key = input->key;
+    if (key.character == Keys::Enter.character) return PaletteChoice{.value = MarkedValue(mark)};
+    if (key.character == Keys::Esc.character) return PaletteChoice{};
+    MoveMark(mark, key);
   }
 }
 

@@ -173,6 +173,7 @@ std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& i
 // The screen being run and what it was given; hooks and FieldStatus steps draw from them.
 const ScreenTable& OpenScreen();
 ScreenInputs& OpenInputs();
+bool IsOpenScreen(const ScreenTable& screen);
 const ColorField& CurrentField();
 
 void DrawStepItem(const ScreenTable& screen, const DrawStep& step);
