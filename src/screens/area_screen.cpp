@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 
 // clang-format off
@@ -130,6 +131,8 @@ constexpr ScreenTable kAreaScreen{
 };
 
 }  // namespace
+
+const ScreenTable& AreaScreenTable = kAreaScreen;
 
 std::optional<KeyEvent> AreaScreen(ScreenInputs& inputs) {
   return FieldEditLoop(kAreaScreen, inputs);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
@@ -136,6 +137,8 @@ constexpr ScreenTable kEditorScreen{
 };
 
 }  // namespace
+
+const ScreenTable& EditorScreenTable = kEditorScreen;
 
 std::optional<KeyEvent> EditorScreen(ScreenInputs& inputs) {
   return FieldEditLoop(kEditorScreen, inputs);

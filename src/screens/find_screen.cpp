@@ -1,6 +1,7 @@
 #include <array>
 
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 
 namespace {
@@ -85,6 +86,8 @@ constexpr ScreenTable kFindScreen{
 };
 
 }  // namespace
+
+const ScreenTable& FindScreenTable = kFindScreen;
 
 std::optional<KeyEvent> FindScreen(ScreenInputs& inputs) {
   return FieldEditLoop(kFindScreen, inputs);
