@@ -199,7 +199,7 @@ bool ActOnMouse(const ScreenTable& screen, EditHistory& history, const MouseEven
 std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys) {
   EditHistory history;
   for (;;) {
-    const std::optional<KeyOrMouse> input = keys.nextKeyOrMouse();
+    const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
     if (!input) return std::nullopt;
     KeyEvent key = input->key;
     const bool going = input->fromMouse ? ActOnMouse(screen, history, input->mouse)

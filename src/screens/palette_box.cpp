@@ -78,7 +78,7 @@ std::optional<PaletteChoice> ChoiceOfMouse(const PaletteMark& mark, const MouseE
 PaletteChoice RunPalette(PaletteMark mark, const KeyInput& keys) {
   for (;;) {
     DrawSamples(mark);
-    const std::optional<KeyOrMouse> input = keys.nextKeyOrMouse();
+    const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
     if (!input) return PaletteChoice{.keysEnded = true, .value = std::nullopt};
     if (input->fromMouse) {
       if (const std::optional<PaletteChoice> choice = ChoiceOfMouse(mark, input->mouse))

@@ -68,9 +68,9 @@ InputEvent ReadTerminalInput() {
   return input;
 }
 
-KeyOrMouse ReadTerminalKeyOrMouse() {
+KeyOrMouse ReadTerminalKeyOrPress() {
   g_keys.reader.decoder.eraseChar = TerminalEraseChar();
-  const KeyOrMouse item = ReaderNextKeyOrMouse(g_keys.reader, kCodeSource);
+  const KeyOrMouse item = ReaderNextKeyOrPress(g_keys.reader, kCodeSource);
   MouseOffUnlessHeld();
   return item;
 }
@@ -86,7 +86,7 @@ const KeyInput& TerminalKeys() {
       .nextKey = []() -> std::optional<KeyEvent> { return ReadTerminalKeyEvent(); },
       .nextCode = []() -> std::optional<int> { return ReadTerminalCode(); },
       .nextInput = []() -> std::optional<InputEvent> { return ReadTerminalInput(); },
-      .nextKeyOrMouse = []() -> std::optional<KeyOrMouse> { return ReadTerminalKeyOrMouse(); },
+      .nextKeyOrPress = []() -> std::optional<KeyOrMouse> { return ReadTerminalKeyOrPress(); },
       .holdMouse = HoldTerminalMouse,
   };
   return keys;

@@ -83,11 +83,11 @@ KeyEvent ReaderNextKey(KeyReader& reader, const KeySource& source) {
   }
 }
 
-KeyOrMouse ReaderNextKeyOrMouse(KeyReader& reader, const KeySource& source) {
+KeyOrMouse ReaderNextKeyOrPress(KeyReader& reader, const KeySource& source) {
   for (;;) {
     const Decoded item = NextItem(reader, source);
     if (item.kind == DecodedKind::Key) return item.key;
-    if (item.kind == DecodedKind::Mouse) return item.mouse;
+    if (item.kind == DecodedKind::Mouse && item.mouse.kind == MouseKind::Press) return item.mouse;
   }
 }
 

@@ -79,8 +79,8 @@ struct KeyInput {
   std::function<std::optional<int>()> nextCode;      // a GetKey code, or a mouse code
   // A key or a mouse event whole, beside the GetKey code it gives (0 for most motion).
   std::function<std::optional<InputEvent>()> nextInput;
-  // A keystroke or a mouse event whole, with mouse reporting on while it waits.
-  std::function<std::optional<KeyOrMouse>()> nextKeyOrMouse;
+  // A keystroke or a mouse press whole, with mouse reporting on while it waits.
+  std::function<std::optional<KeyOrMouse>()> nextKeyOrPress;
   // While held, mouse reporting stays on between reads, for a dialog that follows the pointer.
   std::function<void(bool hold)> holdMouse;
 };

@@ -28,7 +28,7 @@ struct KeyScript {
           return input ? std::optional<int>(input->code) : std::nullopt;
         },
         .nextInput = [this]() { return NextInput(false); },
-        .nextKeyOrMouse = [this]() { return Next(true); },
+        .nextKeyOrPress = [this]() { return Next(true); },
         .holdMouse = [this](bool hold) { mouseHeld = hold; },
     };
   }
