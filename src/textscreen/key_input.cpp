@@ -50,29 +50,31 @@ void MouseOffUnlessHeld() {
   }
 }
 
+// One read with mouse reporting on while it waits, off again after it unless a dialog holds it.
+template <typename Read>
+auto ReadWithMouse(Read read) {
+  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  const auto item = read(g_keys.reader);
+  MouseOffUnlessHeld();
+  return item;
+}
+
 }  // namespace
 
 int ReadTerminalCode() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
-  const int code = ReaderNextCode(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX,
-                                  Keyboard.MouseThresholdY);
-  MouseOffUnlessHeld();
-  return code;
+  return ReadWithMouse([](KeyReader& reader) {
+    return ReaderNextCode(reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
+  });
 }
 
 InputEvent ReadTerminalInput() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
-  const InputEvent input = ReaderNextInput(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX,
-                                           Keyboard.MouseThresholdY);
-  MouseOffUnlessHeld();
-  return input;
+  return ReadWithMouse([](KeyReader& reader) {
+    return ReaderNextInput(reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
+  });
 }
 
 KeyOrMouse ReadTerminalKeyOrPress() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
-  const KeyOrMouse item = ReaderNextKeyOrPress(g_keys.reader, kCodeSource);
-  MouseOffUnlessHeld();
-  return item;
+  return ReadWithMouse([](KeyReader& reader) { return ReaderNextKeyOrPress(reader, kCodeSource); });
 }
 
 // Reporting goes on with the next read, as for any read, and off at the release.
