@@ -42,13 +42,8 @@ constexpr std::array<MenuCommand, 7> kCommands{{
     {'L', 0, Load},
 }};
 
-char UpperCharacter(KeyEvent key) {
-  const char c = static_cast<char>(key.character);
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool Matches(const MenuCommand& command, KeyEvent key) {
-  if (command.letter != 0) return UpperCharacter(key) == command.letter;
+  if (command.letter != 0) return UpperLetterOf(key) == command.letter;
   return key.scan == command.scan;
 }
 

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
-
 #include "config/color_table.h"
 #include "config/run_state.h"
 #include "textscreen/console.h"
@@ -56,7 +54,7 @@ bool AnsweredYes(const KeyInput& keys) {
   for (;;) {
     const std::optional<KeyEvent> key = keys.nextKey();
     if (!key) return false;
-    const int answer = std::toupper(key->character);
+    const char answer = UpperLetterOf(*key);
     if (answer == 'Y' || answer == 'N') return answer == 'Y';
   }
 }

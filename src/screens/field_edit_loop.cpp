@@ -62,7 +62,7 @@ void ApplyToField(const ColorField& field, ColorOp op) {
 }
 
 void TestBlinkKey(const ColorField& field, KeyEvent key) {
-  if (key.character == 'B' || key.character == 'b') ApplyToField(field, ColorOp::ToggleBlink);
+  if (UpperLetterOf(key) == 'B') ApplyToField(field, ColorOp::ToggleBlink);
 }
 
 int FieldCount(const ScreenTable& screen) { return static_cast<int>(screen.fields.size()); }
@@ -73,11 +73,6 @@ void NextField(const ScreenTable& screen) {
 
 void PreviousField(const ScreenTable& screen) {
   Editing.CurrentField = (Editing.CurrentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
-}
-
-char UpperLetter(KeyEvent key) {
-  const char c = static_cast<char>(key.character);
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // A paired slot keeps its pair in step with the value set.
@@ -98,7 +93,7 @@ bool ChooseFromPalette(const ColorField& field) {
 bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent key) {
   if (key == Keys::Tab) NextField(screen);
   if (key == Keys::ShiftTab) PreviousField(screen);
-  const char letter = UpperLetter(key);
+  const char letter = UpperLetterOf(key);
   if (letter == 'D') SetFieldValue(field, InfoOf(field.slot).defaultValue);
   if (letter == 'P') return ChooseFromPalette(field);
   return true;
@@ -149,7 +144,7 @@ void DrawEntry(const ScreenTable& screen) {
 // U and R: the step taken back or done again, its field current; nullptr for any other key
 // or when there is no such step.
 const EditStep* UndoOrRedo(EditHistory& history, KeyEvent key) {
-  const char letter = UpperLetter(key);
+  const char letter = UpperLetterOf(key);
   const EditStep* step = letter == 'U'   ? UndoStep(history)
                          : letter == 'R' ? RedoStep(history)
                                          : nullptr;

@@ -53,7 +53,7 @@ void MoveMark(PaletteMark& mark, KeyEvent key) {
   if (key.scan == Keys::Right.scan) mark.fg = Wrapped(mark.fg + 1, kForegrounds);
   if (key.scan == Keys::Up.scan) mark.bg = Wrapped(mark.bg - 1, kBackgrounds);
   if (key.scan == Keys::Down.scan) mark.bg = Wrapped(mark.bg + 1, kBackgrounds);
-  if (key.character == 'B' || key.character == 'b') mark.blink = !mark.blink;
+  if (UpperLetterOf(key) == 'B') mark.blink = !mark.blink;
 }
 
 // The sample under the pointer, in the mark's blink state.

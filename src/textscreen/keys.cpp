@@ -47,4 +47,9 @@ KeyEvent Ctrl(char ch) {
   return KeyEvent{static_cast<std::uint8_t>(lower - 'a' + 1), ScanCodeOf(lower)};
 }
 
+char UpperLetterOf(KeyEvent key) {
+  const char c = static_cast<char>(key.character);
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 void ResetKeyboard() { Keyboard = KeyboardState{}; }

@@ -42,6 +42,8 @@ std::uint8_t ScanCodeOf(char ch);
 KeyEvent Letter(char ch);
 KeyEvent Alt(char ch);   // {0, scan code}
 KeyEvent Ctrl(char ch);  // {1..26, scan code}
+// The key's character, a small letter made capital: a letter command in either case.
+char UpperLetterOf(KeyEvent key);
 
 // GetKey codes besides characters and scan code + 128.
 namespace MouseCodes {
