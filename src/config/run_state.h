@@ -1,12 +1,13 @@
 #pragma once
 // The colour file of the run: the name the save prompt offers and whether it was found.
 #include <string>
-#include <string_view>
+
+#include "config/config_file_name.h"
 
 inline constexpr int kFileNameLimit = 40;
 
 struct RunState {
-  std::string ConfigFileName = "PAVIX.COL";
+  std::string ConfigFileName{kDefaultConfigFileName};
   bool ConfigFileExists = false;
 };
 

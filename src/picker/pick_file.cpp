@@ -21,7 +21,8 @@ bool CopyScreen(PickerDialog& d) {
   }
 }
 
-void Close(PickerDialog& d) {
+void Close(PickerDialog& d, const KeyInput& keys) {
+  keys.holdMouse(false);
   std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
   PlaceCursor(d.cursor.column, d.cursor.row);
   SetCursorShape(d.cursor.top, d.cursor.bottom);
@@ -60,12 +61,12 @@ void RunDialog(PickerDialog& d, std::string_view spec, const KeyInput& keys) {
     return;
   }
   while (!d.finished) {
-    const std::optional<int> code = keys.nextCode();
-    if (!code) {
+    const std::optional<InputEvent> input = keys.nextInput();
+    if (!input) {
       d.status = PickStatusCode::Cancelled;
       return;
     }
-    HandlePickerKey(d, *code);
+    HandlePickerInput(d, *input);
   }
 }
 
@@ -82,8 +83,9 @@ std::string PickFile(std::string_view spec, const PickerSettings& settings, int&
   }
   d.cursor = ReadCursor();
   HideCursor();
+  keys.holdMouse(true);  // the bar follows the pointer for as long as the dialog is open
   RunDialog(d, spec, keys);
-  Close(d);
+  Close(d, keys);
   pickStatus = d.status;
   return d.status == PickStatusCode::Chosen ? d.result : std::string();
 }

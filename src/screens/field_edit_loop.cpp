@@ -53,16 +53,19 @@ const ColorField& FieldNumber(const ScreenTable& screen, int number) {
 
 // A file's value beyond a byte keeps its pair until a key changes it; the change then starts
 // from the low byte the field is drawn in, as it does for a plain value.
-void ApplyToField(const ColorField& field, ColorOp op) {
-  if (!field.pairForm) return ApplyColorOp(op, ValueOf(field.slot));
-  const int drawn = DrawnValue(ValueOf(field.slot));
-  if (ValueOf(field.slot) != drawn)
-    PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
-  ApplyColorOp(op, PairOf(field.slot));
+void ApplyToField(const ColorField& field, ColorOp op, bool blink) {
+  ColorValue& value = ValueOf(field.slot);
+  if (!field.pairForm) {
+    value = ApplyColorOp(op, value, blink);
+    return;
+  }
+  const int drawn = DrawnValue(value);
+  if (value != drawn) PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
+  PairOf(field.slot) = ApplyColorOp(op, PairOf(field.slot), blink);
 }
 
 void TestBlinkKey(const ColorField& field, KeyEvent key) {
-  if (UpperLetterOf(key) == 'B') ApplyToField(field, ColorOp::ToggleBlink);
+  if (UpperLetterOf(key) == 'B') ApplyToField(field, ColorOp::ToggleBlink, false);
 }
 
 int FieldCount(const ScreenTable& screen) { return static_cast<int>(screen.fields.size()); }
@@ -102,9 +105,9 @@ bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent
 // The help box hands back its closing key, which the loop acts on from then on; false when
 // the keys ended inside it.
 bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key) {
-  Editing.BlinkState = IsBlinking(ValueOf(field.slot));
+  const bool blink = IsBlinking(ValueOf(field.slot));
   for (const ArrowKey& arrow : kArrowKeys)
-    if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op);
+    if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op, blink);
   const bool blinkAfterHelp = field.pairForm && screen.pairBlinkAfterHelp;
   if (!blinkAfterHelp) TestBlinkKey(field, key);
   if (SameScan(key, Keys::Space)) NextField(screen);

@@ -4,9 +4,11 @@
 #include "textscreen/key_input.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "textscreen/key_decoder.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -34,10 +36,18 @@ void PresentWithMouse() {
 constexpr KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent};
 constexpr KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse};
 
+// The terminal's erase character and the user's ESC wait, as they are when a read begins.
+void TakeTerminalSettings(KeyDecoder& decoder) {
+  decoder.eraseChar = TerminalEraseChar();
+  decoder.escapeWaitMs = EscapeWaitFrom(std::getenv("ESCDELAY"));
+  const LocaleCharset& charset = UserCharset();
+  decoder.narrowCharset = charset.utf8 ? nullptr : &charset.narrow;
+}
+
 }  // namespace
 
 KeyEvent ReadTerminalKeyEvent() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  TakeTerminalSettings(g_keys.reader.decoder);
   return ReaderNextKey(g_keys.reader, kKeySource);
 }
 
@@ -50,31 +60,26 @@ void MouseOffUnlessHeld() {
   }
 }
 
-// One read with mouse reporting on while it waits, off again after it unless a dialog holds it.
+// One read with mouse reporting on while it waits.
 template <typename Read>
 auto ReadWithMouse(Read read) {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
-  const auto item = read(g_keys.reader);
+  TakeTerminalSettings(g_keys.reader.decoder);
+  const auto item =
+      read(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
   MouseOffUnlessHeld();
   return item;
 }
 
 }  // namespace
 
-int ReadTerminalCode() {
-  return ReadWithMouse([](KeyReader& reader) {
-    return ReaderNextCode(reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
-  });
-}
+int ReadTerminalCode() { return ReadWithMouse(ReaderNextCode); }
 
-InputEvent ReadTerminalInput() {
-  return ReadWithMouse([](KeyReader& reader) {
-    return ReaderNextInput(reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
-  });
-}
+InputEvent ReadTerminalInput() { return ReadWithMouse(ReaderNextInput); }
 
 KeyOrMouse ReadTerminalKeyOrPress() {
-  return ReadWithMouse([](KeyReader& reader) { return ReaderNextKeyOrPress(reader, kCodeSource); });
+  return ReadWithMouse([](KeyReader& reader, const KeySource& source, int, int) {
+    return ReaderNextKeyOrPress(reader, source);
+  });
 }
 
 // Reporting goes on with the next read, as for any read, and off at the release.
