@@ -37,6 +37,18 @@ void ShowNothingFound(const PickerDialog& d, const KeyInput& keys) {
   keys.nextCode();
 }
 
+// Keys that end before the dialog does cancel it.
+void HandleInputUntilDone(PickerDialog& d, const KeyInput& keys) {
+  while (!d.finished) {
+    const std::optional<InputEvent> input = keys.nextInput();
+    if (!input) {
+      d.status = PickStatusCode::Cancelled;
+      return;
+    }
+    HandlePickerInput(d, *input);
+  }
+}
+
 // Everything between taking the copy and closing: the list read, then the keys until the dialog
 // ends.
 void RunDialog(PickerDialog& d, std::string_view spec, const KeyInput& keys) {
@@ -60,14 +72,7 @@ void RunDialog(PickerDialog& d, std::string_view spec, const KeyInput& keys) {
     d.status = PickStatusCode::NoEntries;
     return;
   }
-  while (!d.finished) {
-    const std::optional<InputEvent> input = keys.nextInput();
-    if (!input) {
-      d.status = PickStatusCode::Cancelled;
-      return;
-    }
-    HandlePickerInput(d, *input);
-  }
+  HandleInputUntilDone(d, keys);
 }
 
 }  // namespace
