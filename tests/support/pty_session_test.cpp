@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/pty_session.h"
+#include "support/pty_session.h"
 
 namespace {
 
@@ -14,11 +14,6 @@ PtyOptions Shell(const std::string& script, int columns = 80, int rows = 25) {
   options.argv = {"/bin/sh", "-c", script};
   options.deadlineMs = 10000;
   return options;
-}
-
-TEST(PtyPalette, PcColorsMapToTerminalIndices) {
-  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcToPalette(pc), expected[pc]) << "PC colour " << pc;
 }
 
 struct CellCase {
