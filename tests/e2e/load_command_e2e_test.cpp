@@ -13,7 +13,7 @@ constexpr std::string_view kWheelDown = "\x1b[<65;40;12M";
 constexpr std::string_view kLeftPress = "\x1b[<0;40;12M";
 constexpr std::string_view kLeftRelease = "\x1b[<0;40;12m";
 
-class LoadCommandE2e : public testing::Test {
+class LoadCommandE2E : public testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
   void TearDown() override { RemoveTree(dir_); }
@@ -50,7 +50,7 @@ bool HasValue(const std::string& file, std::string_view key, std::string_view va
   return file.find(line + std::string(value) + "\r\n") != std::string::npos;
 }
 
-TEST_F(LoadCommandE2e, PicksAFileByKeysAndReadsIt) {
+TEST_F(LoadCommandE2E, PicksAFileByKeysAndReadsIt) {
   WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 5\r\n");
   StartProgram();
   Type("l");
@@ -66,7 +66,7 @@ TEST_F(LoadCommandE2e, PicksAFileByKeysAndReadsIt) {
   EXPECT_TRUE(HasValue(written, "color_msgquote", "14")) << written;
 }
 
-TEST_F(LoadCommandE2e, PicksAFileByMouse) {
+TEST_F(LoadCommandE2E, PicksAFileByMouse) {
   WriteFileBytes(dir_ + "/mouse.COL", "color_msgtext 6\r\n");
   StartProgram();
   Type("l");
@@ -76,7 +76,7 @@ TEST_F(LoadCommandE2e, PicksAFileByMouse) {
   EXPECT_TRUE(HasValue(ReadFileBytes(dir_ + "/mouse.COL"), "color_msgtext", "6"));
 }
 
-TEST_F(LoadCommandE2e, EscapeKeepsTheColorsAndOffersNoName) {
+TEST_F(LoadCommandE2E, EscapeKeepsTheColorsAndOffersNoName) {
   WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 5\r\n");
   StartProgram();
   Type("l");
@@ -89,7 +89,7 @@ TEST_F(LoadCommandE2e, EscapeKeepsTheColorsAndOffersNoName) {
   EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 5\r\n");
 }
 
-TEST_F(LoadCommandE2e, APathLongerThanFortyIsReadByItsFullName) {
+TEST_F(LoadCommandE2E, APathLongerThanFortyIsReadByItsFullName) {
   const std::string deep = dir_ + "/" + std::string(45, 'd');
   ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
   WriteFileBytes(deep + "/x.COL", "color_msgtext 9\r\n");
