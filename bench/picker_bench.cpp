@@ -97,10 +97,11 @@ struct KeyFigure {
 // Nanoseconds per key with n entries in the open dialog.
 double KeyCost(EntryIndex n, bool detailed, const KeyFigure& key) {
   StartScreen();
-  Picker.PickerColumns = 5;
-  Picker.PickerRows = 11;
-  Picker.PickerTop = 2;
   PickerDialog d;
+  d.settings = DefaultPickerSettings();
+  d.settings.columns = 5;
+  d.settings.rows = 11;
+  d.settings.top = 2;
   d.dirSpec = "/w/";
   d.fileMask = "*.COL";
   SetLayout(d, detailed);

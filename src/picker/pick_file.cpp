@@ -30,13 +30,14 @@ void Close(PickerDialog& d) {
 }
 
 void ShowNothingFound(const PickerDialog& d) {
-  const PickerColorSet& c = Picker.PickerColors;
+  const PickerColorSet& c = d.settings.colors;
   WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
               "No files found.... press any key");
   GetKey();
 }
 
-// Steps 3 to 7: everything between taking the copy and closing.
+// Everything between taking the copy and closing: the list read, then the keys until the dialog
+// ends.
 void RunDialog(PickerDialog& d, std::string_view spec) {
   std::string startDirectory;
   if (!ReadCurrentDirectory(startDirectory)) {
@@ -63,9 +64,10 @@ void RunDialog(PickerDialog& d, std::string_view spec) {
 
 }  // namespace
 
-std::string PickFile(std::string_view spec, int& pickStatus) {
+std::string PickFile(std::string_view spec, const PickerSettings& settings, int& pickStatus) {
   PickerDialog d;
-  SetLayout(d, Picker.PickerDetailed);
+  d.settings = settings;
+  SetLayout(d, settings.detailed);
   if (!CopyScreen(d)) {
     pickStatus = PickStatusCode::MemoryShort;
     return {};

@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "picker/dir_scan.h"
+#include "picker/picker.h"
 #include "textscreen/screen.h"
 
 struct PickerDialog {
+  PickerSettings settings;
   bool detailed = true;
-  EntryIndex columns = 1;  // C
-  EntryIndex rows = 1;     // R
-  int left = 0, top = 0, right = 0, bottom = 0;
+  EntryIndex columns = 1;                        // entries to a row: 1 in the detailed layout
+  EntryIndex rows = 1;                           // list rows in the box
+  int left = 0, top = 0, right = 0, bottom = 0;  // the frame
   std::string dirSpec;
   std::string fileMask;
   EntryList list;
-  EntryIndex first = 1;    // F
-  EntryIndex last = 0;     // V
-  EntryIndex current = 1;  // K
+  EntryIndex first = 1;    // the first entry shown, always the first of a row
+  EntryIndex last = 0;     // the last entry shown
+  EntryIndex current = 1;  // the entry under the bar
   std::vector<Cell> screenCopy;
   CursorState cursor{};
   std::string result;

@@ -33,7 +33,7 @@ void GoToLast(PickerDialog& d) {
   RedrawList(d);
 }
 
-// K has already moved; the window follows it by one row when it left the page.
+// The bar's entry has already moved; the window follows it by one row when it left the page.
 void FollowBar(PickerDialog& d, EntryIndex from) {
   const EntryIndex to = d.current;
   if (to > d.last || to < d.first) {
@@ -113,8 +113,8 @@ void PageDown(PickerDialog& d) {
   RedrawList(d);
 }
 
-// The page that holds K: the pages from entry 1 on, the one reaching past the end replaced by
-// the last page.
+// The page that holds entry k: the pages from entry 1 on, the one reaching past the end replaced
+// by the last page.
 EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
   const EntryIndex page = PageSize(d);
   const EntryIndex first = (k - 1) / page * page + 1;
@@ -122,7 +122,7 @@ EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
 }
 
 void SwitchLayout(PickerDialog& d) {
-  if (!Picker.PickerToggleAllowed) return;
+  if (!d.settings.toggleAllowed) return;
   SetLayout(d, !d.detailed);
   std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
   ComputeGeometry(d);
@@ -146,7 +146,7 @@ void Choose(PickerDialog& d) {
 }
 
 void Cancel(PickerDialog& d) {
-  if (!Picker.PickerEscapeAllowed) return;
+  if (!d.settings.escapeAllowed) return;
   d.result.clear();
   d.status = PickStatusCode::Cancelled;
   d.finished = true;

@@ -15,8 +15,9 @@ constexpr int kDown = 0xD0, kUp = 0xC8, kRight = 0xCD, kLeft = 0xCB, kHome = 0xC
               kEsc = 0x1B, kEnter = 0x0D;
 
 // A dialog open on n files named F1.COL, F2.COL, ... without reading any directory.
-PickerDialog OpenOn(EntryIndex n, bool detailed) {
+PickerDialog OpenOn(const PickerSettings& settings, EntryIndex n, bool detailed) {
   PickerDialog d;
+  d.settings = settings;
   d.dirSpec = "/w/";
   d.fileMask = "*.COL";
   SetLayout(d, detailed);
@@ -155,8 +156,8 @@ const WindowCase kWindowCases[] = {
 
 TEST(PickerWindow, KeysMoveTheBarAndTheWindow) {
   for (const WindowCase& c : kWindowCases) {
-    ResetPickerWorld(25);
-    PickerDialog d = OpenOn(c.n, c.detailed);
+    const PickerSettings settings = ResetPickerWorld(25);
+    PickerDialog d = OpenOn(settings, c.n, c.detailed);
     Press(d, c.codes);
     EXPECT_EQ(d.first, c.first) << c.what;
     EXPECT_EQ(d.last, c.last) << c.what;
@@ -169,8 +170,8 @@ TEST(PickerWindow, KeysMoveTheBarAndTheWindow) {
 }
 
 TEST(PickerWindow, LastPageInFiveColumnsBlanksTheBottomRow) {
-  ResetPickerWorld(25);
-  PickerDialog d = OpenOn(57, false);
+  const PickerSettings settings = ResetPickerWorld(25);
+  PickerDialog d = OpenOn(settings, 57, false);
   Press(d, {kCtrlEnd});  // the last page holds 6 to 57: its bottom row only 56 and 57
   EXPECT_EQ(d.first, 6);
   EXPECT_EQ(RowText(d.bottom - 1, 5, 18), " F56.COL      ");
@@ -191,8 +192,8 @@ TEST(PickerWindow, GeometryOfTheLoadCommand) {
       {50, false, 4, 3, 75, 40},
   };
   for (const GeometryCase& c : cases) {
-    ResetPickerWorld(c.screenRows);
-    const PickerDialog d = OpenOn(3, c.detailed);
+    const PickerSettings settings = ResetPickerWorld(c.screenRows);
+    const PickerDialog d = OpenOn(settings, 3, c.detailed);
     EXPECT_EQ(d.left, c.left);
     EXPECT_EQ(d.top, c.top);
     EXPECT_EQ(d.right, c.right);
@@ -217,12 +218,13 @@ TEST(PickerWindow, GeometryOfOtherSettings) {
       {0, 24, 3, 5, 13, 5, 67, 9},      // a top beyond the screen's rows less 2 means row 5
   };
   for (const Case& c : cases) {
-    ResetPickerWorld(25);
-    Picker.PickerLeft = c.left;
-    Picker.PickerTop = c.top;
-    Picker.PickerRows = c.rows;
-    Picker.PickerColumns = c.columns;
+    const PickerSettings settings = ResetPickerWorld(25);
     PickerDialog d;
+    d.settings = settings;
+    d.settings.left = c.left;
+    d.settings.top = c.top;
+    d.settings.rows = c.rows;
+    d.settings.columns = c.columns;
     SetLayout(d, true);
     ComputeGeometry(d);
     EXPECT_EQ(d.left, c.expectLeft) << c.left << "," << c.top;
@@ -233,8 +235,8 @@ TEST(PickerWindow, GeometryOfOtherSettings) {
 }
 
 TEST(PickerWindow, DrawsTheDetailedList) {
-  ResetPickerWorld(25);
-  PickerDialog d = OpenOn(2, true);
+  const PickerSettings settings = ResetPickerWorld(25);
+  PickerDialog d = OpenOn(settings, 2, true);
   d.list.entries.insert(d.list.entries.begin(), PickEntry{"..", 0, 0, 0x10});
   RedrawList(d);
   EXPECT_EQ(RowText(3, 13, 67), "\xDA\xC4/w/*.COL" + std::string(44, '\xC4') + "\xBF");
@@ -251,12 +253,12 @@ TEST(PickerWindow, DrawsTheDetailedList) {
 
 TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
   for (const int code : {kEsc, 0x84}) {
-    ResetPickerWorld(25);
-    Picker.PickerEscapeAllowed = false;
-    PickerDialog d = OpenOn(3, true);
+    PickerSettings settings = ResetPickerWorld(25);
+    settings.escapeAllowed = false;
+    PickerDialog d = OpenOn(settings, 3, true);
     Press(d, {code});
     EXPECT_FALSE(d.finished);
-    Picker.PickerEscapeAllowed = true;
+    d.settings.escapeAllowed = true;
     Press(d, {code});
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.status, PickStatusCode::Cancelled);
@@ -265,12 +267,12 @@ TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
 }
 
 TEST(PickerWindow, SpaceSwitchesOnlyWhenAllowed) {
-  ResetPickerWorld(25);
-  Picker.PickerToggleAllowed = false;
-  PickerDialog d = OpenOn(3, true);
+  PickerSettings settings = ResetPickerWorld(25);
+  settings.toggleAllowed = false;
+  PickerDialog d = OpenOn(settings, 3, true);
   Press(d, {kSpace});
   EXPECT_TRUE(d.detailed);
-  Picker.PickerToggleAllowed = true;
+  d.settings.toggleAllowed = true;
   Press(d, {kSpace});
   EXPECT_FALSE(d.detailed);
   EXPECT_EQ(d.left, 4);
@@ -279,8 +281,8 @@ TEST(PickerWindow, SpaceSwitchesOnlyWhenAllowed) {
 
 TEST(PickerWindow, EnterAndLeftButtonChooseTheFile) {
   for (const int code : {kEnter, 0x85}) {
-    ResetPickerWorld(25);
-    PickerDialog d = OpenOn(30, false);
+    const PickerSettings settings = ResetPickerWorld(25);
+    PickerDialog d = OpenOn(settings, 30, false);
     Press(d, {kDown, kRight, code});
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.status, PickStatusCode::Chosen);

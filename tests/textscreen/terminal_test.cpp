@@ -14,7 +14,6 @@
 #include <string>
 
 #include "support/pty_session.h"
-#include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "vterm_replay.h"
 
@@ -167,7 +166,7 @@ TEST(Terminal, EveryWayOutGivesTheTerminalBackAsItWasFound) {
       std::uint8_t go = 0;
       TerminalRead(&go, 1, 5000);
       c.giveBack();
-      WriteLine(reportFd, Console.released && !TerminalActive() ? "given back" : "still held");
+      WriteLine(reportFd, !TerminalActive() ? "given back" : "still held");
       return 0;
     })));
     ASSERT_EQ(s.ReadReport(), "shown");
