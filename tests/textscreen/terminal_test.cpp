@@ -87,6 +87,17 @@ int ShowAndReadKeys(int reportFd) {
   return 0;
 }
 
+// The program has the terminal again, repainted, and still reads keys until 'q'.
+void ExpectTakenBackThenEnds(PtySession& s, const ScreenState& drawn) {
+  EXPECT_TRUE(s.Props().altScreen);
+  EXPECT_TRUE(RawMode(s.LineSettings()));
+  EXPECT_EQ(ScreenDiff(s, drawn), "");
+  s.Send("aq");
+  EXPECT_EQ(s.ReadReport(), "key");
+  EXPECT_EQ(ExitCode(s), 0);
+  EXPECT_FALSE(s.Props().altScreen);
+}
+
 struct UsableCase {
   int columns;
   int rows;
@@ -209,14 +220,7 @@ TEST(Terminal, StopGivesTheTerminalBackAndContinueRepaints) {
   s.FeedTerminal("\x1b[?1049l");
   s.Signal(SIGCONT);
   ASSERT_TRUE(s.WaitIdle());
-  EXPECT_TRUE(s.Props().altScreen);
-  EXPECT_TRUE(RawMode(s.LineSettings()));
-  EXPECT_EQ(ScreenDiff(s, drawn), "");
-
-  s.Send("aq");
-  EXPECT_EQ(s.ReadReport(), "key");
-  EXPECT_EQ(ExitCode(s), 0);
-  EXPECT_FALSE(s.Props().altScreen);
+  ExpectTakenBackThenEnds(s, drawn);
 }
 
 // Continued in the background the program leaves the terminal to the shell; typing there makes
@@ -239,14 +243,7 @@ TEST(Terminal, ContinuedInTheBackgroundThenBroughtBackRepaintsWithoutAKey) {
   s.Send("ls\r");
   ASSERT_TRUE(s.WaitUntil([&] { return s.ForegroundGroup() == s.ProgramPid(); }));
   ASSERT_TRUE(s.WaitIdle());
-  EXPECT_TRUE(s.Props().altScreen);
-  EXPECT_TRUE(RawMode(s.LineSettings()));
-  EXPECT_EQ(ScreenDiff(s, drawn), "");
-
-  s.Send("aq");
-  EXPECT_EQ(s.ReadReport(), "key");
-  EXPECT_EQ(ExitCode(s), 0);
-  EXPECT_FALSE(s.Props().altScreen);
+  ExpectTakenBackThenEnds(s, drawn);
 }
 
 volatile sig_atomic_t g_endAsked = 0;
