@@ -199,6 +199,25 @@ TEST(PtyRun, ABodyUnderAShellRunsInTheForegroundAndReports) {
   EXPECT_EQ(end.code, 7);
 }
 
+// Below a shell a program's process group is not orphaned: a stop signal stops it, and it goes
+// on where it was when continued.
+TEST(PtyRun, AProgramUnderAShellStopsAndContinues) {
+  PtyOptions options = Shell("printf 'ready\\n'; read line; echo \"got $line\"");
+  options.underShell = true;
+  PtySession s;
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitIdle());
+  s.Signal(SIGTSTP);
+  ASSERT_TRUE(s.WaitForState('T'));
+  s.Signal(SIGCONT);
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("hi\r");
+  const ExitStatus end = s.WaitExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(s.RowText(3), "got hi") << s.Picture();
+}
+
 TEST(PtyRun, QueriesAreAnsweredByTheTerminal) {
   // The shell asks for the cursor position in raw mode and prints the answer it got.
   PtySession s;
