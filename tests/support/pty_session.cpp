@@ -24,6 +24,14 @@
 #error "the build passes the program's path"
 #endif
 
+// What the child process runs, prepared before the fork.
+struct ChildPlan {
+  const PtyOptions* options;
+  std::string dir;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+};
+
 const char* HueforgeProgram() { return HUEFORGE_PROGRAM_PATH; }
 
 namespace {
@@ -129,14 +137,6 @@ void WriteLine(int fd, const std::string& line) {
   const std::string text = line + "\n";
   [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
 }
-
-// What the child needs, prepared before the fork so that the child only calls what is safe.
-struct ChildPlan {
-  const PtyOptions* options;
-  std::string dir;
-  std::vector<std::string> args;
-  std::vector<std::string> env;
-};
 
 void EnterFixedEnvironment(ChildPlan& plan) {
   sigset_t none;
@@ -247,23 +247,32 @@ bool PtySession::Start(const PtyOptions& options) {
   deadline_ = NowMs() + options.deadlineMs;
   term_ = std::make_unique<EmulatedTerminal>(rows_, columns_);
   FeedTerminal(options.shownBefore);
-
   ChildPlan plan{&options, workDir_, options.argv, ChildEnvironment(workDir_)};
   if (plan.args.empty()) plan.args.emplace_back(HueforgeProgram());
-  startSettings_ = FreshSettings(options.eraseChar);
+  if (!OpenTerminal(options.eraseChar) || !StartChild(plan)) return false;
+  if (!options.underShell) return true;
+  const std::string pid = ReadReport();
+  if (pid.rfind("pid ", 0) != 0) return false;
+  program_ = std::stoi(pid.substr(4));
+  return true;
+}
+
+bool PtySession::OpenTerminal(unsigned char eraseChar) {
+  startSettings_ = FreshSettings(eraseChar);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
-  int reportPipe[2];
-  if (pipe2(reportPipe, O_CLOEXEC) != 0) return false;
-  reports_ = reportPipe[0];
   if (openpty(&master_, &slave_, nullptr, &startSettings_, &size) != 0) return false;
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);  // no other session's child may hold this terminal
-  tcgetattr(slave_, &startSettings_);
+  return tcgetattr(slave_, &startSettings_) == 0;
+}
 
+bool PtySession::StartChild(ChildPlan& plan) {
+  int reportPipe[2];
+  if (pipe2(reportPipe, O_CLOEXEC) != 0) return false;
+  reports_ = reportPipe[0];
   pid_ = fork();
-  if (pid_ < 0) return false;
   if (pid_ == 0) {
     close(master_);
     close(reports_);
@@ -271,11 +280,7 @@ bool PtySession::Start(const PtyOptions& options) {
   }
   close(reportPipe[1]);
   program_ = pid_;
-  if (!options.underShell) return true;
-  const std::string pid = ReadReport();
-  if (pid.rfind("pid ", 0) != 0) return false;
-  program_ = std::stoi(pid.substr(4));
-  return true;
+  return pid_ > 0;
 }
 
 void PtySession::Send(std::string_view bytes) {

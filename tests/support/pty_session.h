@@ -57,6 +57,8 @@ struct ExitStatus {
   bool timedOut = false;
 };
 
+struct ChildPlan;  // what the child process runs
+
 class PtySession {
  public:
   PtySession();
@@ -120,6 +122,8 @@ class PtySession {
   bool PrintsLikeAShellAfterwards(std::string* why);
 
  private:
+  bool OpenTerminal(unsigned char eraseChar);
+  bool StartChild(ChildPlan& plan);
   bool Pump(int timeoutMs);
   void Feed(const char* bytes, std::size_t length);
   bool InputPending() const;
