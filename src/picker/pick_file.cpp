@@ -22,6 +22,7 @@ bool CopyScreen(PickerDialog& d) {
 }
 
 void Close(PickerDialog& d) {
+  HoldMouseReporting(false);
   std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
   PlaceCursor(d.cursor.column, d.cursor.row);
   SetCursorShape(d.cursor.top, d.cursor.bottom);
@@ -59,7 +60,7 @@ void RunDialog(PickerDialog& d, std::string_view spec) {
     d.status = PickStatusCode::NoEntries;
     return;
   }
-  while (!d.finished) HandlePickerKey(d, GetKey());
+  while (!d.finished) HandlePickerInput(d, GetInput());
 }
 
 }  // namespace
@@ -74,6 +75,7 @@ std::string PickFile(std::string_view spec, const PickerSettings& settings, int&
   }
   d.cursor = ReadCursor();
   HideCursor();
+  HoldMouseReporting(true);  // the bar follows the pointer for as long as the dialog is open
   RunDialog(d, spec);
   Close(d);
   pickStatus = d.status;

@@ -1,11 +1,13 @@
 #pragma once
 // The open picker dialog: its geometry, its window over the entry list and the key actions.
 // PickFile runs it; the pieces are here so that they can be driven one at a time.
+// Internal header: only src/picker and its tests include it.
 #include <string>
 #include <vector>
 
 #include "picker/dir_scan.h"
 #include "picker/picker.h"
+#include "textscreen/mouse_event.h"
 #include "textscreen/screen.h"
 
 struct PickerDialog {
@@ -31,6 +33,8 @@ void SetLayout(PickerDialog& d, bool detailed);
 void ComputeGeometry(PickerDialog& d);
 EntryIndex PageSize(const PickerDialog& d);
 EntryIndex LastPageStart(const PickerDialog& d);
+// The shown entry drawn in the screen cell, or 0 for a cell that holds none.
+EntryIndex EntryAtCell(const PickerDialog& d, int column, int row);
 
 void DrawDialog(const PickerDialog& d);
 void DrawPathLine(const PickerDialog& d);
@@ -41,3 +45,8 @@ void MoveBar(PickerDialog& d,
 void ReloadList(PickerDialog& d);
 // Acts on one GetKey code; an empty list afterwards finishes the dialog with status 3.
 void HandlePickerKey(PickerDialog& d, int code);
+// Acts on where the pointer is: motion over an entry puts the bar on it, a left press there
+// chooses it, the wheel moves the bar by one entry, the right button cancels.
+void HandlePickerMouse(PickerDialog& d, const MouseEvent& event);
+// A key by its code, a mouse event by where it happened.
+void HandlePickerInput(PickerDialog& d, const InputEvent& input);

@@ -181,6 +181,42 @@ constexpr std::array<KeyAction, 19> kKeyActions{{
     {MouseCodes::RightButton, Cancel},
 }};
 
+// After any action: a list left empty by a change of directory ends the dialog.
+void EndWhenEmpty(PickerDialog& d) {
+  if (!d.finished && d.list.entries.empty()) {
+    d.result.clear();
+    d.status = PickStatusCode::NoEntries;
+    d.finished = true;
+  }
+}
+
+void PointAt(PickerDialog& d, EntryIndex i) {
+  if (i != 0 && i != d.current) MoveBar(d, i);
+}
+
+void Press(PickerDialog& d, const MouseEvent& event) {
+  const EntryIndex under = EntryAtCell(d, event.column, event.row);
+  switch (event.button) {
+    case MouseButton::Left:
+      if (under == 0) return;
+      PointAt(d, under);
+      Choose(d);
+      return;
+    case MouseButton::Right:
+      Cancel(d);
+      return;
+    case MouseButton::WheelDown:
+      Right(d);
+      return;
+    case MouseButton::WheelUp:
+      Left(d);
+      return;
+    case MouseButton::Middle:
+    case MouseButton::None:
+      return;
+  }
+}
+
 }  // namespace
 
 void HandlePickerKey(PickerDialog& d, int code) {
@@ -189,9 +225,18 @@ void HandlePickerKey(PickerDialog& d, int code) {
       action.act(d);
       break;
     }
-  if (!d.finished && d.list.entries.empty()) {
-    d.result.clear();
-    d.status = PickStatusCode::NoEntries;
-    d.finished = true;
-  }
+  EndWhenEmpty(d);
+}
+
+void HandlePickerMouse(PickerDialog& d, const MouseEvent& event) {
+  if (event.kind == MouseKind::Motion) PointAt(d, EntryAtCell(d, event.column, event.row));
+  if (event.kind == MouseKind::Press) Press(d, event);
+  EndWhenEmpty(d);
+}
+
+void HandlePickerInput(PickerDialog& d, const InputEvent& input) {
+  if (input.fromMouse)
+    HandlePickerMouse(d, input.mouse);
+  else
+    HandlePickerKey(d, input.code);
 }

@@ -79,6 +79,16 @@ EntryIndex LastPageStart(const PickerDialog& d) {
   return std::max<EntryIndex>(lastRow - (d.rows - 1), 0) * d.columns + 1;
 }
 
+EntryIndex EntryAtCell(const PickerDialog& d, int column, int row) {
+  const int cellWidth = d.detailed ? kDetailedWidth - 1 : kColumnWidth;
+  const int listRow = row - (d.top + 1);
+  const int listColumn = column - (d.left + 1);
+  if (listRow < 0 || listRow >= d.rows || listColumn < 0 || listColumn / cellWidth >= d.columns)
+    return 0;
+  const EntryIndex i = d.first + listRow * d.columns + listColumn / cellWidth;
+  return i <= d.last ? i : 0;
+}
+
 void DrawDialog(const PickerDialog& d) {
   const PickerColorSet& c = d.settings.colors;
   ClearArea(d.left, d.top, d.right, d.bottom, c.fileForeground, c.listBackground);

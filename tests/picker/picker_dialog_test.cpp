@@ -291,3 +291,154 @@ TEST(PickerWindow, EnterAndLeftButtonChooseTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+MouseEvent Moved(int column, int row, MouseButton held = MouseButton::None) {
+  return {held, MouseKind::Motion, column, row};
+}
+MouseEvent Pressed(MouseButton button, int column, int row) {
+  return {button, MouseKind::Press, column, row};
+}
+MouseEvent Released(MouseButton button, int column, int row) {
+  return {button, MouseKind::Release, column, row};
+}
+constexpr MouseButton kLeftButton = MouseButton::Left, kRightButton = MouseButton::Right;
+
+struct MouseCase {
+  const char* what;
+  EntryIndex n;
+  bool detailed;
+  std::vector<MouseEvent> events;
+  EntryIndex first, current;
+  std::string result;  // the file chosen, or "" while the dialog stays open
+};
+
+// The load command's box on 25 rows: detailed, entry i (from the first shown) in row 3 + i,
+// columns 14 to 66; five columns, in row 4 + (i - 1) / 5 from column 5 + 14 * ((i - 1) % 5).
+const std::vector<MouseCase> kMouseCases = {
+    {"motion over an entry puts the bar on it", 30, true, {Moved(40, 6)}, 1, 3, ""},
+    {"motion at either end of the entry's row", 30, true, {Moved(14, 8), Moved(66, 9)}, 1, 6, ""},
+    {"motion over the frame or outside the box",
+     30,
+     true,
+     {Moved(40, 5), Moved(13, 7), Moved(67, 7), Moved(40, 3), Moved(40, 15), Moved(1, 1)},
+     1,
+     2,
+     ""},
+    {"motion in five columns", 30, false, {Moved(5 + 14 * 2, 5), Moved(18, 5)}, 1, 6, ""},
+    {"motion past the last entry of a short row",
+     7,
+     false,
+     {Moved(19, 5), Moved(33, 5), Moved(50, 5)},
+     1,
+     7,
+     ""},
+    {"motion with the left button held", 30, true, {Moved(20, 10, kLeftButton)}, 1, 7, ""},
+    {"a left press chooses the entry under it",
+     30,
+     true,
+     {Pressed(kLeftButton, 30, 6)},
+     1,
+     3,
+     "/w/F3.COL"},
+    {"a left press in five columns",
+     30,
+     false,
+     {Pressed(kLeftButton, 5 + 14 * 1 + 6, 5)},
+     1,
+     7,
+     "/w/F7.COL"},
+    {"a left press on no entry does nothing",
+     30,
+     true,
+     {Moved(30, 6), Pressed(kLeftButton, 13, 6), Pressed(kLeftButton, 30, 20)},
+     1,
+     3,
+     ""},
+    {"releases and the middle button do nothing",
+     30,
+     true,
+     {Released(kLeftButton, 30, 6), Pressed(MouseButton::Middle, 30, 7),
+      Released(MouseButton::None, 30, 8)},
+     1,
+     1,
+     ""},
+    {"the wheel moves the bar by one entry",
+     30,
+     false,
+     {Pressed(MouseButton::WheelDown, 1, 1), Pressed(MouseButton::WheelDown, 1, 1),
+      Pressed(MouseButton::WheelUp, 1, 1)},
+     1,
+     2,
+     ""},
+    {"the wheel scrolls past the page's end",
+     30,
+     true,
+     {Moved(30, 14), Pressed(MouseButton::WheelDown, 30, 14),
+      Pressed(MouseButton::WheelDown, 30, 14)},
+     3,
+     13,
+     ""},
+    {"the wheel stops at either end",
+     3,
+     true,
+     {Pressed(MouseButton::WheelUp, 1, 1), Moved(30, 6), Pressed(MouseButton::WheelDown, 1, 1)},
+     1,
+     3,
+     ""},
+};
+
+TEST(PickerMouse, PointsAtEntriesAndChoosesThem) {
+  for (const MouseCase& c : kMouseCases) {
+    SCOPED_TRACE(c.what);
+    const PickerSettings settings = ResetPickerWorld(25);
+    PickerDialog d = OpenOn(settings, c.n, c.detailed);
+    for (const MouseEvent& event : c.events) HandlePickerMouse(d, event);
+    EXPECT_EQ(d.first, c.first);
+    EXPECT_EQ(d.current, c.current);
+    EXPECT_EQ(d.result, c.result);
+    EXPECT_EQ(d.finished, !c.result.empty());
+    if (!d.finished) {
+      EXPECT_TRUE(BarAt(d, d.current));
+      EXPECT_EQ(BarCells(d), d.detailed ? 53 : 14);  // one bar, the old one undrawn
+    }
+  }
+}
+
+TEST(PickerMouse, AScrolledWindowPointsAtWhatItShows) {
+  const PickerSettings settings = ResetPickerWorld(25);
+  PickerDialog d = OpenOn(settings, 30, true);
+  Press(d, {kPgDn});
+  ASSERT_EQ(d.first, 12);
+  HandlePickerMouse(d, Moved(30, 4));
+  EXPECT_EQ(d.current, 12);
+  HandlePickerMouse(d, Pressed(kLeftButton, 30, 6));
+  EXPECT_EQ(d.result, "/w/F14.COL");
+}
+
+TEST(PickerMouse, RightButtonCancelsOnlyWhenAllowed) {
+  PickerSettings settings = ResetPickerWorld(25);
+  settings.escapeAllowed = false;
+  PickerDialog d = OpenOn(settings, 3, true);
+  HandlePickerMouse(d, Pressed(kRightButton, 30, 5));
+  EXPECT_FALSE(d.finished);
+  d.settings.escapeAllowed = true;
+  HandlePickerMouse(d, Pressed(kRightButton, 1, 1));  // anywhere on the screen
+  EXPECT_TRUE(d.finished);
+  EXPECT_EQ(d.status, PickStatusCode::Cancelled);
+  EXPECT_EQ(d.result, "");
+}
+
+// Keys keep their codes beside the mouse: both reach the dialog through one input.
+TEST(PickerMouse, InputsOfKeysAndMouseMeetInOneDialog) {
+  const PickerSettings settings = ResetPickerWorld(25);
+  PickerDialog d = OpenOn(settings, 30, true);
+  HandlePickerInput(d, InputEvent{0, true, Moved(30, 8)});
+  HandlePickerInput(d, InputEvent{kDown, false, {}});
+  EXPECT_EQ(d.current, 6);
+  HandlePickerInput(d, InputEvent{0x85, true, Pressed(kLeftButton, 30, 4)});
+  EXPECT_EQ(d.result, "/w/F1.COL");  // where the press was, not the bar's entry
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -95,9 +96,15 @@ char StateOf(pid_t pid) {
 
 // The environment of the child: fixed, so that no test depends on the machine it runs on. The
 // sanitizers' settings pass through; they change reports, not behaviour.
-std::vector<std::string> ChildEnvironment(const std::string& home) {
+std::vector<std::string> ChildEnvironment(const std::string& home,
+                                          const std::vector<std::string>& extra) {
   std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "TZ=UTC",
                                   "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home};
+  for (const std::string& entry : extra) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env.push_back(entry);
+  }
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
@@ -247,7 +254,7 @@ bool PtySession::Start(const PtyOptions& options) {
   deadline_ = NowMs() + options.deadlineMs;
   term_ = std::make_unique<EmulatedTerminal>(rows_, columns_);
   FeedTerminal(options.shownBefore);
-  ChildPlan plan{&options, workDir_, options.argv, ChildEnvironment(workDir_)};
+  ChildPlan plan{&options, workDir_, options.argv, ChildEnvironment(workDir_, options.env)};
   if (plan.args.empty()) plan.args.emplace_back(HueforgeProgram());
   if (!OpenTerminal(options.eraseChar) || !StartChild(plan)) return false;
   if (!options.underShell) return true;
@@ -383,7 +390,7 @@ void PtySession::DrainAfterExit() {
   slave_ = -1;
   const long long end = WaitEnd(kWaitLimitMs);
   char buffer[8192];
-  while (NowMs() < end) {
+  while (master_ >= 0 && NowMs() < end) {
     pollfd fd{master_, POLLIN, 0};
     if (poll(&fd, 1, 50) == 0) continue;
     const ssize_t n = read(master_, buffer, sizeof buffer);
@@ -438,6 +445,20 @@ std::string PtySession::ReadReport(int limitMs) {
     if ((fds[0].revents & (POLLIN | POLLHUP)) != 0 && !ReadReportByte(line)) return line;
   }
   return line;
+}
+
+bool PtySession::EndsUnread(int withinMs) {
+  const long long end = NowMs() + withinMs;
+  while (NowMs() < end) {
+    if (TryReap()) return true;
+    usleep(5000);
+  }
+  return TryReap();
+}
+
+void PtySession::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 void PtySession::Resize(int columns, int rows) {

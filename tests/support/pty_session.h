@@ -47,7 +47,8 @@ struct PtyOptions {
   std::function<int(int reportFd)> body;
   bool underShell = false;
   bool shellAnswersStops = false;
-  std::string shownBefore;  // what the terminal showed before the start, a shell prompt say
+  std::string shownBefore;       // what the terminal showed before the start, a shell prompt say
+  std::vector<std::string> env;  // "NAME=value": added to the fixed environment or replacing
 };
 
 struct ExitStatus {
@@ -88,7 +89,13 @@ class PtySession {
   // Waits for the end, kills the child if the deadline passes; always reaps it.
   ExitStatus WaitExit();
   bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }  // the session's child: the program, or the shell above it
   pid_t ProgramPid() const { return program_; }
+  // Waits up to withinMs for the end without reading anything the program writes, as a terminal
+  // that stopped reading would. True when it ended; the child is not killed.
+  bool EndsUnread(int withinMs);
+  // The line drops: the terminal's far end closes, as when a connection is lost.
+  void HangUp();
   // The process group the terminal takes keys from (under a job-control shell: the program's
   // while it runs in the foreground, the shell's while it is stopped or in the background).
   pid_t ForegroundGroup() const;

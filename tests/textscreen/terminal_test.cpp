@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/pty_session.h"
+#include "textscreen/fatal.h"
 #include "textscreen/screen.h"
 #include "vterm_replay.h"
 
@@ -41,9 +42,12 @@ PtyOptions UnderShell(std::function<int(int)> body, bool shellAnswersStops = fal
   return options;
 }
 
+// The program's mode: of the signal keys only suspend is left.
 bool RawMode(const termios& mode) {
-  return (mode.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0 &&
-         (mode.c_iflag & (IXON | ICRNL)) == 0 && (mode.c_oflag & OPOST) == 0;
+  return (mode.c_lflag & (ECHO | ICANON | IEXTEN)) == 0 && (mode.c_lflag & ISIG) != 0 &&
+         mode.c_cc[VINTR] == _POSIX_VDISABLE && mode.c_cc[VQUIT] == _POSIX_VDISABLE &&
+         mode.c_cc[VSUSP] == 0x1A && (mode.c_iflag & (IXON | ICRNL)) == 0 &&
+         (mode.c_oflag & OPOST) == 0;
 }
 
 bool CookedMode(const termios& mode) {
@@ -98,32 +102,31 @@ void ExpectTakenBackThenEnds(PtySession& s, const ScreenState& drawn) {
   EXPECT_FALSE(s.Props().altScreen);
 }
 
-struct UsableCase {
+struct AvailableCase {
   int columns;
   int rows;
   bool terminal;  // false: standard input is not a terminal
   const char* expected;
 };
 
-TEST(Terminal, RefusesWhatIsNotATerminalOfAtLeast80x25) {
-  const UsableCase cases[] = {
+// A window too small is waited for later, not refused.
+TEST(Terminal, RefusesWhatIsNotATerminal) {
+  const AvailableCase cases[] = {
       {80, 25, true, "ok 80x25"},
       {200, 60, true, "ok 200x60"},
-      {72, 20, true, "needs a terminal of at least 80x25 (this one is 72x20)"},
-      {80, 24, true, "needs a terminal of at least 80x25 (this one is 80x24)"},
-      {79, 50, true, "needs a terminal of at least 80x25 (this one is 79x50)"},
+      {72, 20, true, "ok 72x20"},
       {80, 25, false, "standard input and output must be a terminal"},
   };
-  for (const UsableCase& c : cases) {
+  for (const AvailableCase& c : cases) {
     PtyOptions options = UnderShell(
         [&c](int reportFd) {
           if (!c.terminal) ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
-          TerminalSize size;
           std::string problem;
-          const bool usable = TerminalUsable(size, problem);
-          WriteLine(reportFd,
-                    usable ? "ok " + std::to_string(size.columns) + "x" + std::to_string(size.rows)
-                           : problem);
+          const bool available = TerminalAvailable(problem);
+          const TerminalSize size = TerminalCurrentSize();
+          WriteLine(reportFd, available ? "ok " + std::to_string(size.columns) + "x" +
+                                              std::to_string(size.rows)
+                                        : problem);
           return 0;
         },
         false, c.columns, c.rows);
@@ -334,6 +337,50 @@ TEST(Terminal, ReadTimesOutWithNothingAndReturnsWhatArrives) {
   const termios mode = s.LineSettings();
   EXPECT_EQ(s.ReadReport(), "erase " + std::to_string(mode.c_cc[VERASE] == 8 ? 8 : 127));
   EXPECT_EQ(ExitCode(s), 0);
+}
+
+struct FitCase {
+  TerminalSize size;
+  bool fits;
+};
+
+TEST(Terminal, OnlyAWindowOfAtLeast80x25Fits) {
+  const FitCase cases[] = {{{80, 25}, true},  {{200, 60}, true}, {{79, 25}, false},
+                           {{80, 24}, false}, {{79, 50}, false}, {{1, 1}, false}};
+  for (const FitCase& c : cases)
+    EXPECT_EQ(WindowFits(c.size), c.fits) << c.size.columns << "x" << c.size.rows;
+  EXPECT_EQ(SmallWindowNotice({80, 24}),
+            "HUEFORGE needs at least 80x25; this window is 80x24. Enlarge it, or press Ctrl+C.");
+}
+
+int g_reportFd = -1;
+
+// The program's end number goes to the test instead of the error report.
+void ReportEnd(int number) {
+  WriteLine(g_reportFd, "end " + std::to_string(number));
+  ::_exit(0);
+}
+
+// Closing the far end hangs the terminal up; the program sees only its read fail (no SIGHUP
+// reaches it here) and ends as on a hang-up.
+TEST(Terminal, AFailedReadEndsAsAHangUp) {
+  PtySession s;
+  ASSERT_TRUE(s.Start(UnderShell([](int reportFd) {
+    ::signal(SIGHUP, SIG_IGN);
+    g_reportFd = reportFd;
+    SetFatalHandler(ReportEnd);
+    ResetScreen(25);
+    TerminalStart();
+    WriteLine(reportFd, "reading");
+    std::uint8_t buffer[16];
+    TerminalRead(buffer, sizeof buffer, -1);
+    WriteLine(reportFd, "read returned");
+    return 0;
+  })));
+  ASSERT_EQ(s.ReadReport(), "reading");
+  ASSERT_TRUE(s.WaitIdle());
+  s.HangUp();
+  EXPECT_EQ(s.ReadReport(), "end 255");
 }
 
 }  // namespace

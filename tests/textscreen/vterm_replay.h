@@ -25,8 +25,18 @@ inline std::string ShownRowText(const ReplayTerminal& term, int row) {
   return EmulatorRowText(term, row + 1);
 }
 
+// How the presenter was told to draw.
+struct ShownStyle {
+  bool linuxConsole = false;
+  bool rgb = false;
+  bool utf8 = true;
+};
+
 // How a terminal must show an in-memory cell.
-ShownCell ExpectedCell(const Cell& cell, bool linuxConsole);
-// Empty when every cell of the screen is shown as it should be, else the first differences.
+ShownCell ExpectedCell(const Cell& cell, ShownStyle style);
+// Empty when every cell of the screen looks as it should, else the first differences. What the
+// eye cannot see is not compared: a blank's foreground, a full block's background.
+std::string CompareWithScreen(const ReplayTerminal& term, const ScreenState& screen,
+                              ShownStyle style);
 std::string CompareWithScreen(const ReplayTerminal& term, const ScreenState& screen,
                               bool linuxConsole);
