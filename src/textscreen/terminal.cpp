@@ -50,7 +50,7 @@ struct TerminalStateRecord {
   TerminalView shown{};
   bool repaintDue = false;
   bool noticeShown = false;  // the window is too small and says so
-  PresentOptions output{};  // what the terminal and the user's settings allow
+  PresentOptions output{};   // what the terminal and the user's settings allow
   bool releasing = false;
   bool exitHookRegistered = false;
 };

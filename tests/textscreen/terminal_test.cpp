@@ -353,6 +353,25 @@ TEST(Terminal, OnlyAWindowOfAtLeast80x25Fits) {
             "HUEFORGE needs at least 80x25; this window is 80x24. Enlarge it, or press Ctrl+C.");
 }
 
+// On the way out the terminal may have stopped reading (a frozen link): the write gives up at its
+// deadline, and the terminal, shared with the shell, is left blocking as it was.
+TEST(Terminal, LimitedWritesGiveUpOnATerminalThatStopsReading) {
+  PtyRun run(25, 80);
+  Start(run, [](int reportFd) {
+    ResetScreen(25);
+    TerminalStart();
+    TerminalLimitWrites(300);
+    const bool written = TerminalWriteAll(std::string(1 << 20, 'x'));
+    const bool blocking = (::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) == 0;
+    WriteLine(reportFd, std::string(written ? "written" : "gave up") +
+                            (blocking ? ", blocking" : ", non-blocking"));
+    TerminalReleaseFromSignal();
+    return 0;
+  });
+  EXPECT_EQ(ReadReport(run), "gave up, blocking");
+  EXPECT_EQ(Finish(run), 0);
+}
+
 int g_reportFd = -1;
 
 // The program's end number goes to the test instead of the error report.
