@@ -318,7 +318,7 @@ void PtySession::FeedTerminal(std::string_view bytes) { EmulatorFeed(*term_, byt
 
 // Reads whatever the program wrote within the time given; true when it wrote something.
 bool PtySession::Pump(int timeoutMs) {
-  pollfd fd{master_, POLLIN, 0};
+  pollfd fd{reading_ ? master_ : -1, POLLIN, 0};
   if (poll(&fd, 1, timeoutMs) <= 0 || (fd.revents & POLLIN) == 0) return false;
   char buffer[8192];
   const ssize_t n = read(master_, buffer, sizeof buffer);
@@ -439,7 +439,7 @@ std::string PtySession::ReadReport(int limitMs) {
   std::string line;
   const long long end = WaitEnd(limitMs);
   while (NowMs() < end) {
-    pollfd fds[2] = {{reports_, POLLIN, 0}, {master_, POLLIN, 0}};
+    pollfd fds[2] = {{reports_, POLLIN, 0}, {reading_ ? master_ : -1, POLLIN, 0}};
     if (poll(fds, 2, 20) <= 0) continue;
     if ((fds[1].revents & POLLIN) != 0) Pump(0);
     if ((fds[0].revents & (POLLIN | POLLHUP)) != 0 && !ReadReportByte(line)) return line;

@@ -96,6 +96,9 @@ class PtySession {
   bool EndsUnread(int withinMs);
   // The line drops: the terminal's far end closes, as when a connection is lost.
   void HangUp();
+  // From now on nothing the program writes is read, as when a link freezes: it stays queued in
+  // the terminal until the program ends.
+  void StopReading() { reading_ = false; }
   // The process group the terminal takes keys from (under a job-control shell: the program's
   // while it runs in the foreground, the shell's while it is stopped or in the background).
   pid_t ForegroundGroup() const;
@@ -153,6 +156,7 @@ class PtySession {
   int rows_ = 0;
   long long deadline_ = 0;
   bool ownsWorkDir_ = false;
+  bool reading_ = true;
   std::string workDir_;
   std::string output_;
   termios startSettings_{};

@@ -356,8 +356,8 @@ TEST(Terminal, OnlyAWindowOfAtLeast80x25Fits) {
 // On the way out the terminal may have stopped reading (a frozen link): the write gives up at its
 // deadline, and the terminal, shared with the shell, is left blocking as it was.
 TEST(Terminal, LimitedWritesGiveUpOnATerminalThatStopsReading) {
-  PtyRun run(25, 80);
-  Start(run, [](int reportFd) {
+  PtySession s;
+  ASSERT_TRUE(s.Start(UnderShell([](int reportFd) {
     ResetScreen(25);
     TerminalStart();
     TerminalLimitWrites(300);
@@ -367,9 +367,10 @@ TEST(Terminal, LimitedWritesGiveUpOnATerminalThatStopsReading) {
                             (blocking ? ", blocking" : ", non-blocking"));
     TerminalReleaseFromSignal();
     return 0;
-  });
-  EXPECT_EQ(ReadReport(run), "gave up, blocking");
-  EXPECT_EQ(Finish(run), 0);
+  })));
+  s.StopReading();
+  EXPECT_EQ(s.ReadReport(), "gave up, blocking");
+  EXPECT_EQ(ExitCode(s), 0);
 }
 
 int g_reportFd = -1;
