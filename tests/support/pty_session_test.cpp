@@ -103,6 +103,16 @@ TEST(PtyRun, SizeDirectoryAndEnvironmentAreFixed) {
   EXPECT_EQ(s.RowText(3), "xterm-256color C.UTF-8 UTC");
 }
 
+TEST(PtyRun, EnvironmentEntriesAddToOrReplaceTheFixedOnes) {
+  PtyOptions options = Shell("echo \"$TERM $LANG $EXTRA\"; env | grep -c '^LANG='");
+  options.env = {"LANG=C", "EXTRA=1"};
+  PtySession s;
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitExit().exited);
+  EXPECT_EQ(s.RowText(1), "xterm-256color C 1");
+  EXPECT_EQ(s.RowText(2), "1");
+}
+
 TEST(PtyRun, ExitStatusAndSignalAreReported) {
   {
     PtySession s;
