@@ -10,7 +10,6 @@
 #include "app/exit_banner.h"
 #include "app/main_menu.h"
 #include "config/config_file.h"
-#include "config/config_file_name.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "errors/error_report.h"
@@ -65,7 +64,7 @@ int RunProgram() {
   Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);
   BuildDateTextsNow();
   MainMenu();
-  Run.ConfigFileName = kDefaultConfigFileName;
+  Run.ConfigFileName = "PAVIX.COL";
   TestConfigFile(Run.ConfigFileName);
   ReadConfigFile();
   CommandLoop();

@@ -5,13 +5,10 @@
 
 #include "textscreen/cp437.h"
 #include "textscreen/cp437_narrow.h"
+#include "textscreen/presenter.h"
 #include "textscreen/sgr.h"
 
 namespace {
-
-constexpr std::uint8_t kFullBlock = 0xDB;
-
-bool IsBlank(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
 
 // What the terminal shows of a narrow line-drawing character.
 char32_t NarrowShown(std::uint8_t ch) {
@@ -27,7 +24,7 @@ char32_t NarrowShown(std::uint8_t ch) {
 
 // The shown cell with what the eye cannot see there taken from the wanted one.
 ShownCell Visible(ShownCell got, const ShownCell& want, std::uint8_t ch, ShownStyle style) {
-  if (IsBlank(ch)) {
+  if (IsBlankChar(ch)) {
     got.fg = want.fg;
     got.fgRgb = want.fgRgb;
     got.blink = want.blink;
