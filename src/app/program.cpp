@@ -12,6 +12,7 @@
 #include "app/command_loop.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
+#include "app/free_memory.h"
 #include "app/main_menu.h"
 #include "app/picture_formats.h"
 #include "app/render_command.h"
@@ -21,6 +22,7 @@
 #include "config/save_prompt.h"
 #include "errors/error_report.h"
 #include "picker/picker.h"
+#include "screens/screens.h"
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
@@ -45,10 +47,15 @@ bool StartConsole() {
   return true;
 }
 
-void SeedRandom() {
+// The terminal's keys, the date of the start, the allocator's free memory and chance seeded
+// from the clock.
+ScreenInputs ProgramInputs() {
+  ScreenInputs inputs{
+      .keys = TerminalKeys(), .dateText = DateTextNow(), .freeBytes = AllocatorFreeBytes};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  Run.Random.seed(static_cast<std::uint32_t>(
+  inputs.random.seed(static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  return inputs;
 }
 
 void EndOfRun() {
@@ -58,15 +65,6 @@ void EndOfRun() {
   ConsoleRelease();
   ExitBanner();
   ShowCursor();
-}
-
-// What the mock-ups show of the run beyond the colours: the editor's mode, the sample numbers,
-// the height, the date and time.
-void PrepareRunValues(int rows) {
-  Run.InsertModeText = "Insert  ";
-  SeedRandom();
-  Run.ScreenRows = rows;
-  BuildDateTextsNow();
 }
 
 // The colour file of the run: FILE, else PAVIX.COL, read as the start-up reads it.
@@ -82,11 +80,11 @@ int Interactive(const CommandLine& line) {
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
-  PrepareRunValues(std::min(ConsoleLastRow() + 1, kMaxScreenRows));
+  ScreenInputs inputs = ProgramInputs();
   MainMenu();
   ReadStartFile(line);
-  CommandLoop();
-  SavePrompt();
+  CommandLoop(inputs);
+  SavePrompt(inputs.keys);
   EndOfRun();
   return 0;
 }
@@ -117,8 +115,7 @@ int Render(const CommandLine& line) {
   SetColorPalette(line.palette.value_or(PaletteFromEnvironment()));
   ResetConsole(line.rows - 1);
   ResetScreen(line.rows);
-  PrepareRunValues(line.rows);
-  DrawNamedScreen(line.screen);
+  DrawNamedScreen(line.screen, ProgramInputs());
   return WriteOut(Picture(Screen, line.format));
 }
 

@@ -23,9 +23,9 @@ constexpr std::array<NamedScreen, 6> kColorScreens{{
 
 }  // namespace
 
-void DrawNamedScreen(std::string_view name) {
+void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs) {
   // Every colour screen opens over the menu, which shows only where a screen leaves it.
   MainMenu();
   for (const NamedScreen& s : kColorScreens)
-    if (s.name == name) DrawScreenPicture(s.screen);
+    if (s.name == name) DrawScreenPicture(s.screen, inputs);
 }

@@ -2,6 +2,8 @@
 // --render: a screen of the program drawn as the interactive program draws it.
 #include <string_view>
 
+#include "screens/screens.h"
+
 // Draws the named screen (one of PictureScreenNames) on the in-memory screen, which the caller
-// has set up with the run's values at the picture's rows.
-void DrawNamedScreen(std::string_view name);
+// has set up at the picture's rows, as the menu opens it with these inputs (their keys unused).
+void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs);

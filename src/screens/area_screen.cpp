@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "config/run_state.h"
-#include "screens/screen_picture.h"
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 
 // clang-format off
@@ -133,6 +132,8 @@ constexpr ScreenTable kAreaScreen{
 
 }  // namespace
 
-void AreaScreen() { FieldEditLoop(kAreaScreen); }
+const ScreenTable& AreaScreenTable = kAreaScreen;
 
-const ScreenTable& AreaScreenTable() { return kAreaScreen; }
+std::optional<KeyEvent> AreaScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kAreaScreen, inputs);
+}

@@ -1,8 +1,8 @@
 #include <array>
 
 #include "screens/message_screen.h"
-#include "screens/screen_picture.h"
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 
 namespace {
@@ -42,6 +42,8 @@ constexpr ScreenTable kBoxesScreen{
 
 }  // namespace
 
-void BoxesScreen() { FieldEditLoop(kBoxesScreen); }
+const ScreenTable& BoxesScreenTable = kBoxesScreen;
 
-const ScreenTable& BoxesScreenTable() { return kBoxesScreen; }
+std::optional<KeyEvent> BoxesScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kBoxesScreen, inputs);
+}

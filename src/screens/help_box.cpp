@@ -1,7 +1,5 @@
 #include <array>
 
-#include "config/run_state.h"
-#include "screens/screen_picture.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/keys.h"
@@ -38,17 +36,15 @@ constexpr std::array<DrawStep, 10> kHelpSteps{{
 }};
 // clang-format on
 
-constexpr ScreenTable kHelp{.fields = {}, .steps = kHelpSteps};
-
 }  // namespace
 
-const ScreenTable& HelpBoxTable() { return kHelp; }
-
-void HelpBox() {
+std::optional<KeyEvent> HelpBox(const KeyInput& keys) {
+  static constexpr ScreenTable kHelp{.fields = {}, .steps = kHelpSteps};
   SaveScreen(2);
   DrawSteps(kHelp);
-  Run.CurrentKey = ReadKeyEvent();
+  const std::optional<KeyEvent> closing = keys.nextKey();
   RestoreScreen(2);
   DisposeScreen(2);
   HideCursor();
+  return closing;
 }

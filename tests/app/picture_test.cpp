@@ -32,14 +32,14 @@ void FreshRun(int rows) {
   ResetEditingState();
   ResetColorConfig();
   for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
-  Run.ScreenRows = rows;
-  Run.Random.seed(7);
   HideCursor();
 }
 
 ScreenState PictureScreen(std::string_view screen, int rows) {
   FreshRun(rows);
-  DrawNamedScreen(screen);
+  ScreenInputs inputs;
+  inputs.freeBytes = [] { return std::size_t{123456}; };
+  DrawNamedScreen(screen, inputs);
   return Screen;
 }
 

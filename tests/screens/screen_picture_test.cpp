@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "screens/screen_fixture.h"
-#include "screens/screens.h"
 
 namespace {
+
+using ScreenRun = std::optional<KeyEvent> (*)(ScreenInputs&);
 
 struct PictureCase {
   const char* name;
   PictureScreen screen;
-  void (*open)();              // the screen as the menu opens it
-  std::vector<KeyEvent> keys;  // the keys read before the one the picture shows the wait for
+  ScreenRun open;              // the screen as the menu opens it
+  std::vector<KeyEvent> keys;  // the keys read before the wait the picture shows
 };
 
 const PictureCase kCases[] = {
@@ -27,28 +28,27 @@ const PictureCase kCases[] = {
     {"help over the message screen", PictureScreen::Help, MessageScreen, {Keys::F1}},
 };
 
-// The screen beneath, the run's chance and the keys as the interactive program has them.
-void Prepare(int rows, const std::vector<KeyEvent>& keys) {
+// The screen beneath and the inputs' chance as the interactive program has them.
+void Prepare(int rows) {
   ResetScreenRun(rows);
-  ::Run.Random.seed(7);
+  Inputs.random.seed(7);
   DrawPatternScreen();
-  Keyboard.scripted = true;
-  Keyboard.keys.assign(keys.begin(), keys.end());
 }
 
 TEST(ScreenPictureTest, EachScreenIsDrawnAsItsKeyLoopShowsIt) {
   for (const PictureCase& c : kCases)
     for (int rows : {25, 50}) {
       SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(rows));
-      Prepare(rows, c.keys);
-      EXPECT_THROW(c.open(), KeyScriptExhausted);
+      Prepare(rows);
+      Script.keys.assign(c.keys.begin(), c.keys.end());
+      EXPECT_EQ(c.open(Inputs), std::nullopt);
+      ASSERT_TRUE(Script.ShowScreenAtEnd());
       const ScreenState shown = Screen;
-      Prepare(rows, {});
-      DrawScreenPicture(c.screen);
+      Prepare(rows);
+      DrawScreenPicture(c.screen, Inputs);
       EXPECT_TRUE(Screen.cells == shown.cells);
       EXPECT_EQ(Screen.rows, rows);
     }
-  ResetHeapProbe();
 }
 
 }  // namespace
