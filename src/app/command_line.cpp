@@ -222,8 +222,9 @@ std::string UsageText() {
       "--check takes one or more FILEs; --print and --render read FILE, else PAVIX.COL.\n\n"
       "Menu keys: M E A F B open a colour screen, L loads a colour file, F1 help, Q quits\n"
       "  (and asks whether to save).\n"
-      "Colour screens: Up/Down foreground, Right/Left background, B blink, Space next field,\n"
-      "  F1 help, Esc back to the menu.\n\n"
+      "Colour screens: Up/Down foreground, Right/Left background, B blink, Space or Tab next\n"
+      "  field, Shift+Tab previous field, D default colour, U undo, R redo, P palette, F1 help,\n"
+      "  Esc back to the menu; a click picks the field of a cell, the wheel is Up/Down.\n\n"
       "Exit status: 0 done; 1 something to report (--check) or no terminal; 2 a wrong command\n"
       "line or a file that cannot be read; otherwise the error number of the report.\n"
       "The manual: man hueforge\n";
