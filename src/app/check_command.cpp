@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <vector>
 
 #include "config/color_table.h"
 #include "config/config_file.h"
@@ -18,27 +17,19 @@
 
 namespace {
 
-struct KeySeen {
-  Slot slot;
-  std::string lineSeen;  // the line as the key's test saw it
-  ColorValue value;
-};
-
 // What the check has learnt of one file so far.
 struct FileCheck {
   std::string name;
   std::string report;
-  int lineNumber = 0;
-  std::string lineText;
-  std::vector<KeySeen> keys;  // found in the current line, in the order they were tested
-  std::array<int, kSlotCount> setOnLine{};
+  std::array<std::size_t, kSlotCount> setOnLine{};  // 0: not set yet
 };
 
 std::string Key(Slot slot) { return std::string(InfoOf(slot).key); }
 std::string Number(long long n) { return IntToText(n); }
 
-void Say(FileCheck& check, std::string_view message) {
-  check.report += check.name + ":" + Number(check.lineNumber) + ": " + std::string(message) + "\n";
+void Say(FileCheck& check, std::size_t line, std::string_view message) {
+  check.report +=
+      check.name + ":" + Number(static_cast<long long>(line)) + ": " + std::string(message) + "\n";
 }
 
 void Note(FileCheck& check, std::string_view message) {
@@ -49,89 +40,81 @@ bool IsBlankLine(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-// The text after the key in the line as written, without the blanks around it.
-std::string WrittenValue(std::string_view lineSeen, Slot slot) {
-  const std::size_t at = lineSeen.find(InfoOf(slot).key);
-  if (at == std::string_view::npos) return {};
-  std::string_view rest = lineSeen.substr(at + InfoOf(slot).key.size());
-  const std::size_t first = rest.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  rest = rest.substr(first, rest.find_last_not_of(' ') - first + 1);
-  return std::string(rest);
+// Where the reader finds the key in a line: its search text, with the blank of a key that
+// starts a longer one.
+std::size_t KeyPosition(std::string_view text, Slot slot) {
+  const SlotInfo& info = InfoOf(slot);
+  return info.searchWithBlank ? text.find(std::string(info.key) + " ") : text.find(info.key);
 }
 
-// Why a key's value is not the one written; empty when it is.
-std::string ValueProblem(const KeySeen& k) {
-  const std::string key = Key(k.slot);
-  const std::string stripped = StripChar('A', ' ', k.lineSeen);
-  const std::string gets = "; it gets " + Number(k.value);
-  if (!stripped.starts_with(key)) return "text before " + key + gets;
-  const std::string rest = stripped.substr(key.size());
-  const std::string written = WrittenValue(k.lineSeen, k.slot);
-  const std::optional<std::int64_t> number = ParseInteger(rest);
-  if (rest.empty()) return key + " has no value" + gets;
-  if (!number) return key + ": the value '" + written + "' cannot be read" + gets;
-  if ((*number & 0xFFFF) == 0) return key + ": a value of 0 means not set" + gets;
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// Why the slot did not get the value written after its key; empty when it did.
+std::string ValueProblem(std::string_view text, const SlotSetting& set) {
+  const std::string key = Key(set.slot);
+  const std::size_t at = KeyPosition(text, set.slot);
+  // An earlier key's value rule took the blanks out of the line, and only that joined this key.
+  const std::string gets = "; it gets " + Number(set.value);
+  if (at == std::string_view::npos) return key + " is found only in the line without blanks" + gets;
+  const std::string written = Trimmed(text.substr(at + key.size()));
+  const std::optional<std::int64_t> number = ParseInteger(StripChar('A', ' ', written));
+  if (set.fallback) {
+    if (!Trimmed(text.substr(0, at)).empty()) return "text before " + key + gets;
+    if (written.empty()) return key + " has no value" + gets;
+    if (number) return key + ": a value of 0 means not set" + gets;
+    return key + ": the value '" + written + "' cannot be read" + gets;
+  }
   if (written.find(' ') != std::string::npos)
     return key + ": the blanks in '" + written + "' are dropped" + gets;
-  if (*number < 0 || *number > 255) {
-    std::string message = key + ": the value " + written + " is outside 0 to 255";
-    return *number == k.value ? message : message + "; it is kept as " + Number(k.value);
+  if (number && (*number < 0 || *number > 255)) {
+    const std::string message = key + ": the value " + written + " is outside 0 to 255";
+    return *number == set.value ? message : message + "; it is kept as " + Number(set.value);
   }
   return {};
 }
 
-void ReportKey(FileCheck& check, const KeySeen& k) {
-  if (const std::string problem = ValueProblem(k); !problem.empty()) Say(check, problem);
-  int& earlier = check.setOnLine[k.slot];
+void ReportSetting(FileCheck& check, const LineFacts& facts, const SlotSetting& set) {
+  if (const std::string problem = ValueProblem(facts.text, set); !problem.empty())
+    Say(check, facts.number, problem);
+  std::size_t& earlier = check.setOnLine[set.slot];
   if (earlier != 0)
-    Say(check, Key(k.slot) + " is set again (line " + Number(earlier) + " set it before); " +
-                   "this line wins");
-  earlier = check.lineNumber;
-}
-
-bool WrittenIn(std::string_view text, Slot slot) {
-  const SlotInfo& info = InfoOf(slot);
-  return info.searchWithBlank ? text.find(std::string(info.key) + " ") != std::string_view::npos
-                              : text.find(info.key) != std::string_view::npos;
+    Say(check, facts.number,
+        Key(set.slot) + " is set again (line " + Number(static_cast<long long>(earlier)) +
+            " set it before); this line wins");
+  earlier = facts.number;
 }
 
 // Keys written in the line that no test found, because an earlier key's value took them in.
-void ReportKeysNotRead(FileCheck& check) {
+void ReportKeysNotRead(FileCheck& check, const LineFacts& facts) {
+  const auto first = facts.settings.begin();
+  const auto end = first + static_cast<std::ptrdiff_t>(facts.settingCount);
   for (int s = 0; s < kSlotCount; ++s) {
     const auto slot = static_cast<Slot>(s);
-    if (!WrittenIn(check.lineText, slot)) continue;
-    const bool tested = std::any_of(check.keys.begin(), check.keys.end(),
-                                    [slot](const KeySeen& k) { return k.slot == slot; });
-    if (!tested)
-      Say(check,
-          Key(slot) + " is not read: it is part of the value of " + Key(check.keys.front().slot));
+    if (KeyPosition(facts.text, slot) == std::string_view::npos) continue;
+    if (std::none_of(first, end, [slot](const SlotSetting& set) { return set.slot == slot; }))
+      Say(check, facts.number,
+          Key(slot) + " is not read: it is part of the value of " + Key(first->slot));
   }
 }
 
-void FinishLine(FileCheck& check) {
-  if (check.lineNumber == 0) return;
-  if (check.keys.empty()) {
-    if (!IsBlankLine(check.lineText) && !check.lineText.starts_with(";"))
-      Say(check, "no known key; the line changes nothing");
+void OnLine(const LineFacts& facts, void* context) {
+  auto& check = *static_cast<FileCheck*>(context);
+  if (facts.comment) return;
+  const bool commentRead = facts.text.starts_with(";");
+  if (facts.settingCount == 0) {
+    if (!IsBlankLine(facts.text) && !commentRead)
+      Say(check, facts.number, "no known key; the line changes nothing");
     return;
   }
-  if (check.lineText.starts_with(";"))
-    Say(check, "a comment line, read for its keys because it is the last line");
-  for (const KeySeen& k : check.keys) ReportKey(check, k);
-  ReportKeysNotRead(check);
-  check.keys.clear();
-}
-
-void OnLine(void* context, int number, std::string_view text) {
-  auto& check = *static_cast<FileCheck*>(context);
-  FinishLine(check);
-  check.lineNumber = number;
-  check.lineText = std::string(text);
-}
-
-void OnKey(void* context, Slot slot, std::string_view lineSeen, ColorValue value) {
-  static_cast<FileCheck*>(context)->keys.push_back({slot, std::string(lineSeen), value});
+  if (commentRead)
+    Say(check, facts.number, "a comment line, read for its keys because it is the last line");
+  for (std::size_t i = 0; i < facts.settingCount; ++i)
+    ReportSetting(check, facts, facts.settings[i]);
+  ReportKeysNotRead(check, facts);
 }
 
 void ReportMissingKeys(FileCheck& check) {
@@ -184,8 +167,7 @@ int CheckFile(const std::string& name, std::string& out) {
     return kCheckUnreadableStatus;
   }
   ResetColorConfig();
-  ReadConfigPathWatched(name, {.context = &check, .line = OnLine, .key = OnKey});
-  FinishLine(check);
+  ReadConfigPathObserved(name, {.onLine = OnLine, .context = &check});
   ReportMissingKeys(check);
   ReportBytes(check, bytes);
   out += check.report;

@@ -41,29 +41,57 @@ bool IsComment(const ConfigLine& line) { return line.length > 0 && line.text[0] 
 ConfigStream Stream;
 ConfigLine Line;
 
-void ReadOpenFile(const std::string& name, const ConfigReadWatch* watch) {
+// The observed read keeps a copy of each line, since the value rule changes the line in place.
+struct Observation {
+  const ReadObserver* observer = nullptr;
+  LineFacts facts;
+  ConfigLine copy;
+  std::size_t number = 0;
+};
+
+void ReadLine(Observation& seen) {
+  ReadConfigLine(Stream, Line);
+  if (seen.observer == nullptr) return;
+  seen.facts = LineFacts{};
+  seen.copy = Line;
+  seen.facts.text = TextOf(seen.copy);
+}
+
+void Tell(Observation& seen, bool comment) {
+  if (seen.observer == nullptr) return;
+  seen.facts.number = ++seen.number;
+  seen.facts.comment = comment;
+  seen.observer->onLine(seen.facts, seen.observer->context);
+}
+
+void ReadOpenFile(const std::string& name, const ReadObserver* observer) {
   OpenConfigStream(Stream, name.c_str());
-  int number = 0;
+  Observation seen;
+  seen.observer = observer;
   while (!ConfigStreamAtEnd(Stream)) {
-    ReadConfigLine(Stream, Line);
-    ++number;
+    ReadLine(seen);
     while (IsComment(Line) && !ConfigStreamAtEnd(Stream)) {
-      ReadConfigLine(Stream, Line);
-      ++number;
+      Tell(seen, true);
+      ReadLine(seen);
     }
-    if (watch != nullptr) watch->line(watch->context, number, TextOf(Line));
-    ExamineConfigLine(Line, watch);
+    ExamineConfigLine(Line, observer != nullptr ? &seen.facts : nullptr);
+    Tell(seen, false);
   }
   SyncAllPairs();
   CloseConfigStream(Stream);
 }
 
-void ReadPath(std::string_view path, const ConfigReadWatch* watch) {
+void ReadPath(std::string_view path, const ReadObserver* observer) {
   if (Run.ConfigFileExists)
-    ReadOpenFile(std::string(path), watch);
+    ReadOpenFile(std::string(path), observer);
   else
     ApplyDefaultsForMissingFile();
   ApplyZeroFixUps();
+}
+
+void Record(LineFacts* facts, Slot slot, bool fallback) {
+  if (facts != nullptr)
+    facts->settings[facts->settingCount++] = SlotSetting{slot, ValueOf(slot), fallback};
 }
 
 }  // namespace
@@ -90,11 +118,11 @@ void TestConfigPath(std::string_view path) {
 
 void ReadConfigPath(std::string_view path) { ReadPath(path, nullptr); }
 
-void ReadConfigPathWatched(std::string_view path, const ConfigReadWatch& watch) {
-  ReadPath(path, &watch);
+void ReadConfigPathObserved(std::string_view path, const ReadObserver& observer) {
+  ReadPath(path, &observer);
 }
 
-void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback) {
+bool ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback) {
   char* text = line.text.data();
   std::size_t length = static_cast<std::size_t>(std::remove(text, text + line.length, ' ') - text);
   const std::size_t dropped = std::min(dropCount, length);
@@ -103,18 +131,17 @@ void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorVal
   const std::int64_t number = TextToInt(std::string_view(text, line.length));
   const auto value = static_cast<ColorValue>(static_cast<std::uint16_t>(number & 0xFFFF));
   ValueOf(slot) = value != 0 ? value : fallback;
+  return value == 0;
 }
 
-void ExamineConfigLine(ConfigLine& line, const ConfigReadWatch* watch) {
+void ExamineConfigLine(ConfigLine& line, LineFacts* facts) {
   const auto& tests = KeyTests();
   std::uint64_t pending = KeysInLine(line);
   for (std::size_t i = 0; i < tests.size() && pending != 0; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     if ((pending & bit) == 0) continue;
     const KeyTest& t = tests[i];
-    const std::string seen = watch != nullptr ? std::string(TextOf(line)) : std::string();
-    ParseSlotValue(line, t.key.size(), t.slot, InfoOf(t.slot).fallback);
-    if (watch != nullptr) watch->key(watch->context, t.slot, seen, ValueOf(t.slot));
+    Record(facts, t.slot, ParseSlotValue(line, t.key.size(), t.slot, InfoOf(t.slot).fallback));
     // The later tests see the changed line.
     pending = KeysInLine(line) & ~((bit << 1) - 1);
   }

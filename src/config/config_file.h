@@ -1,5 +1,6 @@
 #pragma once
 // Reading a colour file into the colour table.
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -14,21 +15,33 @@ void ReadConfigFile();
 void TestConfigPath(std::string_view path);
 void ReadConfigPath(std::string_view path);
 
-// What a read sees, for a check of the file: each line as it is examined (numbered from 1, the
-// comment lines skipped before it counted), then each key found in it with the line as that
-// key's test saw it and the value the slot got.
-struct ConfigReadWatch {
-  void* context = nullptr;
-  void (*line)(void* context, int number, std::string_view text) = nullptr;
-  void (*key)(void* context, Slot slot, std::string_view lineSeen, ColorValue value) = nullptr;
+// What the reader did with one line, for a caller that reports on a file line by line.
+struct SlotSetting {
+  Slot slot;
+  ColorValue value;
+  bool fallback;  // the value was unreadable or 0, so the slot took its reader fallback
 };
-// ReadConfigPath telling the watch what it sees.
-void ReadConfigPathWatched(std::string_view path, const ConfigReadWatch& watch);
+struct LineFacts {
+  std::size_t number = 0;  // from 1; every line end counts, a skipped comment's too
+  std::string_view text;   // the line as read, before the value rule changed it
+  bool comment = false;    // skipped as a comment: no key was looked for
+  std::array<SlotSetting, kSlotCount> settings{};  // in the order the keys were tested
+  std::size_t settingCount = 0;
+};
+// Called once per line of the file, in order, while the table is filled as by ReadConfigPath.
+using LineObserver = void (*)(const LineFacts& facts, void* context);
+struct ReadObserver {
+  LineObserver onLine = nullptr;
+  void* context = nullptr;
+};
+// ReadConfigPath, telling the observer about every line (nothing when the file does not exist).
+void ReadConfigPathObserved(std::string_view path, const ReadObserver& observer);
 
 // The value rule for a key found in the line: the line loses every blank and its first
 // dropCount characters, and what is left is the slot's number (fallback when it gives 0).
-void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback);
-// Runs every key test of the read order over one line.
-void ExamineConfigLine(ConfigLine& line, const ConfigReadWatch* watch = nullptr);
+// True when the fallback was taken.
+bool ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback);
+// Runs every key test of the read order over one line; facts, when given, receive the slots set.
+void ExamineConfigLine(ConfigLine& line, LineFacts* facts = nullptr);
 // Every slot that is 0 takes its default.
 void ApplyZeroFixUps();
