@@ -11,7 +11,6 @@
 #include "app/free_memory.h"
 #include "app/main_menu.h"
 #include "config/config_file.h"
-#include "config/config_file_name.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "errors/error_report.h"
@@ -69,7 +68,7 @@ int RunProgram() {
   HideCursor();
   ScreenInputs inputs = ProgramInputs();
   MainMenu();
-  Run.ConfigFileName = kDefaultConfigFileName;
+  Run.ConfigFileName = "PAVIX.COL";
   TestConfigFile(Run.ConfigFileName);
   ReadConfigFile();
   CommandLoop(inputs);

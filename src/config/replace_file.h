@@ -1,7 +1,6 @@
 #pragma once
 // Replacing a file so that it is never lost: the new text goes to a new file beside the old
 // one, is flushed to disk and only then renamed over the old name.
-// Internal header: only src/config and its tests include it.
 #include <string>
 #include <string_view>
 

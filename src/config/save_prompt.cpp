@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "config/color_table.h"
-#include "config/config_file_name.h"
 #include "config/run_state.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
@@ -107,7 +106,7 @@ std::string AdjustedFileName(std::string name) {
   const std::size_t slash = name.rfind('/');
   if (slash != std::string::npos && !DirExists(FileNameText(name.substr(0, slash + 1))))
     name.erase(0, slash + 1);
-  return name.empty() ? std::string(kDefaultConfigFileName) : name;
+  return name.empty() ? std::string("PAVIX.COL") : name;
 }
 
 void SavePrompt(const KeyInput& keys) {

@@ -10,5 +10,5 @@ void SavePrompt(const KeyInput& keys);
 // True when the text names an existing directory; one final "/" is ignored.
 bool DirExists(std::string directory);
 // The name as the entry leaves it: no blanks, no directory part that does not exist, and
-// the default name for nothing at all.
+// "PAVIX.COL" for nothing at all.
 std::string AdjustedFileName(std::string name);

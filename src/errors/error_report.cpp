@@ -22,8 +22,6 @@
 
 namespace {
 
-// Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
-// range check; anything else is an unhandled exception.
 using namespace ErrorNumbers;
 
 // The terminal given back and the report, written within this time in all or left unwritten:
@@ -47,6 +45,8 @@ void BlockBreakSignals() {
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
+// Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
+// range check; anything else is an unhandled exception.
 int NumberOfUncaughtException() {
   try {
     if (const std::exception_ptr current = std::current_exception())

@@ -18,10 +18,10 @@
 // milliseconds, as for every curses program; over a slow link it must be longer).
 inline constexpr std::int64_t kEscapeWaitMs = 25;
 inline constexpr std::int64_t kLongestEscapeWaitMs = 10000;
-// Any longer sequence not finished this long after its first byte is dropped. It is longer
-// than the ESC wait so that a sequence cut in two by the network does not become stray keys;
-// it counts from the first byte so that a reply string cut short cannot swallow the typing
-// that follows it.
+// Any longer sequence not finished this long after its first byte is dropped (or four times
+// the ESC wait, when that is longer). It is longer than the ESC wait so that a sequence cut in
+// two by the network does not become stray keys; it counts from the first byte so that a reply
+// string cut short cannot swallow the typing that follows it.
 inline constexpr std::int64_t kSequenceWaitMs = 100;
 
 // Ctrl-Break is an item of its own: it never reaches the program as a key.
