@@ -17,14 +17,6 @@
 
 namespace fs = std::filesystem;
 
-void ResetProgramState() {
-  ResetColorConfig();
-  ResetRunState();
-  ResetKeyboard();
-  ResetScreen(25);
-  ResetConsole(24);
-}
-
 void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

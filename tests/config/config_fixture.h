@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-void ResetProgramState();
+#include "program_state.h"
+
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);
 // Names in a directory, sorted.

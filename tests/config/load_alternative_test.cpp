@@ -11,6 +11,7 @@
 #include "config/color_table.h"
 #include "config/run_state.h"
 #include "picker/picker.h"
+#include "program_state.h"
 #include "textscreen/console.h"
 #include "textscreen/key_script.h"
 #include "textscreen/keys.h"
@@ -38,14 +39,10 @@ class LoadAlternativeTest : public testing::Test {
   }
 
   void Start(int rows) {
-    ResetRunState();
-    ResetConsole(rows - 1);
-    ResetScreen(rows);
-    ResetKeyboard();
+    ResetProgramState(rows);
+    ApplyAllDefaults();
     script_ = KeyScript{};
     InitPicker();
-    ResetColorConfig();
-    for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
     SetSlot(color_popframe, 0x4E);
     SetSlot(color_poptext, 0x2F);
     SetSlot(color_msgquote, 99);

@@ -181,6 +181,18 @@ TEST_F(SavePromptTest, BackspaceGivesTheFieldBackAndACursorAfterTheName) {
   EXPECT_EQ(ReadCursor().column, 66);
 }
 
+// Keys that end before the answer or before the name is finished write nothing.
+TEST_F(SavePromptTest, KeysEndingInThePromptWriteNothing) {
+  for (const std::vector<KeyEvent>& keys :
+       {std::vector<KeyEvent>{}, std::vector<KeyEvent>{Letter('x')}, kYes, kYes + Typed("ab")}) {
+    TearDown();
+    SetUp();
+    const std::string before = ListDirectory(".");
+    PromptUntilKeysRunOut(keys);
+    EXPECT_EQ(ListDirectory("."), before);
+  }
+}
+
 TEST_F(SavePromptTest, DirExistsIgnoresOneFinalSlash) {
   fs::create_directories("outer/inner");
   WriteBytes("file.col", "x");
