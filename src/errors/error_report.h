@@ -4,6 +4,7 @@
 // and the process exits with the error number's low eight bits.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Installed first at start-up: signal and fault handlers, the terminal's fatal hook.
 void InstallErrorReport();
@@ -11,6 +12,9 @@ void InstallErrorReport();
 // A file that an abnormal end removes before the report (a half-written new file that would
 // otherwise be left beside the one it was to replace); nullptr forgets it.
 void RemoveOnAbnormalEnd(const char* path);
+
+// A line written to standard error after the report, should the program end through it.
+void SetReportNote(std::string_view line);
 
 // Ends the program through the report. address 0 means there is none.
 [[noreturn]] void EndWithError(int number, std::uint32_t address = 0);
