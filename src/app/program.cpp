@@ -40,13 +40,22 @@ void SeedRandom() {
       std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
-void EndOfRun() {
+void EndOfRun(const SaveOutcome& outcome) {
   SetTextColor(15);
   SetTextBackground(0);
   ClearScreen();
   TerminalRelease();
-  ExitBanner();
+  ExitBanner(SaveNotice(outcome));
   ShowCursor();
+}
+
+// Esc at the save question goes back to the menu; the loop asks again on the next Q.
+SaveOutcome CommandsUntilQuit() {
+  for (;;) {
+    CommandLoop();
+    SaveOutcome outcome = SavePrompt();
+    if (outcome.end != SaveEnd::Cancelled) return outcome;
+  }
 }
 
 }  // namespace
@@ -62,11 +71,9 @@ int RunProgram() {
   Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);
   BuildDateTextsNow();
   MainMenu();
-  Run.ConfigFileName = "PAVIX.COL";
+  OfferForSave("PAVIX.COL", "PAVIX.COL");
   TestConfigFile(Run.ConfigFileName);
   ReadConfigFile();
-  CommandLoop();
-  SavePrompt();
-  EndOfRun();
+  EndOfRun(CommandsUntilQuit());
   return 0;
 }

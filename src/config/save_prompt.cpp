@@ -3,22 +3,35 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
+#include <vector>
 
 #include "config/color_table.h"
 #include "config/run_state.h"
+#include "errors/error_report.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
 
+SaveOffer Offered;
+
 namespace {
 
 constexpr int kFieldColumn = 28;
 constexpr int kFieldRow = 17;
+constexpr int kFieldWidth = kFileNameLimit;
 constexpr char kFieldShade = '\xB1';
+constexpr char kMoreOnTheLeft = '\x11';
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 constexpr char kBackspace = 8;
+constexpr int kMenuSlot = 3;
+constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
+constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
+
+// Every key the prompt reads comes through here.
+KeyEvent NextKey() { return ReadKeyEvent(); }
 
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 
@@ -38,27 +51,52 @@ void UseConsoleColors(ColorPair pair) {
   SetTextBackground(pair.bg);
 }
 
+// A text that does not fit shows its end after a mark.
+std::string Fit(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  return kMoreOnTheLeft + std::string(text.substr(text.size() - (width - 1)));
+}
+
 void DrawEmptyField() {
   UseConsoleColors(PairFromValue(ValueOf(color_entry)));
-  WriteConsoleAt(kFieldColumn, kFieldRow, std::string(kFileNameLimit, kFieldShade));
+  WriteConsoleAt(kFieldColumn, kFieldRow, std::string(kFieldWidth, kFieldShade));
 }
 
-// Leaves the cursor right after the name.
-void DrawName() {
+// Leaves the cursor right after the name, or after the part of it the field shows.
+void DrawName(const std::string& name) {
   UseConsoleColors(PairFromValue(ValueOf(color_entry)));
-  WriteConsoleAt(kFieldColumn, kFieldRow, Run.ConfigFileName);
+  WriteConsoleAt(kFieldColumn, kFieldRow, Fit(name, kFieldWidth));
 }
 
-bool AnsweredYes() {
+// The upper-cased character of the first key from key on that answers a question: Y, N, or
+// Esc where allowed. Every other key is read past.
+char AnswerFrom(KeyEvent& key, bool escapeAllowed) {
+  for (;;) {
+    const int c = std::toupper(key.character);
+    if (c == 'Y' || c == 'N' || (escapeAllowed && c == kEscape)) return static_cast<char>(c);
+    key = NextKey();
+  }
+}
+
+char AskSaveChanges() {
   DrawBoxInPair(31, 11, 54, 13, color_popframe);
   WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
-  auto answer = [] { return std::toupper(Run.CurrentKey.character); };
-  while (answer() != 'Y' && answer() != 'N') Run.CurrentKey = ReadKeyEvent();
-  return answer() == 'Y';
+  // The quit key is still there when the question opens, so a key is always read.
+  return AnswerFrom(Run.CurrentKey, true);
+}
+
+// A box over the name entry with a few lines and a Y/N question on the last; true for Y.
+bool AnsweredYesInBox(const std::vector<std::string>& lines) {
+  DrawBoxInPair(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, color_popframe);
+  int row = kBoxTop + 1;
+  for (const std::string& line : lines)
+    WriteAt(kBoxLeft + 2, row++, Attr(color_poptext), Fit(line, kBoxTextWidth));
+  KeyEvent key = NextKey();
+  return AnswerFrom(key, false) == 'Y';
 }
 
 void DrawEntryBox() {
-  DrawBoxInPair(11, 15, 69, 19, color_popframe);
+  DrawBoxInPair(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, color_popframe);
   WriteAt(31, 15, Attr(color_popframe), "\xB4");
   WriteAt(49, 15, Attr(color_popframe), "\xC3");
   WriteAt(32, 15, Attr(color_poptitle), "Save color-config");
@@ -69,25 +107,69 @@ void DrawEntryBox() {
   DrawEmptyField();
 }
 
-void EditName() {
-  std::string& name = Run.ConfigFileName;
-  name = FileNameText(name);
+void EditName(std::string& name) {
   ShowCursor();
-  DrawName();
+  DrawName(name);
   char key = 0;
   while (key != kEnter && key != kEscape) {
-    key = static_cast<char>(ReadKeyEvent().character);
+    key = static_cast<char>(NextKey().character);
     const auto code = static_cast<unsigned char>(key);
     if (code > 28 && code < 128 && name.size() < kFileNameLimit) name += key;
     if (key == kBackspace) {
       if (!name.empty()) name.pop_back();
       DrawEmptyField();
     }
-    DrawName();
+    DrawName(name);
+  }
+  HideCursor();
+}
+
+// The offered name left as it was writes the offered file; any other text follows the rules.
+std::string PathToWrite(const std::string& text) {
+  if (!Offered.path.empty() && text == Offered.name) {
+    Run.ConfigFileName = text;
+    return Offered.path;
+  }
+  Run.ConfigFileName = AdjustedFileName(text);
+  return Run.ConfigFileName;
+}
+
+std::string FullPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.lexically_normal().string();
+}
+
+std::string ReasonText(int error) {
+  const int number = DosErrorNumber(error, true);
+  return ErrorMessage(static_cast<std::uint16_t>(number)) + " (error " + IntToText(number) + ")";
+}
+
+bool OverwriteChanged(const std::string& path) {
+  return AnsweredYesInBox({path, "changed since it was read.", "Overwrite (Y/N)"});
+}
+
+// Writes under names from the entry until a write succeeds; the text edited stays as typed.
+std::string EnterNameAndWrite() {
+  std::string text = Run.ConfigFileName;
+  for (;;) {
+    DrawEntryBox();
+    EditName(text);
+    const std::string path = PathToWrite(text);
+    if (ChangedSinceRead(path) && !OverwriteChanged(path)) continue;
+    const ReplaceOutcome outcome = TryWriteConfigFile(path);
+    if (outcome.error == 0) return FullPath(outcome.target);
+    if (!AnsweredYesInBox({path, ReasonText(outcome.error), "Try another name (Y/N)"}))
+      EndWithWriteFailure(path, outcome.error);
   }
 }
 
 }  // namespace
+
+void OfferForSave(std::string name, std::string path) {
+  Run.ConfigFileName = name;
+  Offered = SaveOffer{std::move(name), std::move(path)};
+}
 
 bool DirExists(std::string directory) {
   if (directory.ends_with('/')) directory.pop_back();
@@ -98,16 +180,16 @@ bool DirExists(std::string directory) {
 std::string AdjustedFileName(std::string name) {
   name = StripChar('A', ' ', name);
   const std::size_t slash = name.rfind('/');
-  if (slash != std::string::npos && !DirExists(FileNameText(name.substr(0, slash + 1))))
-    name.erase(0, slash + 1);
+  if (slash != std::string::npos && !DirExists(name.substr(0, slash + 1))) name.erase(0, slash + 1);
   return name.empty() ? std::string("PAVIX.COL") : name;
 }
 
-void SavePrompt() {
-  if (!AnsweredYes()) return;
-  DrawEntryBox();
-  EditName();
-  HideCursor();
-  Run.ConfigFileName = AdjustedFileName(Run.ConfigFileName);
-  WriteConfigFile();
+SaveOutcome SavePrompt() {
+  SaveScreen(kMenuSlot);
+  const char answer = AskSaveChanges();
+  if (answer == kEscape) RestoreScreen(kMenuSlot);
+  DisposeScreen(kMenuSlot);
+  if (answer == kEscape) return {SaveEnd::Cancelled, ""};
+  if (answer == 'N') return {SaveEnd::NotSaved, ""};
+  return {SaveEnd::Saved, EnterNameAndWrite()};
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "config/color_table.h"
+#include "config/config_file.h"
 #include "config/run_state.h"
+#include "config/save_prompt.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 void ResetProgramState() {
   ResetColorConfig();
   ResetRunState();
+  Offered = SaveOffer{};
+  LastReadFile = ReadFileIdentity{};
   ResetKeyboard();
   ResetScreen(25);
   ResetConsole(24);
