@@ -1,6 +1,6 @@
 // The load command on a directory of 100,000 colour files: the time from L to the first drawn
-// list and the peak memory, beside `ls -lU` on the same directory, and what one key costs in the
-// open dialog with few and with many entries.
+// list and the peak memory, beside find listing the same files with their times and sizes, and
+// what one key costs in the open dialog with few and with many entries.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -49,14 +49,16 @@ void MakeFiles(const std::string& dir) {
   }
 }
 
-// One run of `ls -lU dir > /dev/null`: its time and its peak memory in kilobytes.
-std::pair<double, long> TimeLs(const std::string& dir) {
+// One run of `find dir -maxdepth 1 -iname '*.COL' -printf '%T@ %s %p\n' > /dev/null`: its time
+// and its peak memory in kilobytes.
+std::pair<double, long> TimeFind(const std::string& dir) {
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
-    execlp("ls", "ls", "-lU", dir.c_str(), static_cast<char*>(nullptr));
+    execlp("find", "find", dir.c_str(), "-maxdepth", "1", "-iname", "*.COL", "-printf",
+           "%T@ %s %p\n", static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -97,10 +99,11 @@ struct KeyFigure {
 // Nanoseconds per key with n entries in the open dialog.
 double KeyCost(EntryIndex n, bool detailed, const KeyFigure& key) {
   StartScreen();
-  Picker.PickerColumns = 5;
-  Picker.PickerRows = 11;
-  Picker.PickerTop = 2;
   PickerDialog d;
+  d.settings = DefaultPickerSettings();
+  d.settings.columns = 5;
+  d.settings.rows = 11;
+  d.settings.top = 2;
   d.dirSpec = "/w/";
   d.fileMask = "*.COL";
   SetLayout(d, detailed);
@@ -141,22 +144,26 @@ int main() {
   std::filesystem::current_path(dir);
   const long peakBefore = PeakKilobytes();
 
-  std::vector<double> load, ls;
-  long lsPeak = 0;
+  std::vector<double> load, find;
+  long findPeak = 0;
   for (int run = 0; run < kRuns; ++run) {  // alternate, so that both see the same caches
     load.push_back(TimeLoadCommand());
-    const auto [seconds, peak] = TimeLs(dir);
-    ls.push_back(seconds);
-    lsPeak = std::max(lsPeak, peak);
+    const auto [seconds, peak] = TimeFind(dir);
+    find.push_back(seconds);
+    findPeak = std::max(findPeak, peak);
   }
   const long peakAfter = PeakKilobytes();
 
   std::printf("directory of %d .COL files, %d runs each, medians\n", kFiles, kRuns);
-  std::printf("  L to first drawn list: %8.1f ms\n", Median(load) * 1e3);
-  std::printf("  ls -lU > /dev/null:    %8.1f ms\n", Median(ls) * 1e3);
-  std::printf("  ratio:                 %8.2f (target at most 2)\n", Median(load) / Median(ls));
-  std::printf("  peak memory: program %ld KB (%ld KB before the picker ran), ls -lU %ld KB\n",
-              peakAfter, peakBefore, lsPeak);
+  std::printf("  L to first drawn list:       %8.1f ms\n", Median(load) * 1e3);
+  std::printf(
+      "  find (names, times, sizes): %8.1f ms   find DIR -maxdepth 1 -iname '*.COL' "
+      "-printf '%%T@ %%s %%p\\n' > /dev/null\n",
+      Median(find) * 1e3);
+  std::printf("  ratio:                       %8.2f (target at most 0.8)\n",
+              Median(load) / Median(find));
+  std::printf("  peak memory: program %ld KB (%ld KB before the picker ran), find %ld KB\n",
+              peakAfter, peakBefore, findPeak);
   PrintKeyCosts();
 
   std::filesystem::current_path("/");

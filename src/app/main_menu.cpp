@@ -48,7 +48,7 @@ void DrawMenuBox() {
   SetTextColor(kLightBlue);
   SetTextBackground(kBlack);
   for (const MenuLine& line : kMenuLines) {
-    MoveCursor(11, line.row);
+    PlaceCursor(11, line.row);
     ConsoleWrite(line.hotLetter);
   }
 }

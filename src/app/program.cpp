@@ -29,6 +29,7 @@ bool StartConsole() {
     return false;
   }
   ResetConsole(size.rows - 1);
+  Console.linuxConsole = TerminalIsLinuxConsole();
   ResetScreen(std::min(size.rows, kMaxScreenRows));
   TerminalStart();
   return true;
@@ -44,7 +45,7 @@ void EndOfRun(const SaveOutcome& outcome) {
   SetTextColor(15);
   SetTextBackground(0);
   ClearScreen();
-  TerminalRelease();
+  ConsoleRelease();
   ExitBanner(SaveNotice(outcome));
   ShowCursor();
 }
@@ -65,7 +66,6 @@ int RunProgram() {
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
-  Console.fastCursor = true;
   Run.InsertModeText = "Insert  ";
   SeedRandom();
   Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);

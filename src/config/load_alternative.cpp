@@ -7,7 +7,6 @@
 #include "config/config_file.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
-#include "picker/dir_scan.h"
 #include "picker/picker.h"
 #include "textscreen/screen.h"
 
@@ -26,11 +25,13 @@ void DrawShadedScreen(int rows) {
   WriteCentered(rows - 3, text.fg, text.bg, "Choose a color-config file to load.");
 }
 
-void SetPickerForLoad(int rows) {
-  Picker.PickerColumns = 5;
-  Picker.PickerRows = rows - 14;
-  Picker.PickerTop = 2;
-  Picker.PickerEscapeAllowed = true;
+PickerSettings PickerForLoad(int rows) {
+  PickerSettings settings = DefaultPickerSettings();
+  settings.columns = 5;
+  settings.rows = rows - 14;
+  settings.top = 2;
+  settings.escapeAllowed = true;
+  return settings;
 }
 
 std::string RelativeName(const std::string& fullName, const std::string& directory) {
@@ -58,9 +59,9 @@ void LoadAlternative() {
   DrawShadedScreen(rows);
   std::string directory;
   ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
-  SetPickerForLoad(rows);
   int pickStatus = 0;
-  const std::string picked = PickFile(AddSlash(directory) + std::string(kMask), pickStatus);
+  const std::string picked =
+      PickFile(AddSlash(directory) + std::string(kMask), PickerForLoad(rows), pickStatus);
   RestoreScreen(1);
   DisposeScreen(1);
   HideCursor();

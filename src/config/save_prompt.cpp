@@ -41,7 +41,7 @@ void DrawBoxInPair(int x1, int y1, int x2, int y2, Slot slot) {
 }
 
 void WriteConsoleAt(int column, int row, std::string_view text) {
-  MoveCursor(column, row);
+  PlaceCursor(column, row);
   ConsoleWrite(text);
 }
 

@@ -3,8 +3,11 @@
 #include <cerrno>
 
 #include "errors/error_report.h"
+#include "textscreen/error_numbers.h"
 
 namespace {
+
+using namespace ErrorNumbers;
 
 struct DosError {
   int errnoValue;
@@ -12,27 +15,25 @@ struct DosError {
   int writing;
 };
 
-constexpr int kGeneralFailure = 162;
-
 constexpr std::array<DosError, 18> kDosErrors{{
-    {ENOENT, 2, 2},
-    {ENOTDIR, 3, 3},
-    {ENAMETOOLONG, 3, 3},
-    {ELOOP, 3, 3},
-    {EMFILE, 4, 4},
-    {ENFILE, 4, 4},
-    {EACCES, 5, 5},
-    {EPERM, 5, 5},
-    {EISDIR, 5, 5},
-    {ETXTBSY, 5, 5},
-    {EBADF, 6, 6},
-    {ENOMEM, 8, 8},
-    {EEXIST, 80, 80},
-    {EIO, 100, 101},
-    {ENOSPC, 101, 101},
-    {EDQUOT, 101, 101},
-    {EFBIG, 101, 101},
-    {EROFS, 150, 150},
+    {ENOENT, FileNotFound, FileNotFound},
+    {ENOTDIR, PathNotFound, PathNotFound},
+    {ENAMETOOLONG, PathNotFound, PathNotFound},
+    {ELOOP, PathNotFound, PathNotFound},
+    {EMFILE, TooManyOpenFiles, TooManyOpenFiles},
+    {ENFILE, TooManyOpenFiles, TooManyOpenFiles},
+    {EACCES, AccessDenied, AccessDenied},
+    {EPERM, AccessDenied, AccessDenied},
+    {EISDIR, AccessDenied, AccessDenied},
+    {ETXTBSY, AccessDenied, AccessDenied},
+    {EBADF, InvalidHandle, InvalidHandle},
+    {ENOMEM, InsufficientMemory, InsufficientMemory},
+    {EEXIST, FileExists, FileExists},
+    {EIO, DiskReadError, DiskWriteError},
+    {ENOSPC, DiskWriteError, DiskWriteError},
+    {EDQUOT, DiskWriteError, DiskWriteError},
+    {EFBIG, DiskWriteError, DiskWriteError},
+    {EROFS, DiskWriteProtected, DiskWriteProtected},
 }};
 
 }  // namespace
@@ -40,5 +41,5 @@ constexpr std::array<DosError, 18> kDosErrors{{
 int DosErrorNumber(int errnoValue, bool writing) {
   for (const DosError& e : kDosErrors)
     if (e.errnoValue == errnoValue) return writing ? e.writing : e.reading;
-  return kGeneralFailure;
+  return GeneralFailure;
 }

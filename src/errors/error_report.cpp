@@ -16,17 +16,15 @@
 #include "errors/report_exit.h"
 #include "errors/report_text.h"
 #include "textscreen/console.h"
+#include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/terminal.h"
 
 namespace {
 
 // Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
-// range check; anything else is reported under 217 (the run time's unhandled-exception number,
-// which the table leaves as "Unknown Error").
-constexpr int kHeapOverflow = 203;
-constexpr int kRangeCheck = 201;
-constexpr int kUnhandledException = 217;
+// range check; anything else is an unhandled exception.
+using namespace ErrorNumbers;
 
 volatile std::sig_atomic_t g_ending = 0;
 volatile std::sig_atomic_t g_status = 0;
@@ -63,11 +61,11 @@ int NumberOfUncaughtException() {
     if (const std::exception_ptr current = std::current_exception())
       std::rethrow_exception(current);
   } catch (const std::bad_alloc&) {
-    return kHeapOverflow;
+    return HeapOverflow;
   } catch (const std::out_of_range&) {
-    return kRangeCheck;
+    return RangeCheck;
   } catch (...) {}
-  return kUnhandledException;
+  return UnhandledException;
 }
 
 void OnUncaughtException() {

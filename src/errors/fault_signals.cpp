@@ -6,14 +6,11 @@
 
 #include "errors/fault_address.h"
 #include "errors/report_exit.h"
+#include "textscreen/error_numbers.h"
 
 namespace {
 
-constexpr int kControlBreak = 255;
-constexpr int kDivisionByZero = 200;
-constexpr int kInvalidFloatingPoint = 207;
-constexpr int kInvalidPointer = 204;
-constexpr int kGeneralProtection = 216;
+using namespace ErrorNumbers;
 
 struct SignalEnd {
   int signal;
@@ -26,22 +23,22 @@ struct SignalEnd {
 // signal that would end the program unasked is an end from outside, like Ctrl-Break, so that
 // none of them leaves the terminal taken.
 constexpr std::array<SignalEnd, 16> kSignalEnds{{
-    {SIGINT, kControlBreak, false},
-    {SIGTERM, kControlBreak, false},
-    {SIGHUP, kControlBreak, false},
-    {SIGQUIT, kControlBreak, false},
-    {SIGUSR1, kControlBreak, false},
-    {SIGUSR2, kControlBreak, false},
-    {SIGALRM, kControlBreak, false},
-    {SIGVTALRM, kControlBreak, false},
-    {SIGPROF, kControlBreak, false},
-    {SIGXCPU, kControlBreak, false},
-    {SIGSYS, kGeneralProtection, true},
-    {SIGSEGV, kGeneralProtection, true},
-    {SIGBUS, kGeneralProtection, true},
-    {SIGILL, kGeneralProtection, true},
-    {SIGFPE, kInvalidFloatingPoint, true},
-    {SIGABRT, kInvalidPointer, true},
+    {SIGINT, ControlBreak, false},
+    {SIGTERM, ControlBreak, false},
+    {SIGHUP, ControlBreak, false},
+    {SIGQUIT, ControlBreak, false},
+    {SIGUSR1, ControlBreak, false},
+    {SIGUSR2, ControlBreak, false},
+    {SIGALRM, ControlBreak, false},
+    {SIGVTALRM, ControlBreak, false},
+    {SIGPROF, ControlBreak, false},
+    {SIGXCPU, ControlBreak, false},
+    {SIGSYS, GeneralProtection, true},
+    {SIGSEGV, GeneralProtection, true},
+    {SIGBUS, GeneralProtection, true},
+    {SIGILL, GeneralProtection, true},
+    {SIGFPE, InvalidFloatingPoint, true},
+    {SIGABRT, InvalidPointer, true},
 }};
 
 // Big enough for the report buffers even after the main stack has overflowed.
@@ -49,10 +46,10 @@ constexpr std::size_t kAltStackSize = 64 * 1024;
 alignas(16) std::array<char, kAltStackSize> g_altStack;
 
 int NumberOf(int signal, const siginfo_t* info) {
-  if (signal == SIGFPE && info != nullptr && info->si_code == FPE_INTDIV) return kDivisionByZero;
+  if (signal == SIGFPE && info != nullptr && info->si_code == FPE_INTDIV) return DivisionByZero;
   for (const SignalEnd& end : kSignalEnds)
     if (end.signal == signal) return end.number;
-  return kControlBreak;
+  return ControlBreak;
 }
 
 bool IsFault(int signal) {

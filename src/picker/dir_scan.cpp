@@ -9,22 +9,26 @@
 #include <new>
 #include <optional>
 
-#include "textscreen/keys.h"
-#include "textscreen/screen.h"
-
 namespace {
 
-constexpr std::string_view kProgressText = "Reading files";
 constexpr std::string_view kParentName = "..";
 constexpr int kScanAttributeBits = 0x37;
 constexpr int kFileSearchBits = 0x2F;
 
-// What the search looks for in one pass.
-struct SearchPass {
-  std::string_view mask;
-  int searchAttributes;
-  bool directoriesOnly;  // add only entries whose attribute byte is exactly "directory"
+// What one read of the directory lists: the subdirectories (those whose attribute byte is
+// exactly "directory"), then the files the mask and the search attributes find.
+struct ScanRules {
+  std::string_view fileMask;
+  bool directories;
+  bool files;
+  int fileSearch;
 };
+
+ScanRules RulesFor(std::string_view fileMask, int attributes) {
+  const int set = attributes & kScanAttributeBits;
+  return {fileMask, (set & EntryAttribute::Directory) != 0, set != EntryAttribute::Directory,
+          set & kFileSearchBits};
+}
 
 bool DotName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
@@ -32,42 +36,49 @@ std::uint8_t HiddenBit(std::string_view name) {
   return name != kParentName && DotName(name) ? EntryAttribute::Hidden : 0;
 }
 
-// The attribute byte a DOS search would report, from what the file system says.
-std::uint8_t AttributesOf(const struct stat& st, int dirFd, const char* name) {
-  if (S_ISDIR(st.st_mode)) return EntryAttribute::Directory | HiddenBit(name);
-  if (!S_ISREG(st.st_mode)) return EntryAttribute::System;
-  // The rights the program runs with decide, as they would on opening the file.
-  const bool writable = faccessat(dirFd, name, W_OK, AT_EACCESS) == 0;
-  return EntryAttribute::Archive | HiddenBit(name) | (writable ? 0 : EntryAttribute::ReadOnly);
+// The attribute byte a DOS search would report, from what the file system says. Whether the
+// user may write a file is left to the first time it is drawn.
+std::uint8_t AttributesOf(mode_t mode, std::string_view name) {
+  if (S_ISDIR(mode)) return EntryAttribute::Directory | HiddenBit(name);
+  if (!S_ISREG(mode)) return EntryAttribute::System;
+  return EntryAttribute::Archive | HiddenBit(name);
 }
 
-// From the directory entry alone, whether a pass can skip the name without asking the file
-// system (plain files in the directory pass; links and unknown types are always looked at).
-bool SkippableByType(unsigned char type, std::string_view name, const SearchPass& pass) {
-  std::uint8_t known = 0;
-  if (type == DT_DIR)
-    known = EntryAttribute::Directory | HiddenBit(name);
-  else if (type == DT_REG)
-    known = EntryAttribute::Archive | HiddenBit(name);
-  else
-    return false;
-  if (pass.directoriesOnly) return known != EntryAttribute::Directory;
-  return !SearchFinds(known, pass.searchAttributes);
+bool Lists(std::uint8_t attributes, std::string_view name, const ScanRules& rules) {
+  if ((attributes & EntryAttribute::Directory) != 0)
+    return rules.directories && attributes == EntryAttribute::Directory;
+  return rules.files && MaskMatches(name, rules.fileMask) &&
+         SearchFinds(attributes, rules.fileSearch);
 }
 
-// The entry for a name, or nothing when the search does not deliver it (links are followed, and
-// one that leads nowhere is not there).
-std::optional<PickEntry> SearchEntry(int dirFd, const char* name, const SearchPass& pass) {
+// From the directory entry alone, whether the name may be listed: a known type settles it
+// without asking the file system (links are followed, so they and unknown types are asked).
+bool MayList(unsigned char type, std::string_view name, const ScanRules& rules) {
+  switch (type) {
+    case DT_DIR:
+      return Lists(AttributesOf(S_IFDIR, name), name, rules);
+    case DT_REG:
+      return Lists(AttributesOf(S_IFREG, name), name, rules);
+    case DT_LNK:
+    case DT_UNKNOWN:
+      return true;
+    default:
+      return Lists(EntryAttribute::System, name, rules);
+  }
+}
+
+// The entry for a name, or nothing when the scan does not list it. One status read gives the
+// type, the size and the time (links are followed, and one that leads nowhere is not there).
+std::optional<PickEntry> ListedEntry(int dirFd, const char* name, const ScanRules& rules) {
   struct stat st {};
   if (fstatat(dirFd, name, &st, 0) != 0) return std::nullopt;
   PickEntry entry;
-  entry.attributes = AttributesOf(st, dirFd, name);
-  if (pass.directoriesOnly ? entry.attributes != EntryAttribute::Directory
-                           : !SearchFinds(entry.attributes, pass.searchAttributes))
-    return std::nullopt;
+  entry.attributes = AttributesOf(st.st_mode, name);
+  if (!Lists(entry.attributes, name, rules)) return std::nullopt;
   entry.fullName = name;
   entry.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
   entry.modified = st.st_mtime;
+  entry.writeAccessUnknown = S_ISREG(st.st_mode);
   return entry;
 }
 
@@ -95,10 +106,9 @@ bool Add(EntryList& list, PickEntry&& entry) {
   }
 }
 
-// Offers one name to the pass; false when memory ran short.
-bool Offer(EntryList& list, int dirFd, const char* name, const SearchPass& pass) {
-  if (!MaskMatches(name, pass.mask)) return true;
-  std::optional<PickEntry> entry = SearchEntry(dirFd, name, pass);
+// Offers one name to the scan; false when memory ran short.
+bool Offer(EntryList& list, int dirFd, const char* name, const ScanRules& rules) {
+  std::optional<PickEntry> entry = ListedEntry(dirFd, name, rules);
   return !entry || Add(list, std::move(*entry));
 }
 
@@ -109,36 +119,23 @@ bool AtRoot(int dirFd) {
          self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
 }
 
-bool ReadEntries(DIR* dir, EntryList& list, const SearchPass& pass) {
+bool ReadEntries(DIR* dir, EntryList& list, const ScanRules& rules) {
   const int dirFd = dirfd(dir);
-  if (!AtRoot(dirFd) && !Offer(list, dirFd, "..", pass)) return false;
+  if (!AtRoot(dirFd) && !Offer(list, dirFd, "..", rules)) return false;
   while (true) {
     if (!RoomFor(list, 1)) return false;
     const dirent* found = readdir(dir);
     if (found == nullptr) return true;
     const std::string_view name = found->d_name;
-    if (name == "." || name == kParentName) continue;
-    if (SkippableByType(found->d_type, name, pass)) continue;
-    if (!Offer(list, dirFd, found->d_name, pass)) return false;
+    if (name == "." || name == kParentName || !MayList(found->d_type, name, rules)) continue;
+    if (!Offer(list, dirFd, found->d_name, rules)) return false;
   }
 }
 
-void ShowProgress(const ScanProgress& progress) {
-  WriteAt(progress.column, progress.row, progress.attr, kProgressText);
-  PresentScreen();
-}
-
-// One search of the directory; false when memory ran short.
-bool RunPass(const std::string& dirSpec, const SearchPass& pass, const ScanProgress& progress,
-             EntryList& list) {
-  if (!RoomFor(list, 2)) return false;
-  ShowProgress(progress);
-  // An empty directory part, as the parent of a relative one gives, is the current directory.
-  DIR* dir = opendir(dirSpec.empty() ? "." : dirSpec.c_str());
-  if (dir == nullptr) return true;  // a directory that cannot be read lists nothing
-  const bool complete = ReadEntries(dir, list, pass);
-  closedir(dir);
-  return complete;
+// The directories first, each part in the order the directory gave it. Without memory to
+// spare this still works, only more slowly.
+void DirectoriesFirst(EntryList& list) {
+  std::stable_partition(list.entries.begin(), list.entries.end(), IsDirectoryEntry);
 }
 
 }  // namespace
@@ -155,16 +152,35 @@ const PickEntry& EntryAt(const EntryList& list, EntryIndex position) {
   return list.entries[static_cast<std::size_t>(position - 1)];
 }
 
+PickEntry& EntryAt(EntryList& list, EntryIndex position) {
+  return list.entries[static_cast<std::size_t>(position - 1)];
+}
+
 void EmptyList(EntryList& list) { std::vector<PickEntry>().swap(list.entries); }
 
 void ScanDirectory(const std::string& dirSpec, const std::string& fileMask, int attributes,
-                   const ScanProgress& progress, EntryList& list) {
+                   const std::function<void()>& showProgress, EntryList& list) {
   EmptyList(list);
-  const int set = attributes & kScanAttributeBits;
-  bool complete = true;
-  if ((set & EntryAttribute::Directory) != 0)
-    complete = RunPass(dirSpec, {"*.*", EntryAttribute::Directory, true}, progress, list);
-  if (complete && set != EntryAttribute::Directory)
-    complete = RunPass(dirSpec, {fileMask, set & kFileSearchBits, false}, progress, list);
-  if (!complete) list.memoryShort = true;
+  const ScanRules rules = RulesFor(fileMask, attributes);
+  if (!RoomFor(list, 2)) {
+    list.memoryShort = true;
+    return;
+  }
+  if (showProgress) showProgress();
+  // An empty directory part, as the parent of a relative one gives, is the current directory.
+  DIR* dir = opendir(dirSpec.empty() ? "." : dirSpec.c_str());
+  if (dir == nullptr) return;  // a directory that cannot be read lists nothing
+  if (!ReadEntries(dir, list, rules)) list.memoryShort = true;
+  closedir(dir);
+  DirectoriesFirst(list);
+}
+
+void SettleWriteAccess(std::string_view dirSpec, PickEntry& entry) {
+  if (!entry.writeAccessUnknown) return;
+  entry.writeAccessUnknown = false;
+  // The rights the program runs with decide, as they would on opening the file; access rules
+  // and read-only mounts count too.
+  const std::string path = std::string(dirSpec.empty() ? "./" : dirSpec) + entry.fullName;
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    entry.attributes |= EntryAttribute::ReadOnly;
 }

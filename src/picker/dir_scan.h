@@ -3,6 +3,7 @@
 // deliver it: subdirectories first, then the files matching the mask, in the order found.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ struct PickEntry {
   std::uint64_t size = 0;
   std::time_t modified = 0;
   std::uint8_t attributes = 0;
+  // A file's read-only bit is worked out the first time it is drawn (SettleWriteAccess).
+  bool writeAccessUnknown = false;
 };
 
 // Positions in the list count from 1 and are wide enough for any directory.
@@ -30,13 +33,6 @@ struct EntryList {
   bool memoryShort = false;
 };
 
-// Where a scan shows that it is working, and in which colour.
-struct ScanProgress {
-  int column = 1;
-  int row = 1;
-  int attr = 7;
-};
-
 struct SplitSpecResult {
   std::string dirSpec;
   std::string fileMask;
@@ -45,6 +41,7 @@ struct SplitSpecResult {
 bool IsDirectoryEntry(const PickEntry& entry);
 EntryIndex EntryCount(const EntryList& list);
 const PickEntry& EntryAt(const EntryList& list, EntryIndex position);  // from 1
+PickEntry& EntryAt(EntryList& list, EntryIndex position);
 
 // The DOS rule: a name is found by a search unless it carries a hidden, system or directory bit
 // that the search attribute does not ask for.
@@ -53,12 +50,12 @@ bool SearchFinds(std::uint8_t attributes, int searchAttributes);
 bool MaskMatches(std::string_view name, std::string_view mask);
 
 SplitSpecResult SplitSpec(std::string_view spec, std::string_view startDirectory);
+// Reads the directory once; showProgress runs before the read, when there is room to start it.
 void ScanDirectory(const std::string& dirSpec, const std::string& fileMask, int attributes,
-                   const ScanProgress& progress, EntryList& list);
+                   const std::function<void()>& showProgress, EntryList& list);
+// Sets the read-only bit of a file listed from dirSpec when the user may not write it.
+void SettleWriteAccess(std::string_view dirSpec, PickEntry& entry);
 void EmptyList(EntryList& list);
 
-std::string AddSlash(std::string_view path);
 std::string ParentDirectory(std::string_view dirSpec);
 std::string ChildDirectory(std::string_view dirSpec, std::string_view name);
-// The current directory, or false when it cannot be read (it was removed, say).
-bool ReadCurrentDirectory(std::string& directory);

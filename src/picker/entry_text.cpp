@@ -75,6 +75,8 @@ std::string EntryName(const PickEntry& entry) {
   return name;
 }
 
+namespace {
+
 std::string ColumnName(const PickEntry& entry) {
   std::string shown = Utf8ToCp437(EntryName(entry));
   if (shown.size() > kNameColumn) shown = shown.substr(0, kNameColumn - 1) + kCutMark;
@@ -91,6 +93,8 @@ std::string DetailedText(const PickEntry& entry) {
   return NamesOnlyText(entry) + PadLeft(size, kSizeColumn) + "    " + DateTimeText(entry.modified) +
          "  " + AttributeText(entry.attributes);
 }
+
+}  // namespace
 
 std::string EntryText(const PickEntry& entry, bool detailed) {
   return detailed ? DetailedText(entry) : NamesOnlyText(entry);

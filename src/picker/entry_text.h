@@ -10,10 +10,9 @@ std::string_view NameStem(std::string_view name);
 std::string_view NameExtension(std::string_view name);
 // Stem, plus "." and the extension when there is one.
 std::string EntryName(const PickEntry& entry);
-// EntryName as code page 437 in at most 12 columns: a longer one ends in 0xAF.
-std::string ColumnName(const PickEntry& entry);
-std::string NamesOnlyText(const PickEntry& entry);  // 12 characters
-std::string DetailedText(const PickEntry& entry);   // 51 characters, local time
+// What the list shows for an entry: its name in 12 columns (a longer one cut, ending in 0xAF),
+// and in the detailed layout its size, local date and time and attribute letters after it, 51
+// characters in all.
 std::string EntryText(const PickEntry& entry, bool detailed);
 // DirSpec and FileMask as shown on the frame's top edge, in at most width characters.
 std::string PathLineText(std::string_view dirSpec, std::string_view fileMask, int width);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "picker/dir_scan.h"
+#include "picker/picker.h"
 
 namespace {
 

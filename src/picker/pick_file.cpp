@@ -22,6 +22,7 @@ bool CopyScreen(PickerDialog& d) {
 }
 
 void Close(PickerDialog& d) {
+  HoldMouseReporting(false);
   std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
   PlaceCursor(d.cursor.column, d.cursor.row);
   SetCursorShape(d.cursor.top, d.cursor.bottom);
@@ -30,13 +31,14 @@ void Close(PickerDialog& d) {
 }
 
 void ShowNothingFound(const PickerDialog& d) {
-  const PickerColorSet& c = Picker.PickerColors;
+  const PickerColorSet& c = d.settings.colors;
   WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
               "No files found.... press any key");
   GetKey();
 }
 
-// Steps 3 to 7: everything between taking the copy and closing.
+// Everything between taking the copy and closing: the list read, then the keys until the dialog
+// ends.
 void RunDialog(PickerDialog& d, std::string_view spec) {
   std::string startDirectory;
   if (!ReadCurrentDirectory(startDirectory)) {
@@ -58,20 +60,22 @@ void RunDialog(PickerDialog& d, std::string_view spec) {
     d.status = PickStatusCode::NoEntries;
     return;
   }
-  while (!d.finished) HandlePickerKey(d, GetKey());
+  while (!d.finished) HandlePickerInput(d, GetInput());
 }
 
 }  // namespace
 
-std::string PickFile(std::string_view spec, int& pickStatus) {
+std::string PickFile(std::string_view spec, const PickerSettings& settings, int& pickStatus) {
   PickerDialog d;
-  SetLayout(d, Picker.PickerDetailed);
+  d.settings = settings;
+  SetLayout(d, settings.detailed);
   if (!CopyScreen(d)) {
     pickStatus = PickStatusCode::MemoryShort;
     return {};
   }
   d.cursor = ReadCursor();
   HideCursor();
+  HoldMouseReporting(true);  // the bar follows the pointer for as long as the dialog is open
   RunDialog(d, spec);
   Close(d);
   pickStatus = d.status;

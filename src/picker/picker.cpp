@@ -1,9 +1,7 @@
 #include "picker/picker.h"
 
-#include "textscreen/console.h"
 #include "textscreen/keys.h"
-
-PickerSettings Picker;
+#include "textscreen/screen.h"
 
 namespace {
 
@@ -12,8 +10,10 @@ constexpr PickerColorSet kMonochromeColors{15, 0, 0, 15, 7, 0, 7};
 
 }  // namespace
 
-void InitPicker() {
-  Picker = PickerSettings{};
-  Picker.PickerColors = ColorDisplay() ? kColorColors : kMonochromeColors;
-  Keyboard.MouseThresholdX = 3;
+void InitPicker() { Keyboard.MouseThresholdX = 3; }
+
+PickerSettings DefaultPickerSettings() {
+  PickerSettings settings;
+  settings.colors = ColorDisplay() ? kColorColors : kMonochromeColors;
+  return settings;
 }

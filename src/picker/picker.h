@@ -13,21 +13,20 @@ struct PickerColorSet {
   int barBackground = 3;
 };
 
-// The picker's settings: given their defaults at start-up, changed by a caller before PickFile.
+// How a dialog is placed and what it allows: a caller starts from DefaultPickerSettings() and
+// changes what it needs before PickFile.
 struct PickerSettings {
-  int PickerLeft = 0;     // left column of the box; 0 centres it
-  int PickerTop = 0;      // the box's top row is PickerTop + 1 when it fits, else row 5
-  int PickerRows = 0;     // list rows: 1 to 48 used directly, anything else means 40
-  int PickerColumns = 5;  // name columns of the names-only layout
-  bool PickerDetailed = true;
-  bool PickerToggleAllowed = true;
-  bool PickerEscapeAllowed = true;
-  int PickerAttributes = 0x31;
-  int PickerFrameStyle = 1;
-  PickerColorSet PickerColors{};
+  int left = 0;               // left column of the box; 0 centres it
+  int top = 0;                // the box's top row is top + 1 when it fits, else row 5
+  int rows = 0;               // list rows: 1 to 48 used directly, anything else means 40
+  int columns = 5;            // name columns of the names-only layout
+  bool detailed = true;       // the dialog opens in the one-column layout with sizes and dates
+  bool toggleAllowed = true;  // the space bar switches the layout
+  bool escapeAllowed = true;  // Esc and the right button cancel
+  int attributes = 0x31;      // the entries asked for: directories, read-only and plain files
+  int frameStyle = 1;         // DrawBox style of the frame
+  PickerColorSet colors{};
 };
-
-extern PickerSettings Picker;
 
 namespace PickStatusCode {
 inline constexpr int Chosen = 0;
@@ -37,9 +36,16 @@ inline constexpr int NoEntries = 3;
 inline constexpr int NoCurrentDirectory = 99;
 }  // namespace PickStatusCode
 
-// Gives the picker's settings their defaults (run once at start-up).
+// Sets up the keyboard for the picker (run once at start-up).
 void InitPicker();
+// The settings every dialog starts from, its colours chosen for the display.
+PickerSettings DefaultPickerSettings();
 
 // Lists the directory and mask of spec (a mask alone means the current directory) and returns
 // the full name of the file the user chose, or the empty text; pickStatus says why.
-std::string PickFile(std::string_view spec, int& pickStatus);
+std::string PickFile(std::string_view spec, const PickerSettings& settings, int& pickStatus);
+
+// The current directory, or false when it cannot be read (it was removed, say).
+bool ReadCurrentDirectory(std::string& directory);
+// The path with a slash at its end, as a directory spec for PickFile wants it.
+std::string AddSlash(std::string_view path);

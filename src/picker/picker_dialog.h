@@ -5,19 +5,22 @@
 #include <vector>
 
 #include "picker/dir_scan.h"
+#include "picker/picker.h"
+#include "textscreen/mouse_event.h"
 #include "textscreen/screen.h"
 
 struct PickerDialog {
+  PickerSettings settings;
   bool detailed = true;
-  EntryIndex columns = 1;  // C
-  EntryIndex rows = 1;     // R
-  int left = 0, top = 0, right = 0, bottom = 0;
+  EntryIndex columns = 1;                        // entries to a row: 1 in the detailed layout
+  EntryIndex rows = 1;                           // list rows in the box
+  int left = 0, top = 0, right = 0, bottom = 0;  // the frame
   std::string dirSpec;
   std::string fileMask;
   EntryList list;
-  EntryIndex first = 1;    // F
-  EntryIndex last = 0;     // V
-  EntryIndex current = 1;  // K
+  EntryIndex first = 1;    // the first entry shown, always the first of a row
+  EntryIndex last = 0;     // the last entry shown
+  EntryIndex current = 1;  // the entry under the bar
   std::vector<Cell> screenCopy;
   CursorState cursor{};
   std::string result;
@@ -29,6 +32,8 @@ void SetLayout(PickerDialog& d, bool detailed);
 void ComputeGeometry(PickerDialog& d);
 EntryIndex PageSize(const PickerDialog& d);
 EntryIndex LastPageStart(const PickerDialog& d);
+// The shown entry drawn in the screen cell, or 0 for a cell that holds none.
+EntryIndex EntryAtCell(const PickerDialog& d, int column, int row);
 
 void DrawDialog(const PickerDialog& d);
 void DrawPathLine(const PickerDialog& d);
@@ -39,3 +44,8 @@ void MoveBar(PickerDialog& d,
 void ReloadList(PickerDialog& d);
 // Acts on one GetKey code; an empty list afterwards finishes the dialog with status 3.
 void HandlePickerKey(PickerDialog& d, int code);
+// Acts on where the pointer is: motion over an entry puts the bar on it, a left press there
+// chooses it, the wheel moves the bar by one entry, the right button cancels.
+void HandlePickerMouse(PickerDialog& d, const MouseEvent& event);
+// A key by its code, a mouse event by where it happened.
+void HandlePickerInput(PickerDialog& d, const InputEvent& input);

@@ -33,7 +33,7 @@ void GoToLast(PickerDialog& d) {
   RedrawList(d);
 }
 
-// K has already moved; the window follows it by one row when it left the page.
+// The bar's entry has already moved; the window follows it by one row when it left the page.
 void FollowBar(PickerDialog& d, EntryIndex from) {
   const EntryIndex to = d.current;
   if (to > d.last || to < d.first) {
@@ -113,8 +113,8 @@ void PageDown(PickerDialog& d) {
   RedrawList(d);
 }
 
-// The page that holds K: the pages from entry 1 on, the one reaching past the end replaced by
-// the last page.
+// The page that holds entry k: the pages from entry 1 on, the one reaching past the end replaced
+// by the last page.
 EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
   const EntryIndex page = PageSize(d);
   const EntryIndex first = (k - 1) / page * page + 1;
@@ -122,7 +122,7 @@ EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
 }
 
 void SwitchLayout(PickerDialog& d) {
-  if (!Picker.PickerToggleAllowed) return;
+  if (!d.settings.toggleAllowed) return;
   SetLayout(d, !d.detailed);
   std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
   ComputeGeometry(d);
@@ -146,7 +146,7 @@ void Choose(PickerDialog& d) {
 }
 
 void Cancel(PickerDialog& d) {
-  if (!Picker.PickerEscapeAllowed) return;
+  if (!d.settings.escapeAllowed) return;
   d.result.clear();
   d.status = PickStatusCode::Cancelled;
   d.finished = true;
@@ -181,6 +181,42 @@ constexpr std::array<KeyAction, 19> kKeyActions{{
     {MouseCodes::RightButton, Cancel},
 }};
 
+// After any action: a list left empty by a change of directory ends the dialog.
+void EndWhenEmpty(PickerDialog& d) {
+  if (!d.finished && d.list.entries.empty()) {
+    d.result.clear();
+    d.status = PickStatusCode::NoEntries;
+    d.finished = true;
+  }
+}
+
+void PointAt(PickerDialog& d, EntryIndex i) {
+  if (i != 0 && i != d.current) MoveBar(d, i);
+}
+
+void Press(PickerDialog& d, const MouseEvent& event) {
+  const EntryIndex under = EntryAtCell(d, event.column, event.row);
+  switch (event.button) {
+    case MouseButton::Left:
+      if (under == 0) return;
+      PointAt(d, under);
+      Choose(d);
+      return;
+    case MouseButton::Right:
+      Cancel(d);
+      return;
+    case MouseButton::WheelDown:
+      Right(d);
+      return;
+    case MouseButton::WheelUp:
+      Left(d);
+      return;
+    case MouseButton::Middle:
+    case MouseButton::None:
+      return;
+  }
+}
+
 }  // namespace
 
 void HandlePickerKey(PickerDialog& d, int code) {
@@ -189,9 +225,18 @@ void HandlePickerKey(PickerDialog& d, int code) {
       action.act(d);
       break;
     }
-  if (!d.finished && d.list.entries.empty()) {
-    d.result.clear();
-    d.status = PickStatusCode::NoEntries;
-    d.finished = true;
-  }
+  EndWhenEmpty(d);
+}
+
+void HandlePickerMouse(PickerDialog& d, const MouseEvent& event) {
+  if (event.kind == MouseKind::Motion) PointAt(d, EntryAtCell(d, event.column, event.row));
+  if (event.kind == MouseKind::Press) Press(d, event);
+  EndWhenEmpty(d);
+}
+
+void HandlePickerInput(PickerDialog& d, const InputEvent& input) {
+  if (input.fromMouse)
+    HandlePickerMouse(d, input.mouse);
+  else
+    HandlePickerKey(d, input.code);
 }

@@ -3,6 +3,7 @@
 #include "picker/entry_text.h"
 #include "picker/picker.h"
 #include "picker/picker_dialog.h"
+#include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
 
@@ -14,38 +15,40 @@ constexpr int kMaxNameColumns = (kScreenColumns - 1) / kColumnWidth;  // 5: the 
 constexpr int kDefaultTop = 5;
 constexpr int kDefaultRows = 40;
 constexpr int kMaxListRows = 48;
+constexpr int kBlink = 128;
+constexpr std::string_view kProgressText = "Reading files";
 
-int BoxLeft(int width) {
-  const int setting = Picker.PickerLeft;
+int BoxLeft(const PickerSettings& settings, int width) {
+  const int setting = settings.left;
   if (setting >= 1 && setting <= kScreenColumns - width) return setting;
   if (setting > kScreenColumns - width && setting <= kScreenColumns) return kScreenColumns - width;
   return (kScreenColumns - width) / 2;
 }
 
-int ListRows() {
-  const int setting = Picker.PickerRows;
+int ListRows(const PickerSettings& settings) {
+  const int setting = settings.rows;
   const int rows = setting >= 1 && setting <= kMaxListRows ? setting : kDefaultRows;
   return std::min(rows, Screen.rows - 2);  // a taller list would push the box off the top
 }
 
-int BoxTop() {
-  const int setting = Picker.PickerTop;
+int BoxTop(const PickerSettings& settings) {
+  const int setting = settings.top;
   return setting >= 1 && setting <= Screen.rows - 2 ? setting + 1 : kDefaultTop;
 }
 
-int NormalAttr(const PickEntry& entry) {
-  const PickerColorSet& c = Picker.PickerColors;
+int NormalAttr(const PickerColorSet& c, const PickEntry& entry) {
   return MakeAttr(IsDirectoryEntry(entry) ? c.directoryForeground : c.fileForeground,
                   c.listBackground);
 }
 
-void DrawEntry(const PickerDialog& d, EntryIndex i, bool bar) {
+void DrawEntry(PickerDialog& d, EntryIndex i, bool bar) {
   const EntryIndex offset = i - d.first;
   const auto row = static_cast<int>(d.top + 1 + offset / d.columns);
   const auto column = static_cast<int>(d.left + 1 + kColumnWidth * (offset % d.columns));
-  const PickEntry& entry = EntryAt(d.list, i);
-  const PickerColorSet& c = Picker.PickerColors;
-  const int attr = bar ? MakeAttr(c.barForeground, c.barBackground) : NormalAttr(entry);
+  PickEntry& entry = EntryAt(d.list, i);
+  SettleWriteAccess(d.dirSpec, entry);
+  const PickerColorSet& c = d.settings.colors;
+  const int attr = bar ? MakeAttr(c.barForeground, c.barBackground) : NormalAttr(c, entry);
   WriteAt(column, row, attr, " " + EntryText(entry, d.detailed) + " ");
 }
 
@@ -53,15 +56,15 @@ void DrawEntry(const PickerDialog& d, EntryIndex i, bool bar) {
 
 void SetLayout(PickerDialog& d, bool detailed) {
   d.detailed = detailed;
-  d.columns = detailed ? 1 : std::clamp(Picker.PickerColumns, 1, kMaxNameColumns);
+  d.columns = detailed ? 1 : std::clamp(d.settings.columns, 1, kMaxNameColumns);
 }
 
 void ComputeGeometry(PickerDialog& d) {
   const auto width = static_cast<int>(d.detailed ? kDetailedWidth : kColumnWidth * d.columns + 1);
-  d.left = BoxLeft(width);
+  d.left = BoxLeft(d.settings, width);
   d.right = d.left + width;
-  d.rows = ListRows();
-  d.top = BoxTop();
+  d.rows = ListRows(d.settings);
+  d.top = BoxTop(d.settings);
   d.bottom = d.top + static_cast<int>(d.rows) + 1;
   if (d.bottom > Screen.rows) {
     d.bottom = Screen.rows;
@@ -76,21 +79,31 @@ EntryIndex LastPageStart(const PickerDialog& d) {
   return std::max<EntryIndex>(lastRow - (d.rows - 1), 0) * d.columns + 1;
 }
 
+EntryIndex EntryAtCell(const PickerDialog& d, int column, int row) {
+  const int cellWidth = d.detailed ? kDetailedWidth - 1 : kColumnWidth;
+  const int listRow = row - (d.top + 1);
+  const int listColumn = column - (d.left + 1);
+  if (listRow < 0 || listRow >= d.rows || listColumn < 0 || listColumn / cellWidth >= d.columns)
+    return 0;
+  const EntryIndex i = d.first + listRow * d.columns + listColumn / cellWidth;
+  return i <= d.last ? i : 0;
+}
+
 void DrawDialog(const PickerDialog& d) {
-  const PickerColorSet& c = Picker.PickerColors;
+  const PickerColorSet& c = d.settings.colors;
   ClearArea(d.left, d.top, d.right, d.bottom, c.fileForeground, c.listBackground);
   DrawBox(d.left, d.top, d.right, d.bottom, c.frameForeground, c.frameBackground,
-          Picker.PickerFrameStyle);
+          d.settings.frameStyle);
 }
 
 void DrawPathLine(const PickerDialog& d) {
-  const PickerColorSet& c = Picker.PickerColors;
+  const PickerColorSet& c = d.settings.colors;
   WriteColors(d.left + 2, d.top, c.frameForeground, c.frameBackground,
               PathLineText(d.dirSpec, d.fileMask, d.right - d.left - 2));
 }
 
 void RedrawList(PickerDialog& d) {
-  const PickerColorSet& c = Picker.PickerColors;
+  const PickerColorSet& c = d.settings.colors;
   d.last = std::min(d.first + PageSize(d) - 1, EntryCount(d.list));
   if (d.columns > 1 && d.last == EntryCount(d.list))
     ClearArea(d.left + 1, d.bottom - 1, d.right - 1, d.bottom - 1, c.fileForeground,
@@ -107,11 +120,14 @@ void MoveBar(PickerDialog& d, EntryIndex to) {
 }
 
 void ReloadList(PickerDialog& d) {
-  const PickerColorSet& c = Picker.PickerColors;
+  const PickerColorSet& c = d.settings.colors;
   DrawDialog(d);
-  const ScanProgress progress{d.left + 2, d.top + 1,
-                              MakeAttr(c.fileForeground + 128, c.listBackground)};
-  ScanDirectory(d.dirSpec, d.fileMask, Picker.PickerAttributes, progress, d.list);
+  const auto showProgress = [&d, &c] {
+    WriteAt(d.left + 2, d.top + 1, MakeAttr(c.fileForeground + kBlink, c.listBackground),
+            kProgressText);
+    PresentScreen();
+  };
+  ScanDirectory(d.dirSpec, d.fileMask, d.settings.attributes, showProgress, d.list);
   DrawPathLine(d);
   if (d.list.entries.empty()) {
     WriteColors(d.left + 2, d.top + 1, c.fileForeground, c.listBackground, "No files ... ");

@@ -21,8 +21,8 @@ void ShowField(const ColorField& field) {
   const int row = Run.ScreenRows;
   SetTextColor(kWhite);
   SetTextBackground(kBlue);
-  MoveCursor(kLabelColumn, row);
+  PlaceCursor(kLabelColumn, row);
   ConsoleWrite(PadRight(field.label, field.width));
-  MoveCursor(kValueColumn, row);
+  PlaceCursor(kValueColumn, row);
   ConsoleWrite(PadLeft(IntToText(DrawnValue(ValueOf(field.slot))), kValueWidth));
 }

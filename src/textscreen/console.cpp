@@ -4,6 +4,7 @@
 #include <string>
 
 #include "textscreen/cp437.h"
+#include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/screen.h"
 #include "textscreen/sgr.h"
@@ -13,10 +14,8 @@ ConsoleState Console;
 
 namespace {
 
-constexpr int kWriteFault = 160;
-
 void WriteStdout(std::string_view bytes) {
-  if (!TerminalWriteAll(bytes)) Fatal(kWriteFault);
+  if (!TerminalWriteAll(bytes)) Fatal(ErrorNumbers::WriteFault);
 }
 
 // Released console: each run of text goes out in the console colours and is reset after it, so
@@ -82,6 +81,11 @@ void SetTextColor(int color) {
 
 void SetTextBackground(int color) { Console.background = ((color % 8) + 8) % 8; }
 
+void ConsoleRelease() {
+  TerminalRelease();
+  Console.released = true;
+}
+
 int ConsoleAttr() {
   return Console.foreground | (Console.background << 4) | (Console.blink ? 0x80 : 0);
 }
@@ -107,5 +111,3 @@ void ConsoleWriteLine(std::string_view text) {
 }
 
 int ConsoleLastRow() { return Console.lastRow; }
-
-bool ColorDisplay() { return Console.colorDisplay; }

@@ -8,9 +8,7 @@ struct ConsoleState {
   int foreground = 7;  // 0-15
   int background = 0;  // 0-7
   bool blink = false;
-  int lastRow = 24;  // ConsoleLastRow: the display's rows less one
-  bool fastCursor = false;
-  bool colorDisplay = true;
+  int lastRow = 24;           // ConsoleLastRow: the display's rows less one
   bool linuxConsole = false;  // bright colours go out as bold on the eight-colour console
   bool released = false;      // the terminal has been given back: output goes to stdout
 };
@@ -18,6 +16,8 @@ struct ConsoleState {
 extern ConsoleState Console;
 
 void ResetConsole(int lastRow);
+// Gives the terminal back; from then on console output goes to standard output.
+void ConsoleRelease();
 
 void SetTextColor(int color);       // foreground color mod 16, blinking when color > 15
 void SetTextBackground(int color);  // background color mod 8
@@ -26,4 +26,3 @@ void ClearScreen();
 void ConsoleWrite(std::string_view text);  // at the cursor; "\n" goes to the start of the next row
 void ConsoleWriteLine(std::string_view text);
 int ConsoleLastRow();
-bool ColorDisplay();

@@ -116,7 +116,6 @@ bool StepCsi(KeyDecoder& d, std::uint8_t b, Out& out) {
     d.state = DecoderState::CsiBracket;
   } else if (d.params.empty() && b == 'M') {
     d.state = DecoderState::X10Mouse;
-    d.x10Left = 3;
   } else if (b == '$' && IsDigitsOnly(d.params)) {
     // rxvt ends Shift forms with '$', which is otherwise an intermediate byte.
     Emit(out, CsiItem(d.params, '$', d.alt));
@@ -179,8 +178,12 @@ bool StepUtf8(KeyDecoder& d, std::uint8_t b, Out& out) {
   return true;
 }
 
-bool StepX10Mouse(KeyDecoder& d) {
-  if (--d.x10Left == 0) ToGround(d);
+// The three bytes are taken whatever they are: each one is a number, not a character.
+bool StepX10Mouse(KeyDecoder& d, std::uint8_t b, Out& out) {
+  d.params.push_back(static_cast<char>(b));
+  if (d.params.size() < 3) return true;
+  Emit(out, X10MouseItem(d.params));
+  ToGround(d);
   return true;
 }
 
@@ -212,7 +215,7 @@ bool StepState(KeyDecoder& d, std::uint8_t b, Out& out) {
     case DecoderState::Utf8:
       return StepUtf8(d, b, out);
     case DecoderState::X10Mouse:
-      return StepX10Mouse(d);
+      return StepX10Mouse(d, b, out);
     case DecoderState::Skip:
       return StepSkip(d, b);
   }

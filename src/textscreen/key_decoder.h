@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "textscreen/keys.h"
+#include "textscreen/mouse_event.h"
 
 // ESC alone (and ESC O, which is Alt+O or the start of an SS3 sequence) waits this long for
 // the next byte before it stands for itself.
@@ -20,24 +21,13 @@ inline constexpr std::int64_t kEscapeWaitMs = 25;
 // that follows it.
 inline constexpr std::int64_t kSequenceWaitMs = 100;
 
-enum class MouseAction : std::uint8_t { Press, Release, Motion, WheelUp, WheelDown };
-enum class MouseButton : std::uint8_t { Left, Middle, Right, None };
-
-struct MouseReport {
-  MouseAction action = MouseAction::Motion;
-  MouseButton button = MouseButton::None;
-  int column = 1;  // from 1
-  int row = 1;
-  bool operator==(const MouseReport&) const = default;
-};
-
 // Ctrl-Break is an item of its own: it never reaches the program as a key.
 enum class DecodedKind : std::uint8_t { Key, Mouse, Break };
 
 struct Decoded {
   DecodedKind kind = DecodedKind::Key;
   KeyEvent key{};
-  MouseReport mouse{};
+  MouseEvent mouse{};
   bool operator==(const Decoded&) const = default;
 };
 
@@ -51,7 +41,7 @@ enum class DecoderState : std::uint8_t {
   OscString,     // ESC ]: a reply string up to BEL or ESC backslash
   OscEscape,     // ESC inside the reply string
   Utf8,          // the continuation bytes of a character beyond ASCII
-  X10Mouse,      // ESC [ M and the three raw bytes of the old mouse encoding
+  X10Mouse,      // ESC [ M and the three bytes of the old mouse encoding
   Skip,          // a sequence too long to be ours: dropped up to its final byte
 };
 
@@ -63,7 +53,6 @@ struct KeyDecoder {
   char32_t utf8Code = 0;
   int utf8Left = 0;  // continuation bytes still expected
   int utf8Length = 0;
-  int x10Left = 0;
   std::int64_t pendingSinceMs = 0;  // when the sequence being read began
 };
 
@@ -87,7 +76,7 @@ struct MouseMotion {
 
 // The GetKey code a mouse report gives, or 0 for none. Motion beyond thresholdY rows gives
 // Up or Down, else beyond thresholdX columns Left or Right; then both sums start again.
-int MouseCodeOf(MouseMotion& motion, const MouseReport& report, int thresholdX, int thresholdY);
+int MouseCodeOf(MouseMotion& motion, const MouseEvent& event, int thresholdX, int thresholdY);
 
 // Where the key reader gets its bytes and its time. beforeWait runs each time it is about to
 // wait for input (the program brings the terminal up to date there).
@@ -108,3 +97,6 @@ struct KeyReader {
 KeyEvent ReaderNextKey(KeyReader& reader, const KeySource& source);
 // The next GetKey code: the character when not 0, else scan code + 128, or a mouse code.
 int ReaderNextCode(KeyReader& reader, const KeySource& source, int thresholdX, int thresholdY);
+// The next key or mouse event, each mouse event delivered with the code it gives (often 0).
+InputEvent ReaderNextInput(KeyReader& reader, const KeySource& source, int thresholdX,
+                           int thresholdY);

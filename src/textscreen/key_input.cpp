@@ -1,5 +1,6 @@
-// The terminal as the key reader's source. Mouse reporting is on only while GetKey waits, so
-// that everywhere else the user can select text with the mouse as usual.
+// The terminal as the key reader's source. Mouse reporting is on only while GetKey waits, or
+// while a dialog that follows the pointer holds it on, so that everywhere else the user can
+// select text with the mouse as usual.
 #include "textscreen/key_input.h"
 
 #include <chrono>
@@ -12,6 +13,7 @@ namespace {
 struct TerminalKeys {
   KeyReader reader;
   bool mouseOn = false;
+  bool mouseHeld = false;
 };
 
 TerminalKeys g_keys;
@@ -39,13 +41,33 @@ KeyEvent ReadTerminalKeyEvent() {
   return ReaderNextKey(g_keys.reader, kKeySource);
 }
 
-int ReadTerminalCode() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
-  const int code = ReaderNextCode(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX,
-                                  Keyboard.MouseThresholdY);
-  if (g_keys.mouseOn) {
+namespace {
+
+void MouseOffUnlessHeld() {
+  if (g_keys.mouseOn && !g_keys.mouseHeld) {
     TerminalSetMouse(false);
     g_keys.mouseOn = false;
   }
-  return code;
+}
+
+// One read with mouse reporting on while it waits.
+template <typename Read>
+auto ReadWithMouse(Read read) {
+  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  const auto item =
+      read(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
+  MouseOffUnlessHeld();
+  return item;
+}
+
+}  // namespace
+
+int ReadTerminalCode() { return ReadWithMouse(ReaderNextCode); }
+
+InputEvent ReadTerminalInput() { return ReadWithMouse(ReaderNextInput); }
+
+// Reporting goes on with the next read, as for any read, and off at the release.
+void HoldTerminalMouse(bool hold) {
+  g_keys.mouseHeld = hold;
+  MouseOffUnlessHeld();
 }

@@ -2,12 +2,11 @@
 // wants comes out; whatever else was decoded waits for the next call.
 #include <array>
 
+#include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/key_decoder.h"
 
 namespace {
-
-constexpr int kCtrlBreakNumber = 255;
 
 int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
 
@@ -39,7 +38,7 @@ void ReadMore(KeyReader& reader, const KeySource& source) {
     DecoderTick(reader.decoder, source.nowMs(), out);
   }
   for (const Decoded& item : out) {
-    if (item.kind == DecodedKind::Break) Fatal(kCtrlBreakNumber);
+    if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
   }
   reader.items.insert(reader.items.end(), out.begin(), out.end());
 }
@@ -53,26 +52,27 @@ Decoded NextItem(KeyReader& reader, const KeySource& source) {
 
 }  // namespace
 
-int MouseCodeOf(MouseMotion& motion, const MouseReport& report, int thresholdX, int thresholdY) {
+int MouseCodeOf(MouseMotion& motion, const MouseEvent& event, int thresholdX, int thresholdY) {
   if (motion.known) {
-    motion.sumX += report.column - motion.column;
-    motion.sumY += report.row - motion.row;
+    motion.sumX += event.column - motion.column;
+    motion.sumY += event.row - motion.row;
   }
   motion.known = true;
-  motion.column = report.column;
-  motion.row = report.row;
-  switch (report.action) {
-    case MouseAction::Press:
-      return report.button == MouseButton::Left    ? MouseCodes::LeftButton
-             : report.button == MouseButton::Right ? MouseCodes::RightButton
-                                                   : 0;
-    case MouseAction::WheelUp:
+  motion.column = event.column;
+  motion.row = event.row;
+  if (event.kind == MouseKind::Motion) return MotionCode(motion, thresholdX, thresholdY);
+  if (event.kind == MouseKind::Release) return 0;
+  switch (event.button) {
+    case MouseButton::Left:
+      return MouseCodes::LeftButton;
+    case MouseButton::Right:
+      return MouseCodes::RightButton;
+    case MouseButton::WheelUp:
       return MouseCodes::Up;
-    case MouseAction::WheelDown:
+    case MouseButton::WheelDown:
       return MouseCodes::Down;
-    case MouseAction::Motion:
-      return MotionCode(motion, thresholdX, thresholdY);
-    case MouseAction::Release:
+    case MouseButton::Middle:
+    case MouseButton::None:
       return 0;
   }
   return 0;
@@ -85,11 +85,20 @@ KeyEvent ReaderNextKey(KeyReader& reader, const KeySource& source) {
   }
 }
 
-int ReaderNextCode(KeyReader& reader, const KeySource& source, int thresholdX, int thresholdY) {
+InputEvent ReaderNextInput(KeyReader& reader, const KeySource& source, int thresholdX,
+                           int thresholdY) {
   for (;;) {
     const Decoded item = NextItem(reader, source);
-    if (item.kind == DecodedKind::Key) return CodeOf(item.key);
-    const int code = MouseCodeOf(reader.motion, item.mouse, thresholdX, thresholdY);
-    if (code != 0) return code;
+    if (item.kind == DecodedKind::Key) return InputEvent{CodeOf(item.key), false, {}};
+    if (item.kind == DecodedKind::Mouse)
+      return InputEvent{MouseCodeOf(reader.motion, item.mouse, thresholdX, thresholdY), true,
+                        item.mouse};
+  }
+}
+
+int ReaderNextCode(KeyReader& reader, const KeySource& source, int thresholdX, int thresholdY) {
+  for (;;) {
+    const InputEvent input = ReaderNextInput(reader, source, thresholdX, thresholdY);
+    if (input.code != 0) return input.code;
   }
 }

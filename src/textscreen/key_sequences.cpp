@@ -298,35 +298,54 @@ const NumberedFinal* FindNumberedFinal(char final) {
 
 std::uint8_t AltBit(bool alt) { return alt ? Mod::Alt : std::uint8_t{0}; }
 
+constexpr int kWheelBit = 64, kMotionBit = 32, kButtonBits = 3, kNoButton = 3;
+// Buttons 8 and up, which no picture of ours has a use for.
+constexpr int kExtraButtonBit = 128;
+
+MouseButton PlainButton(int bits) {
+  constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
+                                      MouseButton::None};
+  return kButtons[bits & kButtonBits];
+}
+
+// The event a report's button code gives (both encodings share it; the modifier bits are
+// dropped). released: the report said so by itself (SGR's final "m").
+std::optional<Decoded> MouseFromCode(int code, int column, int row, bool released) {
+  if (column < 1 || row < 1 || (code & kExtraButtonBit) != 0) return std::nullopt;
+  MouseEvent event;
+  event.column = column;
+  event.row = row;
+  const int bits = code & kButtonBits;
+  if ((code & kWheelBit) != 0) {
+    if (released || bits > 1) return std::nullopt;  // horizontal wheel: nothing of ours
+    event.button = bits == 0 ? MouseButton::WheelUp : MouseButton::WheelDown;
+    event.kind = MouseKind::Press;
+    return MouseItem(event);
+  }
+  event.button = PlainButton(bits);
+  if ((code & kMotionBit) != 0) {
+    event.kind = MouseKind::Motion;
+  } else if (released || bits == kNoButton) {
+    event.kind = MouseKind::Release;  // the old encoding does not say which button
+  } else {
+    event.kind = MouseKind::Press;
+  }
+  return MouseItem(event);
+}
+
 // ESC [ < button ; column ; row M (press, motion, wheel) or m (release).
 std::optional<Decoded> SgrMouseItem(std::string_view params, char final) {
   const auto p = ParseParams(params);
   if (!p || p->count != 3 || (final != 'M' && final != 'm')) return std::nullopt;
-  const int code = p->value[0];
-  MouseReport report;
-  report.column = p->value[1];
-  report.row = p->value[2];
-  if (report.column < 1 || report.row < 1 || (code & 128) != 0) return std::nullopt;
-  const int button = code & 3;
-  if ((code & 64) != 0) {
-    if (final == 'm' || button > 1) return std::nullopt;  // horizontal wheel: nothing of ours
-    report.action = button == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
-    return MouseItem(report);
-  }
-  report.button = static_cast<MouseButton>(button);
-  if ((code & 32) != 0) {
-    report.action = MouseAction::Motion;
-  } else {
-    if (button == 3) return std::nullopt;
-    report.action = final == 'M' ? MouseAction::Press : MouseAction::Release;
-  }
-  return MouseItem(report);
+  // A press or release always names its button in this encoding.
+  if ((p->value[0] & (kWheelBit | kMotionBit | kButtonBits)) == kNoButton) return std::nullopt;
+  return MouseFromCode(p->value[0], p->value[1], p->value[2], final == 'm');
 }
 
 }  // namespace
 
 Decoded KeyItem(KeyEvent key) { return Decoded{DecodedKind::Key, key, {}}; }
-Decoded MouseItem(MouseReport report) { return Decoded{DecodedKind::Mouse, {}, report}; }
+Decoded MouseItem(MouseEvent event) { return Decoded{DecodedKind::Mouse, {}, event}; }
 Decoded BreakItem() { return Decoded{DecodedKind::Break, {}, {}}; }
 
 std::optional<Decoded> CsiItem(std::string_view params, char final, bool alt) {
@@ -372,6 +391,15 @@ std::optional<Decoded> ControlItem(std::uint8_t byte, std::uint8_t eraseChar) {
     if (row.byte == byte) return KeyItem(row.key);
   }
   return std::nullopt;  // NUL: Ctrl+Space or Ctrl+2 or Ctrl+@, which terminals do not tell apart
+}
+
+std::optional<Decoded> X10MouseItem(std::string_view bytes) {
+  constexpr int kOffset = 32;
+  const auto value = [&bytes](std::size_t i) {
+    return static_cast<unsigned char>(bytes[i]) - kOffset;
+  };
+  if (bytes.size() != 3 || value(0) < 0) return std::nullopt;
+  return MouseFromCode(value(0), value(1), value(2), false);
 }
 
 std::optional<Decoded> AltItem(std::uint8_t byte) {

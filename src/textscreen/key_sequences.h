@@ -16,9 +16,11 @@ std::optional<Decoded> Ss3Item(std::string_view params, char final, bool alt);
 std::optional<Decoded> LinuxConsoleItem(char final, bool alt);
 // A control byte (0x00 to 0x1F except ESC, and 0x7F), with the terminal's erase character.
 std::optional<Decoded> ControlItem(std::uint8_t byte, std::uint8_t eraseChar);
+// ESC [ M and its three bytes, each 32 above its value: the old mouse encoding.
+std::optional<Decoded> X10MouseItem(std::string_view bytes);
 // ESC followed by a byte below 0x80 that starts no sequence.
 std::optional<Decoded> AltItem(std::uint8_t byte);
 
 Decoded KeyItem(KeyEvent key);
-Decoded MouseItem(MouseReport report);
+Decoded MouseItem(MouseEvent event);
 Decoded BreakItem();

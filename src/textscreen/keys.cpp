@@ -80,6 +80,15 @@ int GetKey() {
   return ReadTerminalCode();
 }
 
+InputEvent GetInput() {
+  if (Keyboard.scripted) return InputEvent{GetKey(), false, {}};
+  return ReadTerminalInput();
+}
+
+void HoldMouseReporting(bool hold) {
+  if (!Keyboard.scripted) HoldTerminalMouse(hold);
+}
+
 void PresentScreen() {
   if (!Keyboard.scripted && TerminalActive()) TerminalPresent();
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "textscreen/mouse_event.h"
+
 struct KeyEvent {
   std::uint8_t character = 0;
   std::uint8_t scan = 0;
@@ -67,5 +69,9 @@ KeyEvent ReadKeyEvent();
 // Like ReadKeyEvent, with mouse reporting on while it waits: the character code when not 0, else
 // scan code + 128, or a mouse code.
 int GetKey();
+// Like GetKey, and a mouse event is delivered whole beside the code it gives (0 for most motion).
+InputEvent GetInput();
+// While held, mouse reporting stays on between reads, for a dialog that follows the pointer.
+void HoldMouseReporting(bool hold);
 // Bring the terminal up to date now (for text that tells the user to wait).
 void PresentScreen();

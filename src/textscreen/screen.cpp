@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "textscreen/console.h"
-
 ScreenState Screen;
 std::array<ScreenSlot, kScreenSlots> ScreenSlots;
 
@@ -45,6 +43,7 @@ void ResetScreen(int rows) {
   Screen.rows = std::clamp(rows, 1, kMaxScreenRows);
   Screen.cells.fill(Cell{});
   Screen.cursor = CursorState{};
+  Screen.colorDisplay = true;
   for (auto& slot : ScreenSlots) slot.used = false;
 }
 
@@ -57,6 +56,8 @@ Cell& CellAt(int column, int row) {
 }
 
 bool CursorVisible() { return !(Screen.cursor.top == 0 && Screen.cursor.bottom == 0); }
+
+bool ColorDisplay() { return Screen.colorDisplay; }
 
 int MakeAttr(int foreground, int background) { return (16 * background + foreground) & 0xFF; }
 
@@ -138,8 +139,6 @@ void ShowCursor() {
   else
     SetCursorShape(12, 13);
 }
-
-void MoveCursor(int column, int row) { PlaceCursor(column, row); }
 
 CursorState ReadCursor() { return Screen.cursor; }
 

@@ -31,6 +31,7 @@ struct ScreenState {
   int rows = 25;  // rows of the in-memory screen, 25 to 50
   CellGrid cells{};
   CursorState cursor{};
+  bool colorDisplay = true;  // a monochrome display has other cursor scan lines and colours
 };
 
 struct ScreenSlot {
@@ -42,12 +43,14 @@ struct ScreenSlot {
 extern ScreenState Screen;
 extern std::array<ScreenSlot, kScreenSlots> ScreenSlots;
 
-// Blank screen of the given height (capped at 50), empty slots, cursor at the top left, shown.
+// Blank colour screen of the given height (capped at 50), empty slots, cursor at the top left,
+// shown.
 void ResetScreen(int rows);
 
 bool OnScreen(int column, int row);
 Cell& CellAt(int column, int row);  // 1-based; the position must be on screen
 bool CursorVisible();
+bool ColorDisplay();
 
 int MakeAttr(int foreground, int background);
 
@@ -71,7 +74,6 @@ void DisposeScreen(int slot);
 // Cursor.
 void HideCursor();
 void ShowCursor();
-void MoveCursor(int column, int row);
 CursorState ReadCursor();
 void PlaceCursor(int column, int row);
 void SetCursorShape(int top, int bottom);

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "textscreen/console.h"
+#include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/presenter.h"
 #include "textscreen/screen.h"
@@ -32,10 +32,6 @@ constexpr std::string_view kGiveBackBytes =
 // for this long at most, so that they are drained rather than typed into the shell.
 constexpr int kMouseQuietMs = 40;
 constexpr int kMouseDrainLimitMs = 300;
-
-constexpr int kReadFault = 161;
-constexpr int kWriteFault = 160;
-constexpr int kGeneralFailure = 162;
 
 struct TerminalStateRecord {
   termios original{};
@@ -59,7 +55,7 @@ volatile sig_atomic_t g_continued = 0;
 // Async-signal-safe.
 
 void WriteOrFail(std::string_view bytes) {
-  if (!TerminalWriteAll(bytes)) Fatal(kWriteFault);
+  if (!TerminalWriteAll(bytes)) Fatal(ErrorNumbers::WriteFault);
 }
 
 // A terminal that reports no size is taken to be the standard 80x25.
@@ -213,7 +209,7 @@ int WaitForInput(int timeoutMs, const timespec& start) {
   const int savedErrno = errno;
   ::sigprocmask(SIG_SETMASK, &waiting, nullptr);
   errno = savedErrno;
-  if (ready > 0 && (in.revents & POLLIN) == 0) Fatal(kReadFault);  // hung up
+  if (ready > 0 && (in.revents & POLLIN) == 0) Fatal(ErrorNumbers::ReadFault);  // hung up
   return ready;
 }
 
@@ -233,11 +229,10 @@ bool TerminalUsable(TerminalSize& size, std::string& problem) {
 
 void TerminalStart() {
   if (g_active) return;
-  if (::tcgetattr(STDIN_FILENO, &g_terminal.original) != 0) Fatal(kGeneralFailure);
+  if (::tcgetattr(STDIN_FILENO, &g_terminal.original) != 0) Fatal(ErrorNumbers::GeneralFailure);
   g_terminal.originalKnown = true;
   g_terminal.raw = RawModeOf(g_terminal.original);
   g_terminal.linuxConsole = TerminalIsLinuxConsole();
-  Console.linuxConsole = g_terminal.linuxConsole;
   g_terminal.size = ReadSize();
   g_terminal.shown = TerminalView{};
   g_resized = 0;
@@ -251,7 +246,7 @@ void TerminalStart() {
   // shell may have taken the bytes it was after, and the repaint is sent before waiting again.
   Handle(SIGCONT, OnContinue, 0);
   g_active = 1;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw) != 0) Fatal(kGeneralFailure);
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw) != 0) Fatal(ErrorNumbers::GeneralFailure);
   g_held = 1;
   WriteOrFail(kTakeBytes);
 }
@@ -262,7 +257,6 @@ bool TerminalActive() { return g_active != 0; }
 void TerminalRelease() {
   if (!g_active || g_terminal.releasing) {
     TerminalReleaseFromSignal();
-    Console.released = true;
     return;
   }
   g_terminal.releasing = true;
@@ -281,10 +275,9 @@ void TerminalRelease() {
   g_active = 0;
   g_held = 0;
   g_mouse = 0;
-  Console.released = true;
   g_terminal.releasing = false;
-  if (!written) Fatal(kWriteFault);
-  if (!restored) Fatal(kGeneralFailure);
+  if (!written) Fatal(ErrorNumbers::WriteFault);
+  if (!restored) Fatal(ErrorNumbers::GeneralFailure);
 }
 
 void TerminalReleaseFromSignal() {
@@ -292,7 +285,6 @@ void TerminalReleaseFromSignal() {
   g_active = 0;
   if (g_held) GiveBackModes(true);
   g_mouse = 0;
-  Console.released = true;
 }
 
 void TerminalPresent() {
@@ -314,12 +306,12 @@ int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
   for (;;) {
     const int ready = WaitForInput(timeoutMs, start);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) Fatal(kReadFault);
+    if (ready < 0) Fatal(ErrorNumbers::ReadFault);
     if (ready == 0) return 0;
     const ssize_t n = ::read(STDIN_FILENO, buffer, static_cast<std::size_t>(size));
     if (n > 0) return static_cast<int>(n);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    Fatal(kReadFault);  // end of input: the terminal is gone
+    Fatal(ErrorNumbers::ReadFault);  // end of input: the terminal is gone
   }
 }
 

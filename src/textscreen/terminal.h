@@ -20,7 +20,7 @@ void TerminalStart();
 bool TerminalActive();
 // Gives the terminal back as it was found: mouse reporting off, pending input drained, colours
 // reset, cursor shown, wrap on, main screen, original mode. The last frame is presented first.
-// Idempotent; from then on console output goes to standard output. After a stop gave the
+// Idempotent. After a stop gave the
 // terminal back already, it is the shell's, and nothing is sent or set.
 void TerminalRelease();
 // The same from a signal handler: async-signal-safe; pending input is flushed, late mouse reports

@@ -122,14 +122,15 @@ TEST_F(LoadAlternativeTest, AtTheRootTheMaskFollowsTheSlashDirectly) {
   EXPECT_EQ(RowText(3, 15, 21), "/*.COL\xC4");
 }
 
-TEST_F(LoadAlternativeTest, SetsThePickersSettings) {
-  Picker.PickerEscapeAllowed = false;
-  Picker.PickerColumns = 3;
-  Load({kEsc});
-  EXPECT_TRUE(Picker.PickerEscapeAllowed);
-  EXPECT_EQ(Picker.PickerColumns, 5);
-  EXPECT_EQ(Picker.PickerRows, 11);
-  EXPECT_EQ(Picker.PickerTop, 2);
+// Five names to a row after the space bar, the box spanning columns 4 to 75.
+TEST_F(LoadAlternativeTest, ThePickerSwitchesToFiveColumns) {
+  for (int i = 1; i <= 7; ++i) WriteFile("s" + std::to_string(i) + ".COL", "");
+  LoadUntilCodesRunOut({0x20});
+  EXPECT_EQ(CellAt(4, 3).ch, 0xDA);
+  EXPECT_EQ(CellAt(75, 15).ch, 0xD9);
+  EXPECT_EQ(CellAt(5 + 14 * 4, 4).ch, ' ');
+  EXPECT_NE(CellAt(6 + 14 * 4, 4).ch, ' ');  // the fifth name of the first row
+  EXPECT_NE(CellAt(6, 5).ch, ' ');           // the sixth begins the second row
 }
 
 TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndEmptiesTheName) {

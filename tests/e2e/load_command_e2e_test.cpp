@@ -11,8 +11,20 @@
 namespace {
 
 constexpr std::string_view kWheelDown = "\x1b[<65;40;12M";
-constexpr std::string_view kLeftPress = "\x1b[<0;40;12M";
-constexpr std::string_view kLeftRelease = "\x1b[<0;40;12m";
+constexpr std::string_view kMouseOff = "\x1b[?1003l";
+
+// SGR mouse reports at a screen cell (columns and rows from 1).
+std::string MouseAt(int code, int column, int row, char final = 'M') {
+  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";" +
+         std::to_string(row) + final;
+}
+std::string ClickAt(int column, int row) {
+  return MouseAt(0, column, row) + MouseAt(0, column, row, 'm');
+}
+std::string PointerAt(int column, int row) { return MouseAt(35, column, row); }
+
+// The load command's box on 25 rows lists entry i in row 3 + i, its name from column 15.
+constexpr int kEntryRowBase = 3, kNameColumn = 15, kBarBackground = 3;
 
 class LoadCommandE2e : public testing::Test {
  protected:
@@ -67,14 +79,53 @@ TEST_F(LoadCommandE2e, PicksAFileByKeysAndReadsIt) {
   EXPECT_TRUE(HasValue(written, "color_msgquote", "14")) << written;
 }
 
-TEST_F(LoadCommandE2e, PicksAFileByMouse) {
+TEST_F(LoadCommandE2e, TheWheelAndEnterPickAFile) {
   WriteFileBytes(dir_ + "/mouse.COL", "color_msgtext 6\r\n");
   StartProgram();
   Type("l");
-  Type(kWheelDown);
-  Type(std::string(kLeftPress) + std::string(kLeftRelease));
+  Type(kWheelDown);  // from ".." to the file, wherever the pointer is
+  Type(KeyBytes::Enter);
   SaveOfferedNameAndQuit();
   EXPECT_TRUE(HasValue(ReadFileBytes(dir_ + "/mouse.COL"), "color_msgtext", "6"));
+}
+
+// The files are listed in the order the directory gives them: the test reads the third entry's
+// name off the screen and checks that the click loaded that file and no other.
+TEST_F(LoadCommandE2e, AClickOnTheThirdEntryPicksIt) {
+  for (const char* name : {"one.COL", "two.COL", "three.COL"})
+    WriteFileBytes(dir_ + "/" + name, "color_msgtext 6\r\n");
+  StartProgram();
+  Type("l");
+  const int third = kEntryRowBase + 3;
+  std::string picked;
+  for (int column = kNameColumn; session_.Cell(column, third).ch != U' '; ++column)
+    picked += static_cast<char>(session_.Cell(column, third).ch);
+  ASSERT_NE(picked.find(".COL"), std::string::npos) << session_.Picture();
+  Type(ClickAt(40, third));
+  EXPECT_EQ(session_.RowText(3).find("Load File"), std::string::npos);  // the menu is back
+  SaveOfferedNameAndQuit();
+  for (const char* name : {"one.COL", "two.COL", "three.COL"}) {
+    const bool saved = HasValue(ReadFileBytes(dir_ + "/" + name), "color_msgquote", "14");
+    EXPECT_EQ(saved, name == picked) << name << " (the third entry was " << picked << ")";
+  }
+}
+
+// The bar follows the pointer, and mouse reporting stays on until the dialog closes.
+TEST_F(LoadCommandE2e, TheBarFollowsThePointer) {
+  for (const char* name : {"a.COL", "b.COL"}) WriteFileBytes(dir_ + "/" + name, "");
+  StartProgram();
+  Type("l");
+  const std::size_t opened = session_.Output().size();
+  Type(PointerAt(30, kEntryRowBase + 3));
+  EXPECT_EQ(session_.Cell(kNameColumn, kEntryRowBase + 3).bg, PcToPalette(kBarBackground));
+  EXPECT_NE(session_.Cell(kNameColumn, kEntryRowBase + 1).bg, PcToPalette(kBarBackground));
+  Type(PointerAt(30, 20));  // below the box: the bar stays
+  Type(KeyBytes::Up);
+  EXPECT_EQ(session_.Cell(kNameColumn, kEntryRowBase + 2).bg, PcToPalette(kBarBackground));
+  EXPECT_EQ(session_.Output().find(kMouseOff, opened), std::string::npos);
+  Type(KeyBytes::Esc);
+  EXPECT_NE(session_.Output().find(kMouseOff, opened), std::string::npos);
+  SaveOfferedNameAndQuit();
 }
 
 TEST_F(LoadCommandE2e, EscapeKeepsTheColorsAndOffersNoName) {

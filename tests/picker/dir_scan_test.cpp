@@ -6,6 +6,7 @@
 #include <set>
 
 #include "failing_new.h"
+#include "picker/picker.h"
 #include "temp_tree.h"
 #include "textscreen/screen.h"
 
@@ -107,7 +108,7 @@ class ScanTest : public testing::Test {
 
   EntryList Scan(std::string_view mask, int attributes) {
     EntryList list;
-    ScanDirectory(tree.Dir(), std::string(mask), attributes, {3, 4, 0x8F}, list);
+    ScanDirectory(tree.Dir(), std::string(mask), attributes, {}, list);
     return list;
   }
 
@@ -126,9 +127,13 @@ std::set<std::string> NameSet(const EntryList& list, std::size_t from, std::size
           names.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
-std::uint8_t AttributesOf(const EntryList& list, std::string_view name) {
-  for (const PickEntry& e : list.entries)
-    if (e.fullName == name) return e.attributes;
+// The attribute byte as drawn: the read-only bit worked out.
+std::uint8_t AttributesOf(const std::string& dir, const EntryList& list, std::string_view name) {
+  for (PickEntry e : list.entries) {
+    if (e.fullName != name) continue;
+    SettleWriteAccess(dir, e);
+    return e.attributes;
+  }
   ADD_FAILURE() << name << " not listed";
   return 0;
 }
@@ -147,13 +152,13 @@ TEST_F(ScanTest, ListsParentThenDirectoriesThenMatchingFiles) {
 TEST_F(ScanTest, GivesDosAttributeBytes) {
   const Unprivileged user;  // root may write anything; an ordinary user may not write ro.COL
   const EntryList list = Scan("*.*", 0x37);
-  EXPECT_EQ(AttributesOf(list, ".."), 0x10);
-  EXPECT_EQ(AttributesOf(list, "ro_dir"), 0x10);  // a directory has no read-only bit
-  EXPECT_EQ(AttributesOf(list, "a.COL"), 0x20);
-  EXPECT_EQ(AttributesOf(list, "link.COL"), 0x20);
-  EXPECT_EQ(AttributesOf(list, "ro.COL"), 0x21);
-  EXPECT_EQ(AttributesOf(list, ".h.COL"), 0x22);
-  EXPECT_EQ(AttributesOf(list, "fifo.COL"), 0x04);
+  EXPECT_EQ(AttributesOf(tree.Dir(), list, ".."), 0x10);
+  EXPECT_EQ(AttributesOf(tree.Dir(), list, "ro_dir"), 0x10);  // a directory has no read-only bit
+  EXPECT_EQ(AttributesOf(tree.Dir(), list, "a.COL"), 0x20);
+  EXPECT_EQ(AttributesOf(tree.Dir(), list, "link.COL"), 0x20);
+  EXPECT_EQ(AttributesOf(tree.Dir(), list, "ro.COL"), 0x21);
+  EXPECT_EQ(AttributesOf(tree.Dir(), list, ".h.COL"), 0x22);
+  EXPECT_EQ(AttributesOf(tree.Dir(), list, "fifo.COL"), 0x04);
   const std::vector<std::string> names = Names(list);
   EXPECT_EQ(std::count(names.begin(), names.end(), ".hid"), 0);  // 0x12 is not exactly 0x10
   EXPECT_EQ(std::count(names.begin(), names.end(), "dangling.COL"), 0);
@@ -192,11 +197,46 @@ TEST_F(ScanTest, AttributeSetChoosesThePasses) {
   }
 }
 
-TEST_F(ScanTest, ShowsProgressInBlinkingFileColor) {
-  Scan("*.COL", 0x31);
-  for (int i = 0; i < 13; ++i) {
-    EXPECT_EQ(CellAt(3 + i, 4).ch, static_cast<std::uint8_t>("Reading files"[i]));
-    EXPECT_EQ(CellAt(3 + i, 4).attr, 0x8F);
+TEST_F(ScanTest, ReportsProgressOnceBeforeReading) {
+  EntryList list;
+  std::vector<std::size_t> listedAtProgress;
+  ScanDirectory(
+      tree.Dir(), "*.COL", 0x31, [&] { listedAtProgress.push_back(list.entries.size()); }, list);
+  EXPECT_EQ(listedAtProgress, std::vector<std::size_t>{0});
+  EXPECT_FALSE(list.entries.empty());
+}
+
+// Whether a file may be written is asked once, when it is first drawn, and then kept.
+TEST_F(ScanTest, ReadOnlyBitIsWorkedOutOnceWhenAsked) {
+  EntryList list;
+  ScanDirectory(tree.Dir(), "*.COL", 0x21, {}, list);
+  for (const PickEntry& e : list.entries) {
+    EXPECT_TRUE(e.writeAccessUnknown) << e.fullName;
+    EXPECT_EQ(e.attributes & 0x01, 0) << e.fullName;
+  }
+  const auto ro = std::find_if(list.entries.begin(), list.entries.end(),
+                               [](const PickEntry& e) { return e.fullName == "ro.COL"; });
+  ASSERT_NE(ro, list.entries.end());
+  const auto settleAsUser = [&] {
+    const Unprivileged user;
+    SettleWriteAccess(tree.Dir(), *ro);
+  };
+  settleAsUser();
+  EXPECT_EQ(ro->attributes, 0x21);
+  EXPECT_FALSE(ro->writeAccessUnknown);
+  ASSERT_EQ(chmod((tree.Dir() + "ro.COL").c_str(), 0666), 0);
+  settleAsUser();
+  EXPECT_EQ(ro->attributes, 0x21);
+}
+
+TEST_F(ScanTest, DirectoriesAreNeverReadOnly) {
+  const Unprivileged user;
+  EntryList list;
+  ScanDirectory(tree.Dir(), "*.COL", 0x10, {}, list);
+  for (PickEntry& e : list.entries) {
+    EXPECT_FALSE(e.writeAccessUnknown) << e.fullName;
+    SettleWriteAccess(tree.Dir(), e);
+    EXPECT_EQ(e.attributes, 0x10) << e.fullName;
   }
 }
 

@@ -16,19 +16,20 @@ constexpr int kDown = 0xD0, kEnter = 0x0D, kEsc = 0x1B;
 
 class PickFileTest : public testing::Test {
  protected:
-  void SetUp() override { ResetPickerWorld(25); }
+  void SetUp() override { settings = ResetPickerWorld(25); }
 
   std::string Pick(const std::string& spec, std::initializer_list<int> codes) {
     Keyboard.codes.assign(codes.begin(), codes.end());
-    return PickFile(spec, status);
+    return PickFile(spec, settings, status);
   }
 
   // Runs the dialog until the scripted codes run out, leaving it on the screen as it was then.
   void PickUntilCodesRunOut(const std::string& spec, std::initializer_list<int> codes) {
     Keyboard.codes.assign(codes.begin(), codes.end());
-    EXPECT_THROW(PickFile(spec, status), KeyScriptExhausted);
+    EXPECT_THROW(PickFile(spec, settings, status), KeyScriptExhausted);
   }
 
+  PickerSettings settings;
   TempTree tree;
   int status = -1;
 };
@@ -108,7 +109,7 @@ TEST_F(PickFileTest, ADirectoryWithoutEntriesEndsTheDialog) {
 }
 
 TEST_F(PickFileTest, NothingToShowWaitsForOneKey) {
-  Picker.PickerAttributes = 0x21;  // files only, and there are none
+  settings.attributes = 0x21;  // files only, and there are none
   PickUntilCodesRunOut(tree.Dir() + "*.COL", {});
   EXPECT_EQ(RowText(4, 14, 45), "No files found.... press any key");
   EXPECT_EQ(CellAt(14, 4).attr, 0x1E);  // yellow on the frame's blue
@@ -117,6 +118,16 @@ TEST_F(PickFileTest, NothingToShowWaitsForOneKey) {
   EXPECT_EQ(Pick(tree.Dir() + "*.COL", {'x'}), "");
   EXPECT_EQ(status, PickStatusCode::NoEntries);
   EXPECT_TRUE(Screen.cells == before);
+}
+
+// The letters of a drawn file say what the user may do with it, read-only mounts and access
+// rules included.
+TEST_F(PickFileTest, AReadOnlyFileShowsItsLetterWhenDrawn) {
+  tree.File("ro.COL", "", 0444);
+  const Unprivileged user;  // root may write anything
+  PickUntilCodesRunOut(tree.Dir() + "*.COL", {});
+  EXPECT_EQ(RowText(5, 15, 20), "ro.COL");
+  EXPECT_EQ(RowText(5, 62, 65), "R  A");
 }
 
 TEST_F(PickFileTest, ALongPathShowsItsTail) {

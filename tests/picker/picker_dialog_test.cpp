@@ -15,8 +15,9 @@ constexpr int kDown = 0xD0, kUp = 0xC8, kRight = 0xCD, kLeft = 0xCB, kHome = 0xC
               kEsc = 0x1B, kEnter = 0x0D;
 
 // A dialog open on n files named F1.COL, F2.COL, ... without reading any directory.
-PickerDialog OpenOn(EntryIndex n, bool detailed) {
+PickerDialog OpenOn(const PickerSettings& settings, EntryIndex n, bool detailed) {
   PickerDialog d;
+  d.settings = settings;
   d.dirSpec = "/w/";
   d.fileMask = "*.COL";
   SetLayout(d, detailed);
@@ -155,8 +156,8 @@ const WindowCase kWindowCases[] = {
 
 TEST(PickerWindow, KeysMoveTheBarAndTheWindow) {
   for (const WindowCase& c : kWindowCases) {
-    ResetPickerWorld(25);
-    PickerDialog d = OpenOn(c.n, c.detailed);
+    const PickerSettings settings = ResetPickerWorld(25);
+    PickerDialog d = OpenOn(settings, c.n, c.detailed);
     Press(d, c.codes);
     EXPECT_EQ(d.first, c.first) << c.what;
     EXPECT_EQ(d.last, c.last) << c.what;
@@ -169,8 +170,8 @@ TEST(PickerWindow, KeysMoveTheBarAndTheWindow) {
 }
 
 TEST(PickerWindow, LastPageInFiveColumnsBlanksTheBottomRow) {
-  ResetPickerWorld(25);
-  PickerDialog d = OpenOn(57, false);
+  const PickerSettings settings = ResetPickerWorld(25);
+  PickerDialog d = OpenOn(settings, 57, false);
   Press(d, {kCtrlEnd});  // the last page holds 6 to 57: its bottom row only 56 and 57
   EXPECT_EQ(d.first, 6);
   EXPECT_EQ(RowText(d.bottom - 1, 5, 18), " F56.COL      ");
@@ -191,8 +192,8 @@ TEST(PickerWindow, GeometryOfTheLoadCommand) {
       {50, false, 4, 3, 75, 40},
   };
   for (const GeometryCase& c : cases) {
-    ResetPickerWorld(c.screenRows);
-    const PickerDialog d = OpenOn(3, c.detailed);
+    const PickerSettings settings = ResetPickerWorld(c.screenRows);
+    const PickerDialog d = OpenOn(settings, 3, c.detailed);
     EXPECT_EQ(d.left, c.left);
     EXPECT_EQ(d.top, c.top);
     EXPECT_EQ(d.right, c.right);
@@ -217,12 +218,13 @@ TEST(PickerWindow, GeometryOfOtherSettings) {
       {0, 24, 3, 5, 13, 5, 67, 9},      // a top beyond the screen's rows less 2 means row 5
   };
   for (const Case& c : cases) {
-    ResetPickerWorld(25);
-    Picker.PickerLeft = c.left;
-    Picker.PickerTop = c.top;
-    Picker.PickerRows = c.rows;
-    Picker.PickerColumns = c.columns;
+    const PickerSettings settings = ResetPickerWorld(25);
     PickerDialog d;
+    d.settings = settings;
+    d.settings.left = c.left;
+    d.settings.top = c.top;
+    d.settings.rows = c.rows;
+    d.settings.columns = c.columns;
     SetLayout(d, true);
     ComputeGeometry(d);
     EXPECT_EQ(d.left, c.expectLeft) << c.left << "," << c.top;
@@ -233,8 +235,8 @@ TEST(PickerWindow, GeometryOfOtherSettings) {
 }
 
 TEST(PickerWindow, DrawsTheDetailedList) {
-  ResetPickerWorld(25);
-  PickerDialog d = OpenOn(2, true);
+  const PickerSettings settings = ResetPickerWorld(25);
+  PickerDialog d = OpenOn(settings, 2, true);
   d.list.entries.insert(d.list.entries.begin(), PickEntry{"..", 0, 0, 0x10});
   RedrawList(d);
   EXPECT_EQ(RowText(3, 13, 67), "\xDA\xC4/w/*.COL" + std::string(44, '\xC4') + "\xBF");
@@ -251,12 +253,12 @@ TEST(PickerWindow, DrawsTheDetailedList) {
 
 TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
   for (const int code : {kEsc, 0x84}) {
-    ResetPickerWorld(25);
-    Picker.PickerEscapeAllowed = false;
-    PickerDialog d = OpenOn(3, true);
+    PickerSettings settings = ResetPickerWorld(25);
+    settings.escapeAllowed = false;
+    PickerDialog d = OpenOn(settings, 3, true);
     Press(d, {code});
     EXPECT_FALSE(d.finished);
-    Picker.PickerEscapeAllowed = true;
+    d.settings.escapeAllowed = true;
     Press(d, {code});
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.status, PickStatusCode::Cancelled);
@@ -265,12 +267,12 @@ TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
 }
 
 TEST(PickerWindow, SpaceSwitchesOnlyWhenAllowed) {
-  ResetPickerWorld(25);
-  Picker.PickerToggleAllowed = false;
-  PickerDialog d = OpenOn(3, true);
+  PickerSettings settings = ResetPickerWorld(25);
+  settings.toggleAllowed = false;
+  PickerDialog d = OpenOn(settings, 3, true);
   Press(d, {kSpace});
   EXPECT_TRUE(d.detailed);
-  Picker.PickerToggleAllowed = true;
+  d.settings.toggleAllowed = true;
   Press(d, {kSpace});
   EXPECT_FALSE(d.detailed);
   EXPECT_EQ(d.left, 4);
@@ -279,13 +281,164 @@ TEST(PickerWindow, SpaceSwitchesOnlyWhenAllowed) {
 
 TEST(PickerWindow, EnterAndLeftButtonChooseTheFile) {
   for (const int code : {kEnter, 0x85}) {
-    ResetPickerWorld(25);
-    PickerDialog d = OpenOn(30, false);
+    const PickerSettings settings = ResetPickerWorld(25);
+    PickerDialog d = OpenOn(settings, 30, false);
     Press(d, {kDown, kRight, code});
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.status, PickStatusCode::Chosen);
     EXPECT_EQ(d.result, "/w/F7.COL");
   }
+}
+
+}  // namespace
+
+namespace {
+
+MouseEvent Moved(int column, int row, MouseButton held = MouseButton::None) {
+  return {held, MouseKind::Motion, column, row};
+}
+MouseEvent Pressed(MouseButton button, int column, int row) {
+  return {button, MouseKind::Press, column, row};
+}
+MouseEvent Released(MouseButton button, int column, int row) {
+  return {button, MouseKind::Release, column, row};
+}
+constexpr MouseButton kLeftButton = MouseButton::Left, kRightButton = MouseButton::Right;
+
+struct MouseCase {
+  const char* what;
+  EntryIndex n;
+  bool detailed;
+  std::vector<MouseEvent> events;
+  EntryIndex first, current;
+  std::string result;  // the file chosen, or "" while the dialog stays open
+};
+
+// The load command's box on 25 rows: detailed, entry i (from the first shown) in row 3 + i,
+// columns 14 to 66; five columns, in row 4 + (i - 1) / 5 from column 5 + 14 * ((i - 1) % 5).
+const std::vector<MouseCase> kMouseCases = {
+    {"motion over an entry puts the bar on it", 30, true, {Moved(40, 6)}, 1, 3, ""},
+    {"motion at either end of the entry's row", 30, true, {Moved(14, 8), Moved(66, 9)}, 1, 6, ""},
+    {"motion over the frame or outside the box",
+     30,
+     true,
+     {Moved(40, 5), Moved(13, 7), Moved(67, 7), Moved(40, 3), Moved(40, 15), Moved(1, 1)},
+     1,
+     2,
+     ""},
+    {"motion in five columns", 30, false, {Moved(5 + 14 * 2, 5), Moved(18, 5)}, 1, 6, ""},
+    {"motion past the last entry of a short row",
+     7,
+     false,
+     {Moved(19, 5), Moved(33, 5), Moved(50, 5)},
+     1,
+     7,
+     ""},
+    {"motion with the left button held", 30, true, {Moved(20, 10, kLeftButton)}, 1, 7, ""},
+    {"a left press chooses the entry under it",
+     30,
+     true,
+     {Pressed(kLeftButton, 30, 6)},
+     1,
+     3,
+     "/w/F3.COL"},
+    {"a left press in five columns",
+     30,
+     false,
+     {Pressed(kLeftButton, 5 + 14 * 1 + 6, 5)},
+     1,
+     7,
+     "/w/F7.COL"},
+    {"a left press on no entry does nothing",
+     30,
+     true,
+     {Moved(30, 6), Pressed(kLeftButton, 13, 6), Pressed(kLeftButton, 30, 20)},
+     1,
+     3,
+     ""},
+    {"releases and the middle button do nothing",
+     30,
+     true,
+     {Released(kLeftButton, 30, 6), Pressed(MouseButton::Middle, 30, 7),
+      Released(MouseButton::None, 30, 8)},
+     1,
+     1,
+     ""},
+    {"the wheel moves the bar by one entry",
+     30,
+     false,
+     {Pressed(MouseButton::WheelDown, 1, 1), Pressed(MouseButton::WheelDown, 1, 1),
+      Pressed(MouseButton::WheelUp, 1, 1)},
+     1,
+     2,
+     ""},
+    {"the wheel scrolls past the page's end",
+     30,
+     true,
+     {Moved(30, 14), Pressed(MouseButton::WheelDown, 30, 14),
+      Pressed(MouseButton::WheelDown, 30, 14)},
+     3,
+     13,
+     ""},
+    {"the wheel stops at either end",
+     3,
+     true,
+     {Pressed(MouseButton::WheelUp, 1, 1), Moved(30, 6), Pressed(MouseButton::WheelDown, 1, 1)},
+     1,
+     3,
+     ""},
+};
+
+TEST(PickerMouse, PointsAtEntriesAndChoosesThem) {
+  for (const MouseCase& c : kMouseCases) {
+    SCOPED_TRACE(c.what);
+    const PickerSettings settings = ResetPickerWorld(25);
+    PickerDialog d = OpenOn(settings, c.n, c.detailed);
+    for (const MouseEvent& event : c.events) HandlePickerMouse(d, event);
+    EXPECT_EQ(d.first, c.first);
+    EXPECT_EQ(d.current, c.current);
+    EXPECT_EQ(d.result, c.result);
+    EXPECT_EQ(d.finished, !c.result.empty());
+    if (!d.finished) {
+      EXPECT_TRUE(BarAt(d, d.current));
+      EXPECT_EQ(BarCells(d), d.detailed ? 53 : 14);  // one bar, the old one undrawn
+    }
+  }
+}
+
+TEST(PickerMouse, AScrolledWindowPointsAtWhatItShows) {
+  const PickerSettings settings = ResetPickerWorld(25);
+  PickerDialog d = OpenOn(settings, 30, true);
+  Press(d, {kPgDn});
+  ASSERT_EQ(d.first, 12);
+  HandlePickerMouse(d, Moved(30, 4));
+  EXPECT_EQ(d.current, 12);
+  HandlePickerMouse(d, Pressed(kLeftButton, 30, 6));
+  EXPECT_EQ(d.result, "/w/F14.COL");
+}
+
+TEST(PickerMouse, RightButtonCancelsOnlyWhenAllowed) {
+  PickerSettings settings = ResetPickerWorld(25);
+  settings.escapeAllowed = false;
+  PickerDialog d = OpenOn(settings, 3, true);
+  HandlePickerMouse(d, Pressed(kRightButton, 30, 5));
+  EXPECT_FALSE(d.finished);
+  d.settings.escapeAllowed = true;
+  HandlePickerMouse(d, Pressed(kRightButton, 1, 1));  // anywhere on the screen
+  EXPECT_TRUE(d.finished);
+  EXPECT_EQ(d.status, PickStatusCode::Cancelled);
+  EXPECT_EQ(d.result, "");
+}
+
+// Keys keep their codes beside the mouse: both reach the dialog through one input.
+TEST(PickerMouse, InputsOfKeysAndMouseMeetInOneDialog) {
+  const PickerSettings settings = ResetPickerWorld(25);
+  PickerDialog d = OpenOn(settings, 30, true);
+  HandlePickerInput(d, InputEvent{0, true, Moved(30, 8)});
+  HandlePickerInput(d, InputEvent{kDown, false, {}});
+  EXPECT_EQ(d.current, 6);
+  HandlePickerInput(d, InputEvent{0x85, true, Pressed(kLeftButton, 30, 4)});
+  EXPECT_EQ(d.result, "/w/F1.COL");  // where the press was, not the bar's entry
 }
 
 }  // namespace

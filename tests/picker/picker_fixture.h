@@ -8,15 +8,18 @@
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
-inline void ResetPickerWorld(int rows) {
+// Gives back the settings the load command opens the dialog with.
+inline PickerSettings ResetPickerWorld(int rows) {
   ResetConsole(rows - 1);
   ResetScreen(rows);
   ResetKeyboard();
   InitPicker();
   Keyboard.scripted = true;
-  Picker.PickerColumns = 5;
-  Picker.PickerRows = rows - 14;
-  Picker.PickerTop = 2;
+  PickerSettings settings = DefaultPickerSettings();
+  settings.columns = 5;
+  settings.rows = rows - 14;
+  settings.top = 2;
+  return settings;
 }
 
 inline std::string RowText(int row, int from, int to) {

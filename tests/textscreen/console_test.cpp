@@ -76,12 +76,12 @@ TEST_F(ConsoleTest, ClearScreenBlanksInTheConsoleColorsAndHomesTheCursor) {
 
 TEST_F(ConsoleTest, OutputGoesAtTheCursorAndALineBreakStartsTheNextRow) {
   SetTextColor(9);
-  MoveCursor(11, 9);
+  PlaceCursor(11, 9);
   ConsoleWrite("M");
   EXPECT_EQ(RowPicture(9, 10, 12), " M ");
   EXPECT_EQ(CellAt(11, 9).attr, 9);
   EXPECT_EQ(ReadCursor().column, 12);
-  MoveCursor(5, 3);
+  PlaceCursor(5, 3);
   ConsoleWrite("ab\ncd");
   EXPECT_EQ(RowPicture(3, 1, 8), "    ab  ");
   EXPECT_EQ(RowPicture(4, 1, 8), "cd      ");
@@ -94,7 +94,7 @@ TEST_F(ConsoleTest, OutputGoesAtTheCursorAndALineBreakStartsTheNextRow) {
 }
 
 TEST_F(ConsoleTest, OutputPastColumnEightyContinuesOnTheNextRow) {
-  MoveCursor(79, 1);
+  PlaceCursor(79, 1);
   ConsoleWrite("xyz");
   EXPECT_EQ(RowPicture(1, 78, 80), " xy");
   EXPECT_EQ(RowPicture(2, 1, 2), "z ");
@@ -103,7 +103,7 @@ TEST_F(ConsoleTest, OutputPastColumnEightyContinuesOnTheNextRow) {
 TEST_F(ConsoleTest, LineBreakOnTheBottomRowScrollsTheWindowUp) {
   SetTextBackground(1);
   WriteAt(1, 1, 7, "top");
-  MoveCursor(1, 25);
+  PlaceCursor(1, 25);
   ConsoleWrite("a\nb");
   EXPECT_EQ(RowPicture(1, 1, 3), "   ");
   EXPECT_EQ(RowPicture(24, 1, 2), "a ");
@@ -115,7 +115,6 @@ TEST_F(ConsoleTest, LastRowIsWhatStartUpFound) {
   EXPECT_EQ(ConsoleLastRow(), 24);
   ResetConsole(42);
   EXPECT_EQ(ConsoleLastRow(), 42);
-  EXPECT_TRUE(ColorDisplay());
 }
 
 // Standard output redirected into a pipe for the length of one write.

@@ -21,8 +21,8 @@ void PrintTo(const Decoded& d, std::ostream* os) {
     *os << "Key(" << int{d.key.character} << ", 0x" << std::hex << int{d.key.scan} << std::dec
         << ")";
   } else {
-    *os << "Mouse(action " << static_cast<int>(d.mouse.action) << ", button "
-        << static_cast<int>(d.mouse.button) << ", " << d.mouse.column << ", " << d.mouse.row << ")";
+    *os << "Mouse(button " << static_cast<int>(d.mouse.button) << ", kind "
+        << static_cast<int>(d.mouse.kind) << ", " << d.mouse.column << ", " << d.mouse.row << ")";
   }
 }
 
@@ -34,13 +34,13 @@ Decoded K(int character, int scan) {
                  {}};
 }
 Decoded X(int scan) { return K(0, scan); }  // an extended key: character 0
-Decoded M(MouseAction action, MouseButton button, int column, int row) {
-  return Decoded{DecodedKind::Mouse, {}, MouseReport{action, button, column, row}};
+Decoded M(MouseKind kind, MouseButton button, int column, int row) {
+  return Decoded{DecodedKind::Mouse, {}, MouseEvent{button, kind, column, row}};
 }
 const Decoded kBreak{DecodedKind::Break, {}, {}};
 const Decoded kEscKey = K(27, 0x01);
 const Decoded kEnter = K(13, 0x1C);
-using A = MouseAction;
+using A = MouseKind;
 using B = MouseButton;
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
@@ -162,17 +162,33 @@ const std::vector<DecodeCase> kKeyCases = {
      "b",
      {K('a', 0x1E), kBreak, K('b', 0x30)}},
     {"Alt+Ctrl+C is Ctrl-Break too", ESC "\x03", {kBreak}},
-    // Mouse reports, SGR encoded.
+    // Mouse reports, SGR encoded: button, kind, column, row.
     {"left press", CSI "<0;10;5M", {M(A::Press, B::Left, 10, 5)}},
     {"right press", CSI "<2;3;4M", {M(A::Press, B::Right, 3, 4)}},
     {"middle press", CSI "<1;3;4M", {M(A::Press, B::Middle, 3, 4)}},
     {"Ctrl+left press", CSI "<16;3;4M", {M(A::Press, B::Left, 3, 4)}},
+    {"Shift+Alt+right press", CSI "<14;3;4M", {M(A::Press, B::Right, 3, 4)}},
     {"left release", CSI "<0;10;5m", {M(A::Release, B::Left, 10, 5)}},
+    {"right release", CSI "<2;1;1m", {M(A::Release, B::Right, 1, 1)}},
     {"wheel",
      CSI "<64;1;2M" CSI "<65;1;2M",
-     {M(A::WheelUp, B::None, 1, 2), M(A::WheelDown, B::None, 1, 2)}},
+     {M(A::Press, B::WheelUp, 1, 2), M(A::Press, B::WheelDown, 1, 2)}},
+    {"Ctrl+wheel", CSI "<81;9;9M", {M(A::Press, B::WheelDown, 9, 9)}},
     {"motion", CSI "<35;7;8M", {M(A::Motion, B::None, 7, 8)}},
     {"drag", CSI "<32;200;50M", {M(A::Motion, B::Left, 200, 50)}},
+    {"right drag", CSI "<34;2;3M", {M(A::Motion, B::Right, 2, 3)}},
+    {"cell beyond the old encoding's reach", CSI "<0;300;99M", {M(A::Press, B::Left, 300, 99)}},
+    {"report between keys",
+     "a" CSI "<0;2;3M"
+     "b",
+     {K('a', 0x1E), M(A::Press, B::Left, 2, 3), K('b', 0x30)}},
+    // The old encoding: each byte is 32 above its value, whatever byte that makes.
+    {"old encoding, left press", CSI "M !!", {M(A::Press, B::Left, 1, 1)}},
+    {"old encoding, release", CSI "M#+%", {M(A::Release, B::None, 11, 5)}},
+    {"old encoding, motion", CSI "MC(*", {M(A::Motion, B::None, 8, 10)}},
+    {"old encoding, wheel down", CSI "Ma\x21\x22", {M(A::Press, B::WheelDown, 1, 2)}},
+    {"old encoding, far cell", CSI "M \xff\x7f", {M(A::Press, B::Left, 223, 95)}},
+    {"old encoding, bytes that look like a sequence", CSI "M\"M[", {M(A::Press, B::Right, 45, 59)}},
 };
 
 TEST(KeyDecoder, DecodesEveryFormAtEverySplit) {
@@ -212,8 +228,10 @@ const std::vector<DroppedCase> kDroppedCases = {
     {"colour reply ended by BEL", ESC "]11;rgb:0000/0000/0000\x07"},
     {"colour reply ended by ST", ESC "]11;rgb:ffff/ffff/ffff" ESC "\\"},
     {"focus in and out", CSI "I" CSI "O"},
-    {"old mouse encoding", CSI "M !!"},
-    {"old mouse encoding, high bytes", CSI "M\xe0\xa1\xa2"},
+    {"old mouse encoding, extra button", CSI "M\xe0\xa1\xa2"},
+    {"old mouse encoding, cell before the screen", CSI "M \x1f!"},
+    {"old mouse encoding, code byte below 32", CSI "M\x1f!!"},
+    {"release naming no button", CSI "<3;1;1m"},
     {"horizontal wheel", CSI "<66;1;1M"},
     {"extra mouse button", CSI "<128;1;1M"},
     {"mouse report short of a field", CSI "<0;1M"},
@@ -327,10 +345,10 @@ TEST(KeyDecoder, EraseCharacterIsBackspaceAndTheOtherCtrlBackspace) {
 struct MotionCase {
   const char* name;
   int thresholdX, thresholdY;
-  std::vector<std::pair<MouseReport, int>> steps;  // report, expected code (0 for none)
+  std::vector<std::pair<MouseEvent, int>> steps;  // event, expected code (0 for none)
 };
 
-MouseReport Move(int column, int row) { return {A::Motion, B::None, column, row}; }
+MouseEvent Move(int column, int row) { return {B::None, A::Motion, column, row}; }
 
 const std::vector<MotionCase> kMotionCases = {
     {"first report only sets the position", 1, 1, {{Move(40, 12), 0}}},
@@ -370,16 +388,16 @@ const std::vector<MotionCase> kMotionCases = {
     {"buttons and wheel",
      1,
      1,
-     {{{A::Press, B::Left, 5, 5}, 0x85},
-      {{A::Press, B::Right, 5, 5}, 0x84},
-      {{A::Press, B::Middle, 5, 5}, 0},
-      {{A::Release, B::Left, 5, 5}, 0},
-      {{A::WheelUp, B::None, 5, 5}, 0x80},
-      {{A::WheelDown, B::None, 5, 5}, 0x81}}},
+     {{{B::Left, A::Press, 5, 5}, 0x85},
+      {{B::Right, A::Press, 5, 5}, 0x84},
+      {{B::Middle, A::Press, 5, 5}, 0},
+      {{B::Left, A::Release, 5, 5}, 0},
+      {{B::WheelUp, A::Press, 5, 5}, 0x80},
+      {{B::WheelDown, A::Press, 5, 5}, 0x81}}},
     {"positions of other reports count towards motion",
      1,
      1,
-     {{Move(10, 10), 0}, {{A::Press, B::Left, 10, 12}, 0x85}, {Move(10, 12), 0x81}}},
+     {{Move(10, 10), 0}, {{B::Left, A::Press, 10, 12}, 0x85}, {Move(10, 12), 0x81}}},
 };
 
 TEST(MouseCodeOf, SumsMotionPerAxisAgainstTheThresholds) {

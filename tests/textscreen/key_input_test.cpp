@@ -156,3 +156,37 @@ TEST_F(KeyReaderTest, ThresholdsComeFromTheCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mouse event reaches the input read whole, with the code GetKey would give for it, and
+// the keys between them keep their codes and their order.
+TEST_F(KeyReaderTest, InputReadDeliversMouseEventsBesideKeys) {
+  struct Expected {
+    int code;
+    bool fromMouse;
+    MouseEvent mouse;
+  };
+  Script({{0, CSI "<35;5;5M"
+                  "x" CSI "<35;5;7M" CSI "<0;5;7M" CSI "<0;5;7m" CSI "<65;9;3M" CSI "A"}});
+  const Expected expected[] = {
+      {0, true, {MouseButton::None, MouseKind::Motion, 5, 5}},
+      {'x', false, {}},
+      {0x81, true, {MouseButton::None, MouseKind::Motion, 5, 7}},
+      {0x85, true, {MouseButton::Left, MouseKind::Press, 5, 7}},
+      {0, true, {MouseButton::Left, MouseKind::Release, 5, 7}},
+      {0x81, true, {MouseButton::WheelDown, MouseKind::Press, 9, 3}},
+      {0xC8, false, {}},
+  };
+  for (const Expected& e : expected) {
+    const InputEvent input = ReaderNextInput(reader, kSource, 1, 1);
+    EXPECT_EQ(input.code, e.code);
+    EXPECT_EQ(input.fromMouse, e.fromMouse);
+    if (e.fromMouse) {
+      EXPECT_EQ(input.mouse, e.mouse);
+    }
+  }
+  EXPECT_EQ(g_input.waits, 1);
+}
+
+}  // namespace

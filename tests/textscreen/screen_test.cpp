@@ -216,11 +216,11 @@ TEST_F(ScreenTest, CursorShapesAndPlaces) {
   ShowCursor();
   EXPECT_EQ(ReadCursor().top, 6);
   EXPECT_EQ(ReadCursor().bottom, 7);
-  Console.colorDisplay = false;
+  Screen.colorDisplay = false;
   ShowCursor();
   EXPECT_EQ(ReadCursor().top, 12);
   EXPECT_EQ(ReadCursor().bottom, 13);
-  MoveCursor(11, 9);
+  PlaceCursor(11, 9);
   EXPECT_EQ(ReadCursor().column, 11);
   EXPECT_EQ(ReadCursor().row, 9);
   PlaceCursor(80, 25);

@@ -20,7 +20,6 @@
 #include <string>
 #include <thread>
 
-#include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "vterm_replay.h"
 
@@ -271,7 +270,7 @@ TEST(Terminal, EveryWayOutGivesTheTerminalBackAsItWasFound) {
       std::uint8_t go = 0;
       TerminalRead(&go, 1, 5000);
       c.giveBack();
-      WriteLine(reportFd, Console.released && !TerminalActive() ? "given back" : "still held");
+      WriteLine(reportFd, !TerminalActive() ? "given back" : "still held");
       return 0;
     });
     ASSERT_EQ(ReadReport(run), "shown");
