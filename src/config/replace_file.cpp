@@ -46,10 +46,9 @@ int FillTemp(TempFile& temp, const struct stat* old, std::string_view text) {
   return ::fsync(temp.fd) != 0 ? errno : 0;
 }
 
-int CloseTemp(TempFile& temp) {
-  const int fd = temp.fd;
+void CloseTemp(TempFile& temp) {
+  ::close(temp.fd);
   temp.fd = -1;
-  return ::close(fd) != 0 && errno != EINTR ? errno : 0;
 }
 
 // A new file beside the old one, renamed over it once complete.
@@ -59,14 +58,17 @@ int WriteBeside(const std::string& target, const struct stat* old, std::string_v
   TempFile temp = CreateTemp(directory, error);
   if (error != 0) return error;
   error = FillTemp(temp, old, text);
+  // The name comes last and the rename right after it, so that a kill -9 finds the file
+  // without a name nearly always; the descriptor is closed only once the rename is done.
   if (error == 0 && temp.name.empty()) error = NameTemp(temp, directory);
-  if (error == 0) error = CloseTemp(temp);
   if (error == 0 && ::rename(temp.name.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     DiscardTemp(temp);
     return error;
   }
   RemoveOnAbnormalEnd(nullptr);
+  // The text is on disk and has its name: a failing close changes nothing of that.
+  CloseTemp(temp);
   return SyncDirectory(directory);
 }
 
