@@ -156,17 +156,14 @@ TEST_F(WriterTest, ALinkIsWrittenThroughToItsTarget) {
 
 // A bind mount of dir over itself, read-only, in a mount namespace of the calling process alone.
 bool MakeReadOnly(const std::string& dir) {
-  return ::unshare(CLONE_NEWNS) == 0 &&
-         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+  return EnterPrivateMountNamespace() &&
          ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
          ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 // A tiny file system holding the old file and then filled to the last byte.
 bool MakeFullDisk(const std::string& dir, const std::string& oldName, const std::string& oldText) {
-  if (::unshare(CLONE_NEWNS) != 0 ||
-      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+  if (!EnterPrivateMountNamespace() || ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
     return false;
   WriteBytes(dir + "/" + oldName, oldText);
   FILE* filler = std::fopen((dir + "/filler").c_str(), "wb");
