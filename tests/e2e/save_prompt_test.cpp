@@ -275,16 +275,21 @@ TEST(SavePromptE2E, WithBackspaceAsEraseCharacterTheOtherByteAppends127) {
   EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{"PAVIX.C\x7f"});
 }
 
-// The box over the entry after a failed write: the name, the reason and the question.
-const ScreenPicture kFailureBox = {
-    11,
-    15,
-    {"┌" + Times(57, "─") + "┐", "│ sub" + std::string(53, ' ') + "│",
-     "│ File access denied (error 5)" + std::string(28, ' ') + "│",
-     "│ Try another name (Y/N)" + std::string(34, ' ') + "│", "└" + Times(57, "─") + "┘"},
-    {std::string(59, 'f'), "ff" + std::string(3, 't') + std::string(54, 'f'),
-     "ff" + std::string(28, 't') + std::string(29, 'f'),
-     "ff" + std::string(22, 't') + std::string(35, 'f'), std::string(59, 'f')}};
+// A box over the entry: three lines of text, the last a question.
+ScreenPicture QuestionBox(const std::vector<std::string>& lines) {
+  ScreenPicture box{11, 15, {"┌" + Times(57, "─") + "┐"}, {std::string(59, 'f')}};
+  for (const std::string& line : lines) {
+    box.text.push_back("│ " + line + std::string(56 - line.size(), ' ') + "│");
+    box.colours.push_back("ff" + std::string(line.size(), 't') +
+                          std::string(57 - line.size(), 'f'));
+  }
+  box.text.push_back("└" + Times(57, "─") + "┘");
+  box.colours.push_back(std::string(59, 'f'));
+  return box;
+}
+
+const ScreenPicture kFailureBox =
+    QuestionBox({"sub", "File access denied (error 5)", "Try another name (Y/N)"});
 
 TEST(SavePromptE2E, AFailedWriteAsksAndNEndsThroughTheReportNamingTheFile) {
   const std::string dir = MakeTempDir();
@@ -435,6 +440,74 @@ TEST(SavePromptE2E, AFileReadAtStartIsWrittenBackWithItsValuesAndMode) {
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"PAVIX.COL"}) << "no file left behind";
+  RemoveTree(dir);
+}
+
+TEST(SavePromptE2E, CtrlCAtTheFailureQuestionEndsAtOnce) {
+  const std::string dir = MakeTempDir();
+  std::filesystem::create_directory(dir + "/sub");
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(kClear + "sub\r");
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send(KeyBytes::CtrlC);
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 255);
+  }
+  EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{});
+  RemoveTree(dir);
+}
+
+// Another program writes the file while HUEFORGE runs: the save asks before overwriting it.
+TEST(SavePromptE2E, AFileChangedBehindTheProgramsBackIsOverwrittenOnlyOnY) {
+  const std::string dir = MakeTempDir();
+  const std::string theirs = ColorFile({{"color_msgtext", 9}});
+  WriteFileBytes(dir + "/PAVIX.COL", ColorFile({{"color_msgtext", 5}}));
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    WriteFileBytes(dir + "/PAVIX.COL", theirs);
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(KeyBytes::Enter);
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(
+        PictureDiff(s, QuestionBox({"PAVIX.COL", "changed since it was read.", "Overwrite (Y/N)"}),
+                    kPromptLegend),
+        "")
+        << s.Picture();
+    s.Send("n");
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), theirs);
+    EXPECT_EQ(PictureDiff(s, NameBox(Field("PAVIX.COL", 9)), kPromptLegend), "") << s.Picture();
+    s.Send(std::string(KeyBytes::Enter) + "y");
+    EXPECT_EQ(s.WaitExit().code, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), ColorFile({{"color_msgtext", 5}}));
+  RemoveTree(dir);
+}
+
+TEST(SavePromptE2E, AHardLinkedFileKeepsItsLinks) {
+  const std::string dir = MakeTempDir();
+  std::filesystem::create_directory(dir + "/other");
+  WriteFileBytes(dir + "/PAVIX.COL", "color_msgquote 10\n");
+  ASSERT_EQ(link((dir + "/PAVIX.COL").c_str(), (dir + "/other/second.col").c_str()), 0);
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(KeyBytes::Enter);
+    EXPECT_EQ(s.WaitExit().code, 0);
+  }
+  const std::string saved = ColorFile({{"color_msgquote", 10}});
+  EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), saved);
+  EXPECT_EQ(ReadFileBytes(dir + "/other/second.col"), saved);
+  struct stat info {};
+  ASSERT_EQ(stat((dir + "/PAVIX.COL").c_str(), &info), 0);
+  EXPECT_EQ(info.st_nlink, 2u);
+  EXPECT_EQ(FilesBelow(dir), (std::vector<std::string>{"PAVIX.COL", "other/second.col"}));
   RemoveTree(dir);
 }
 
