@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -69,8 +70,8 @@ void EndLine(ConfigStream& s, ConfigLine& line) {
   SkipLineFeed(s, line);
 }
 
-// True when one of the eight bytes is a CR or an LF.
-bool HoldsLineEnd(std::uint64_t bytes) {
+// The high bit of each of the eight bytes that is a CR or an LF; exact for the lowest one.
+std::uint64_t LineEndBytes(std::uint64_t bytes) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   const std::uint64_t cr = bytes ^ (kOnes * kCarriageReturn);
   const std::uint64_t lf = bytes ^ (kOnes * kLineFeed);
@@ -87,8 +88,12 @@ bool CopyToLineEnd(ConfigStream& s, ConfigLine& line) {
   std::size_t i = 0;
   for (std::uint64_t bytes; i + 8 <= span; i += 8) {
     std::memcpy(&bytes, from + i, 8);
-    if (HoldsLineEnd(bytes)) break;
-    std::memcpy(to + i, &bytes, 8);
+    std::memcpy(to + i, &bytes, 8);  // what lies after the line end is never looked at
+    const std::uint64_t ends = LineEndBytes(bytes);
+    if (ends == 0) continue;
+    if constexpr (std::endian::native == std::endian::little)
+      i += static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    break;
   }
   while (i < span && from[i] != kCarriageReturn && from[i] != kLineFeed) {
     to[i] = from[i];
