@@ -10,6 +10,7 @@
 #include "app/exit_banner.h"
 #include "app/main_menu.h"
 #include "config/config_file.h"
+#include "config/config_file_name.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "errors/error_report.h"
@@ -20,18 +21,20 @@
 
 namespace {
 
-// Refuses a missing or too small terminal with one line and status 1, before touching it.
+// Refuses what is not a terminal with one line and status 1, before touching it; a window too
+// small is waited for, and the screen takes the size it has then.
 bool StartConsole() {
-  TerminalSize size;
   std::string problem;
-  if (!TerminalUsable(size, problem)) {
+  if (!TerminalAvailable(problem)) {
     std::fprintf(stderr, "hueforge: %s\n", problem.c_str());
     return false;
   }
+  TerminalStart();
+  TerminalWaitForRoom();
+  const TerminalSize size = TerminalCurrentSize();
   ResetConsole(size.rows - 1);
   Console.linuxConsole = TerminalIsLinuxConsole();
   ResetScreen(std::min(size.rows, kMaxScreenRows));
-  TerminalStart();
   return true;
 }
 
@@ -71,7 +74,7 @@ int RunProgram() {
   Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);
   BuildDateTextsNow();
   MainMenu();
-  OfferForSave("PAVIX.COL", "PAVIX.COL");
+  OfferForSave(std::string(kDefaultConfigFileName), std::string(kDefaultConfigFileName));
   TestConfigFile(Run.ConfigFileName);
   ReadConfigFile();
   EndOfRun(CommandsUntilQuit());

@@ -1,6 +1,7 @@
 #pragma once
 // The reader's key tests: the 35 keys in the order they are tested on a line, each with its
 // search text and drop count, and finding which search texts occur in a line.
+// Internal header: only src/config and its tests include it.
 #include <array>
 #include <cstdint>
 #include <string_view>

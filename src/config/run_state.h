@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "config/config_file_name.h"
 #include "textscreen/keys.h"
 
 inline constexpr int kFileNameLimit = 40;
@@ -10,7 +11,7 @@ inline constexpr int kFileNameLimit = 40;
 struct RunState {
   KeyEvent CurrentKey{};
   int ScreenRows = 25;
-  std::string ConfigFileName = "PAVIX.COL";
+  std::string ConfigFileName{kDefaultConfigFileName};
   bool ConfigFileExists = false;
   std::string InsertModeText = "Insert  ";
   int MonthNumber = 1;

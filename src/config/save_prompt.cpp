@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "config/color_table.h"
+#include "config/config_file_name.h"
 #include "config/run_state.h"
+#include "errors/error_messages.h"
 #include "errors/error_report.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
@@ -142,7 +144,8 @@ std::string FullPath(const std::string& path) {
 
 std::string ReasonText(int error) {
   const int number = DosErrorNumber(error, true);
-  return ErrorMessage(static_cast<std::uint16_t>(number)) + " (error " + IntToText(number) + ")";
+  return std::string(ErrorMessageText(static_cast<std::uint16_t>(number))) + " (error " +
+         IntToText(number) + ")";
 }
 
 bool OverwriteChanged(const std::string& path) {
@@ -181,7 +184,7 @@ std::string AdjustedFileName(std::string name) {
   name = StripChar('A', ' ', name);
   const std::size_t slash = name.rfind('/');
   if (slash != std::string::npos && !DirExists(name.substr(0, slash + 1))) name.erase(0, slash + 1);
-  return name.empty() ? std::string("PAVIX.COL") : name;
+  return name.empty() ? std::string(kDefaultConfigFileName) : name;
 }
 
 SaveOutcome SavePrompt() {

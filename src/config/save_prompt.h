@@ -2,13 +2,14 @@
 // The question on quitting, the file-name entry and the writer.
 #include <string>
 
+#include "config/config_file_name.h"
 #include "config/config_writer.h"
 
 // The name the file-name entry offers (Run.ConfigFileName) and the exact file it stands for:
 // left as offered, the name writes that file, whatever its length or characters.
 struct SaveOffer {
-  std::string name = "PAVIX.COL";
-  std::string path = "PAVIX.COL";  // empty: no file; the name follows the typed rules
+  std::string name{kDefaultConfigFileName};
+  std::string path{kDefaultConfigFileName};  // empty: no file; the name follows the typed rules
 };
 extern SaveOffer Offered;
 // Offers name for the file at path; Run.ConfigFileName becomes name.
@@ -27,5 +28,5 @@ SaveOutcome SavePrompt();
 // True when the text names an existing directory; one final "/" is ignored.
 bool DirExists(std::string directory);
 // The name as the entry leaves it: no blanks, no directory part that does not exist, and
-// "PAVIX.COL" for nothing at all.
+// the default name for nothing at all.
 std::string AdjustedFileName(std::string name);

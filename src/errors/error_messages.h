@@ -1,5 +1,6 @@
 #pragma once
 // The report's message table: run-time and DOS error numbers to their texts.
+// Internal header: only src/errors and its tests include it.
 #include <cstdint>
 
 inline constexpr int kMessageEntries = 112;

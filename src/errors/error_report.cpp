@@ -18,13 +18,17 @@
 #include "textscreen/console.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
+#include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
-// Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
-// range check; anything else is an unhandled exception.
 using namespace ErrorNumbers;
+
+// The terminal given back and the report, written within this time in all or left unwritten:
+// a terminal that stopped reading must not keep the program from ending.
+constexpr int kLastWritesMs = 1000;
 
 volatile std::sig_atomic_t g_ending = 0;
 volatile std::sig_atomic_t g_status = 0;
@@ -56,6 +60,8 @@ void BlockBreakSignals() {
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
+// Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
+// range check; anything else is an unhandled exception.
 int NumberOfUncaughtException() {
   try {
     if (const std::exception_ptr current = std::current_exception())
@@ -87,15 +93,15 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   g_ending = 1;
   g_status = ExitStatusOf(number);
   BlockBreakSignals();
+  TerminalLimitWrites(kLastWritesMs);
   if (g_hasLeftover != 0) ::unlink(g_leftover);
   if (from == ReleaseFrom::SignalHandler)
     TerminalReleaseFromSignal();
   else
     TerminalRelease();
-  ReportBuffer colour;
-  AppendSgr(colour, ConsoleAttr(), Console.linuxConsole);
+  const SgrText colour = SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole));
   ReportBuffer report;
-  FormatReport(report, number, address, BufferText(colour));
+  FormatReport(report, number, address, colour.View());
   // The report has no failure path: should the output fail, the exit status still tells.
   (void)TerminalWriteAll(BufferText(report));
   WriteNote();
@@ -117,20 +123,6 @@ void EndWithError(int number, std::uint32_t address) {
 
 void EndWithFileError(int errnoValue, bool writing) {
   EndWithError(DosErrorNumber(errnoValue, writing));
-}
-
-std::string ErrorMessage(std::uint16_t number) { return ErrorMessageText(number); }
-
-std::string FormatErrorAddress(std::uint16_t segment, std::uint16_t offset) {
-  ReportBuffer text;
-  AppendAddress(text, (static_cast<std::uint32_t>(segment) << 16) | offset);
-  return std::string(BufferText(text));
-}
-
-std::string ErrorReportText(int number, std::uint32_t address) {
-  ReportBuffer text;
-  FormatReport(text, number, address, "");
-  return std::string(BufferText(text));
 }
 
 void RemoveOnAbnormalEnd(const char* path) {

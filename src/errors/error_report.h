@@ -3,7 +3,6 @@
 // normal one goes through here: the terminal is given back first, then the report is printed
 // and the process exits with the error number's low eight bits.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // Installed first at start-up: signal and fault handlers, the terminal's fatal hook.
@@ -21,8 +20,3 @@ void SetReportNote(std::string_view line);
 // A failed file operation: errno mapped to its DOS number (see DosErrorNumber).
 [[noreturn]] void EndWithFileError(int errnoValue, bool writing);
 int DosErrorNumber(int errnoValue, bool writing);
-
-std::string ErrorMessage(std::uint16_t number);
-std::string FormatErrorAddress(std::uint16_t segment, std::uint16_t offset);
-// The lines the report prints for a number and an address (empty for a normal end).
-std::string ErrorReportText(int number, std::uint32_t address);

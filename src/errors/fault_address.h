@@ -1,5 +1,6 @@
 #pragma once
 // Code addresses as the report prints them: offsets from the start of the program image.
+// Internal header: only src/errors and its tests include it.
 #include <csignal>
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #pragma once
 // The one way the report ends the process, shared by the ordinary path and the signal handlers.
+// Internal header: only src/errors and its tests include it.
 #include <cstdint>
 
 enum class ReleaseFrom { Program, SignalHandler };

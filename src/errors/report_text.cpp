@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "errors/error_messages.h"
-#include "textscreen/sgr.h"
 
 namespace {
 
@@ -58,17 +57,6 @@ void AppendAddress(ReportBuffer& buffer, std::uint32_t address) {
   AppendHex4(buffer, static_cast<std::uint16_t>(address >> 16));
   Append(buffer, ":");
   AppendHex4(buffer, static_cast<std::uint16_t>(address & 0xFFFF));
-}
-
-void AppendSgr(ReportBuffer& buffer, int attr, bool linuxConsole) {
-  const int foreground = attr & 15;
-  const bool bold = foreground >= 8 && linuxConsole;
-  Append(buffer, bold ? "\x1b[0;1;" : "\x1b[0;");
-  AppendDecimal(buffer, (foreground >= 8 && !linuxConsole ? 90 : 30) + AnsiColor(foreground));
-  Append(buffer, ";");
-  AppendDecimal(buffer, 40 + AnsiColor((attr >> 4) & 7));
-  if (attr & 0x80) Append(buffer, ";5");
-  Append(buffer, "m");
 }
 
 void FormatReport(ReportBuffer& buffer, int number, std::uint32_t address,

@@ -1,6 +1,7 @@
 #pragma once
 // Formatting of the error report into a fixed buffer: no allocation, so that a signal handler
 // can build the same report as the ordinary path.
+// Internal header: only src/errors and its tests include it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,6 @@ void AppendDecimal(ReportBuffer& buffer, long long value);
 void AppendHex4(ReportBuffer& buffer, std::uint16_t value);
 // "SSSS:OOOO": the segment is the address's bits above 16, the offset its low 16 bits.
 void AppendAddress(ReportBuffer& buffer, std::uint32_t address);
-// The SGR sequence selecting every part of a PC attribute, as the console's own output uses it.
-void AppendSgr(ReportBuffer& buffer, int attr, bool linuxConsole);
 
 // The report's lines for an error number and an address (0: none). With a colour sequence,
 // each non-empty line is written in it and reset after it.

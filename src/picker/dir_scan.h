@@ -1,6 +1,7 @@
 #pragma once
 // Reading one directory into the picker's entry list, the way a DOS directory search would
 // deliver it: subdirectories first, then the files matching the mask, in the order found.
+// Internal header: only src/picker and its tests include it.
 #include <cstdint>
 #include <ctime>
 #include <functional>

@@ -1,5 +1,6 @@
 #pragma once
 // The texts the picker shows for its entries.
+// Internal header: only src/picker and its tests include it.
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The open picker dialog: its geometry, its window over the entry list and the key actions.
 // PickFile runs it; the pieces are here so that they can be driven one at a time.
+// Internal header: only src/picker and its tests include it.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #pragma once
 // The area-selection mock-up's sample list: 46 area rows of 78 characters, one per list row.
+// Internal header: only src/screens and its tests include it.
 #include <array>
 #include <string_view>
 

@@ -12,85 +12,78 @@ namespace {
 
 ColorValue ToValue(int v) { return static_cast<ColorValue>(v); }
 
+int ForegroundNext(int v) { return v % 16 == 15 ? v - 15 : v + 1; }
+
+int ForegroundPrevious(int v) { return v % 16 == 0 ? v + 15 : v - 1; }
+
+// Without blink the background stays among 0 to 7 (values 0 to 127); with it, among 8 to 15.
+int BackgroundNext(int v, bool blink) {
+  v += 16;
+  if (!blink && v > 127) v -= 128;
+  if (blink && v > 255) v -= 128;
+  return v;
+}
+
+int BackgroundPrevious(int v, bool blink) {
+  v -= 16;
+  if (!blink && v < 0) v += 128;
+  if (blink && v < 128) v += 128;
+  return v;
+}
+
+int ToggleBlink(int v) { return v > 127 ? v - 128 : v + 128; }
+
+int PairForegroundNext(int fg) { return fg == 15 ? 0 : fg + 1; }
+
+int PairForegroundPrevious(int fg) { return fg == 0 ? 15 : fg - 1; }
+
+int PairBackgroundNext(int bg, bool blink) {
+  ++bg;
+  if (!blink && bg > 7) bg = 0;
+  if (blink && bg > 15) bg = 8;
+  return bg;
+}
+
+int PairBackgroundPrevious(int bg, bool blink) {
+  --bg;
+  if (!blink && bg < 0) bg = 7;
+  if (blink && bg < 8) bg = 15;
+  return bg;
+}
+
+int PairToggleBlink(int bg) { return bg > 7 ? bg - 8 : bg + 8; }
+
 }  // namespace
 
-void ForegroundNext(ColorValue& value) {
+ColorValue ApplyColorOp(ColorOp op, ColorValue value, bool blink) {
   const int v = DrawnValue(value);
-  value = ToValue(v % 16 == 15 ? v - 15 : v + 1);
-}
-
-void ForegroundPrevious(ColorValue& value) {
-  const int v = DrawnValue(value);
-  value = ToValue(v % 16 == 0 ? v + 15 : v - 1);
-}
-
-void BackgroundNext(ColorValue& value) {
-  int v = DrawnValue(value) + 16;
-  if (!Editing.BlinkState && v > 127) v -= 128;
-  if (Editing.BlinkState && v > 255) v -= 128;
-  value = ToValue(v);
-}
-
-void BackgroundPrevious(ColorValue& value) {
-  int v = DrawnValue(value) - 16;
-  if (!Editing.BlinkState && v < 0) v += 128;
-  if (Editing.BlinkState && v < 128) v += 128;
-  value = ToValue(v);
-}
-
-void ToggleBlink(ColorValue& value) {
-  const int v = DrawnValue(value);
-  Editing.BlinkState = v <= 127;
-  value = ToValue(v > 127 ? v - 128 : v + 128);
-}
-
-void ForegroundNext(ColorPair& pair) { pair.fg = pair.fg == 15 ? 0 : pair.fg + 1; }
-
-void ForegroundPrevious(ColorPair& pair) { pair.fg = pair.fg == 0 ? 15 : pair.fg - 1; }
-
-void BackgroundNext(ColorPair& pair) {
-  ++pair.bg;
-  if (!Editing.BlinkState && pair.bg > 7) pair.bg = 0;
-  if (Editing.BlinkState && pair.bg > 15) pair.bg = 8;
-}
-
-void BackgroundPrevious(ColorPair& pair) {
-  --pair.bg;
-  if (!Editing.BlinkState && pair.bg < 0) pair.bg = 7;
-  if (Editing.BlinkState && pair.bg < 8) pair.bg = 15;
-}
-
-void ToggleBlink(ColorPair& pair) {
-  Editing.BlinkState = pair.bg <= 7;
-  pair.bg = pair.bg > 7 ? pair.bg - 8 : pair.bg + 8;
-}
-
-void ApplyColorOp(ColorOp op, ColorValue& value) {
   switch (op) {
     case ColorOp::ForegroundNext:
-      return ForegroundNext(value);
+      return ToValue(ForegroundNext(v));
     case ColorOp::ForegroundPrevious:
-      return ForegroundPrevious(value);
+      return ToValue(ForegroundPrevious(v));
     case ColorOp::BackgroundNext:
-      return BackgroundNext(value);
+      return ToValue(BackgroundNext(v, blink));
     case ColorOp::BackgroundPrevious:
-      return BackgroundPrevious(value);
+      return ToValue(BackgroundPrevious(v, blink));
     case ColorOp::ToggleBlink:
-      return ToggleBlink(value);
+      return ToValue(ToggleBlink(v));
   }
+  return value;
 }
 
-void ApplyColorOp(ColorOp op, ColorPair& pair) {
+ColorPair ApplyColorOp(ColorOp op, ColorPair pair, bool blink) {
   switch (op) {
     case ColorOp::ForegroundNext:
-      return ForegroundNext(pair);
+      return {PairForegroundNext(pair.fg), pair.bg};
     case ColorOp::ForegroundPrevious:
-      return ForegroundPrevious(pair);
+      return {PairForegroundPrevious(pair.fg), pair.bg};
     case ColorOp::BackgroundNext:
-      return BackgroundNext(pair);
+      return {pair.fg, PairBackgroundNext(pair.bg, blink)};
     case ColorOp::BackgroundPrevious:
-      return BackgroundPrevious(pair);
+      return {pair.fg, PairBackgroundPrevious(pair.bg, blink)};
     case ColorOp::ToggleBlink:
-      return ToggleBlink(pair);
+      return {pair.fg, PairToggleBlink(pair.bg)};
   }
+  return pair;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The five attribute operations of the colour screens, on a plain ColorValue and on a ColorPair.
-// The background operations keep the blink bit as BlinkState says it was before the key.
+// Each takes the value before the key and returns the value after it. The background operations
+// keep the blink bit as `blink` says it was before the key; the blink toggle does not need it.
 #include <cstdint>
 
 #include "config/color_table.h"
@@ -16,7 +17,6 @@ enum class ColorOp : std::uint8_t {
 struct ScreenTable;
 
 struct EditingState {
-  bool BlinkState = false;
   int CurrentField = 1;               // 1-based number in the open screen's field list
   const ScreenTable* open = nullptr;  // the screen FieldEditLoop is running
 };
@@ -31,17 +31,5 @@ void ResetEditingState();
 int DrawnValue(ColorValue value);
 bool IsBlinking(ColorValue value);  // the drawn value has the blink bit
 
-void ForegroundNext(ColorValue& value);
-void ForegroundPrevious(ColorValue& value);
-void BackgroundNext(ColorValue& value);
-void BackgroundPrevious(ColorValue& value);
-void ToggleBlink(ColorValue& value);
-
-void ForegroundNext(ColorPair& pair);
-void ForegroundPrevious(ColorPair& pair);
-void BackgroundNext(ColorPair& pair);
-void BackgroundPrevious(ColorPair& pair);
-void ToggleBlink(ColorPair& pair);
-
-void ApplyColorOp(ColorOp op, ColorValue& value);
-void ApplyColorOp(ColorOp op, ColorPair& pair);
+[[nodiscard]] ColorValue ApplyColorOp(ColorOp op, ColorValue value, bool blink);
+[[nodiscard]] ColorPair ApplyColorOp(ColorOp op, ColorPair pair, bool blink);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/run_state.h"
+#include "screens/sample_message.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/screen.h"
@@ -34,15 +35,8 @@ enum Step : int {
   StatusUpdate,
 };
 
-constexpr std::string_view kOriginPrefix =
-    " * Origin: Listen very carefully, I shall say this only once (";
-constexpr std::string_view kOriginText =
-    " * Origin: Listen very carefully, I shall say this only once (2:280/1017)";
-static_assert(kOriginText.starts_with(kOriginPrefix));
-
-// The hard-return mark sits right after its line's text; the origin line's moves with the node
-// address in it.
-constexpr int kOriginMarkColumn = static_cast<int>(kOriginText.size()) + 1;
+// The hard-return mark sits right after its line's text.
+constexpr int MarkColumn(std::string_view line) { return static_cast<int>(line.size()) + 1; }
 constexpr std::string_view kMark = "\x14";
 constexpr int kInsertModeColumn = 61;
 constexpr int kWhite = 15, kBlue = 1;
@@ -83,35 +77,32 @@ constexpr std::array<DrawStep, 30> kSteps{{
     TextStep(Header, 1, Top(1), color_msgbar,
              "Area: Pavix.028       To: Hendro ter Malve (What the heck is this?)", 80),
     TextStep(BlankAfterCurrent, 1, Top(3), color_msgtext, "", 80),
-    TextStep(QuoteLine, 1, Top(4), color_msgquote,
-             " HtM> Well, what kind of funny program is this?", 80),
+    TextStep(QuoteLine, 1, Top(4), color_msgquote, SampleMessage::FirstQuote, 80),
     TextStep(BlankBeforeSign, 1, Top(9), color_msgtext, "", 80),
-    TextStep(Greeting, 1, Top(10), color_msgtext, "Greetings, Rolf", 80),
+    TextStep(Greeting, 1, Top(10), color_msgtext, SampleMessage::Signature, 80),
     TextStep(BlankAfterSign, 1, Top(11), color_msgtext, "", 80),
-    TextStep(Tearline, 1, Top(12), color_msgtext, "--- Pavix\xF1 ;-)", 80),
-    TextStep(Origin, 1, Top(13), color_msgtext, kOriginText, 80),
+    TextStep(Tearline, 1, Top(12), color_msgtext, SampleMessage::Tearline, 80),
+    TextStep(Origin, 1, Top(13), color_msgtext, SampleMessage::Origin, 80),
     RowsStep(BlankRows, 1, Top(14), Bottom(-2), color_msgtext, "", 80),
     TextStep(StatusBar, 1, Bottom(-1), color_msgbar, "Pos:    Line:", 80),
     MadeTextStep(PositionNumber, 6, Bottom(-1), Bottom(-1), color_msgbar, PositionText),
     MadeTextStep(LineNumber, 15, Bottom(-1), Bottom(-1), color_msgbar, LineText),
-    TextStep(CurrentLine, 1, Top(2), color_editcurnormal, "Hello Hendro,", 80),
-    TextStep(CurrentQuote, 1, Top(5), color_editcurquote,
-             " HtM> Finding this in my inbound I checked it, but couldn't figure it out what", 80),
-    TextStep(BlockQuote, 1, Top(6), color_editblock, " HtM> to do with it. Do you have any idea?", 80),
+    TextStep(CurrentLine, 1, Top(2), color_editcurnormal, SampleMessage::Salutation, 80),
+    TextStep(CurrentQuote, 1, Top(5), color_editcurquote, SampleMessage::SecondQuote, 80),
+    TextStep(BlockQuote, 1, Top(6), color_editblock, SampleMessage::ThirdQuote, 80),
     TextStep(BlockBlank, 1, Top(7), color_editblock, "", 80),
-    TextStep(CurrentBlock, 1, Top(8), color_editcurblock,
-             "It is just a funny program to setup your colorconfiguration for Pavix.", 80),
-    TextStep(Marks, 14, Top(2), color_edithcr, kMark),
+    TextStep(CurrentBlock, 1, Top(8), color_editcurblock, SampleMessage::Answer, 80),
+    TextStep(Marks, MarkColumn(SampleMessage::Salutation), Top(2), color_edithcr, kMark),
     TextStep(Marks, 1, Top(3), color_edithcr, kMark),
-    TextStep(Marks, 48, Top(4), color_edithcr, kMark),
-    TextStep(Marks, 79, Top(5), color_edithcr, kMark),
-    TextStep(Marks, 43, Top(6), color_edithcr, kMark),
+    TextStep(Marks, MarkColumn(SampleMessage::FirstQuote), Top(4), color_edithcr, kMark),
+    TextStep(Marks, MarkColumn(SampleMessage::SecondQuote), Top(5), color_edithcr, kMark),
+    TextStep(Marks, MarkColumn(SampleMessage::ThirdQuote), Top(6), color_edithcr, kMark),
     TextStep(Marks, 1, Top(7), color_edithcr, kMark),
-    TextStep(Marks, 71, Top(8), color_edithcr, kMark),
-    TextStep(Marks, 16, Top(10), color_edithcr, kMark),
+    TextStep(Marks, MarkColumn(SampleMessage::Answer), Top(8), color_edithcr, kMark),
+    TextStep(Marks, MarkColumn(SampleMessage::Signature), Top(10), color_edithcr, kMark),
     TextStep(Marks, 1, Top(11), color_edithcr, kMark),
-    TextStep(Marks, 15, Top(12), color_edithcr, kMark),
-    TextStep(Marks, kOriginMarkColumn, Top(13), color_edithcr, kMark),
+    TextStep(Marks, MarkColumn(SampleMessage::Tearline), Top(12), color_edithcr, kMark),
+    TextStep(Marks, MarkColumn(SampleMessage::Origin), Top(13), color_edithcr, kMark),
     StatusLineStep(ProgramStatus),
     CallStep(StatusUpdate, EditorStatusUpdate),
 }};

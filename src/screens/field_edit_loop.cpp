@@ -31,17 +31,20 @@ const ColorField& FieldNumber(const ScreenTable& screen, int number) {
 
 // A file's value beyond a byte keeps its pair until a key changes it; the change then starts
 // from the low byte the field is drawn in, as it does for a plain value.
-void ApplyToField(const ColorField& field, ColorOp op) {
-  if (!field.pairForm) return ApplyColorOp(op, ValueOf(field.slot));
-  const int drawn = DrawnValue(ValueOf(field.slot));
-  if (ValueOf(field.slot) != drawn)
-    PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
-  ApplyColorOp(op, PairOf(field.slot));
+void ApplyToField(const ColorField& field, ColorOp op, bool blink) {
+  ColorValue& value = ValueOf(field.slot);
+  if (!field.pairForm) {
+    value = ApplyColorOp(op, value, blink);
+    return;
+  }
+  const int drawn = DrawnValue(value);
+  if (value != drawn) PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
+  PairOf(field.slot) = ApplyColorOp(op, PairOf(field.slot), blink);
 }
 
 void TestBlinkKey(const ColorField& field) {
   const std::uint8_t c = Run.CurrentKey.character;
-  if (c == 'B' || c == 'b') ApplyToField(field, ColorOp::ToggleBlink);
+  if (c == 'B' || c == 'b') ApplyToField(field, ColorOp::ToggleBlink, false);
 }
 
 void NextField(const ScreenTable& screen) {
@@ -49,9 +52,9 @@ void NextField(const ScreenTable& screen) {
 }
 
 void HandleKey(const ScreenTable& screen, const ColorField& field) {
-  Editing.BlinkState = IsBlinking(ValueOf(field.slot));
+  const bool blink = IsBlinking(ValueOf(field.slot));
   for (const ArrowKey& arrow : kArrowKeys)
-    if (Run.CurrentKey.scan == arrow.scan) ApplyToField(field, arrow.op);
+    if (Run.CurrentKey.scan == arrow.scan) ApplyToField(field, arrow.op, blink);
   const bool blinkAfterHelp = field.pairForm && screen.pairBlinkAfterHelp;
   if (!blinkAfterHelp) TestBlinkKey(field);
   if (Run.CurrentKey.scan == kSpaceScan) NextField(screen);

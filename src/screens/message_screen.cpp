@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/run_state.h"
+#include "screens/sample_message.h"
 #include "screens/screens.h"
 #include "textscreen/text.h"
 
@@ -68,25 +69,22 @@ std::string StatusBarText(int) {
 
 // clang-format off
 constexpr std::array<DrawStep, 37> kSteps{{
-    TextStep(Body, 1, Top(8), color_msgtext, "Hello Hendro,", 80),
+    TextStep(Body, 1, Top(8), color_msgtext, SampleMessage::Salutation, 80),
     TextStep(Body, 1, Top(9), color_msgtext, "", 80),
     TextStep(Body, 1, Top(13), color_msgtext, "", 80),
     TextStep(Body, 1, Top(15), color_msgtext, "", 80),
     TextStep(Body, 1, Top(17), color_msgtext, "", 80),
-    TextStep(Body, 1, Top(14), color_msgtext,
-             "It is just a funny program to setup your colorconfiguration for Pavix.", 80),
-    TextStep(Body, 1, Top(16), color_msgtext, "Greetings, Rolf", 80),
+    TextStep(Body, 1, Top(14), color_msgtext, SampleMessage::Answer, 80),
+    TextStep(Body, 1, Top(16), color_msgtext, SampleMessage::Signature, 80),
     RowsStep(Body, 1, Top(21), Bottom(-2), color_msgtext, "", 80),
-    TextStep(Quotes, 1, Top(10), color_msgquote, " HtM> Well, what kind of funny program is this?", 80),
-    TextStep(Quotes, 1, Top(11), color_msgquote,
-             " HtM> Finding this in my inbound I checked it, but couldn't figure it out what", 80),
-    TextStep(Quotes, 1, Top(12), color_msgquote, " HtM> to do with it. Do you have any idea?", 80),
+    TextStep(Quotes, 1, Top(10), color_msgquote, SampleMessage::FirstQuote, 80),
+    TextStep(Quotes, 1, Top(11), color_msgquote, SampleMessage::SecondQuote, 80),
+    TextStep(Quotes, 1, Top(12), color_msgquote, SampleMessage::ThirdQuote, 80),
     TextStep(Kludges, 1, Top(6), color_msgkludge, "\x01MSGID: 2:280/1017 d44d4991", 80),
     TextStep(Kludges, 1, Top(7), color_msgkludge, "\x01REPLY: 2:280/2204 2d41998c", 80),
     TextStep(Kludges, 1, Top(20), color_msgkludge, "SEEN-BY: 280/1017 2204 2210 281/100 514", 80),
-    TextStep(Origin, 1, Top(18), color_msgorigin, "--- Pavix\xF1 ;-)", 80),
-    TextStep(Origin, 1, Top(19), color_msgorigin,
-             " * Origin: Listen very carefully, I shall say this only once (2:280/1017)", 80),
+    TextStep(Origin, 1, Top(18), color_msgorigin, SampleMessage::Tearline, 80),
+    TextStep(Origin, 1, Top(19), color_msgorigin, SampleMessage::Origin, 80),
     TextStep(Filler, 7, Top(2), color_msgheader, " Rolf Varne", 51),
     TextStep(Filler, 52, Top(2), color_msgheader, "2:280/1017", 80),
     TextStep(Filler, 7, Top(3), color_msgheader, " "),

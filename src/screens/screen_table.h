@@ -2,6 +2,7 @@
 // The colour screens as data. A mock-up is an ordered table of drawing steps; a screen is its
 // field list, its steps and the few columns in which screens differ. FieldEditLoop runs every
 // screen from such a table.
+// Internal header: only src/screens and its tests include it.
 #include <cstdint>
 #include <span>
 #include <string>

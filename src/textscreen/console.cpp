@@ -9,6 +9,7 @@
 #include "textscreen/screen.h"
 #include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 ConsoleState Console;
 
@@ -26,9 +27,9 @@ void WriteReleased(std::string_view text) {
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     if (end > start) {
-      out += SgrFull(ConsoleAttr(), Console.linuxConsole);
+      out += SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole)).View();
       for (std::size_t i = start; i < end; ++i)
-        out += Cp437ToUtf8(static_cast<std::uint8_t>(text[i]));
+        out += Cp437ForOutput(static_cast<std::uint8_t>(text[i]));
       out += "\x1b[0m";
     }
     if (end == text.size()) break;

@@ -3,6 +3,8 @@
 #include "textscreen/key_decoder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 #include "textscreen/cp437.h"
 #include "textscreen/key_sequences.h"
@@ -42,7 +44,17 @@ void AddParam(KeyDecoder& d, std::uint8_t b) {
   if (d.params.size() > kParamLimit) d.state = DecoderState::Skip;
 }
 
-bool StartUtf8(KeyDecoder& d, std::uint8_t lead, bool alt) {
+// A byte of a narrow character set is a whole character.
+bool NarrowCharacter(KeyDecoder& d, std::uint8_t b, bool alt, Out& out) {
+  ToGround(d);
+  const char32_t code = (*d.narrowCharset)[static_cast<std::size_t>(b - 0x80)];
+  if (alt || code == 0) return true;  // Alt with a character beyond ASCII has no pair
+  if (const auto byte = Cp437FromUnicode(code)) out.push_back(KeyItem(KeyEvent{*byte, 0}));
+  return true;
+}
+
+bool StartUtf8(KeyDecoder& d, std::uint8_t lead, bool alt, Out& out) {
+  if (d.narrowCharset != nullptr) return NarrowCharacter(d, lead, alt, out);
   ToGround(d);
   const int left = lead >= 0xC2 && lead <= 0xDF   ? 1
                    : lead >= 0xE0 && lead <= 0xEF ? 2
@@ -76,7 +88,7 @@ bool StepGround(KeyDecoder& d, std::uint8_t b, Out& out) {
   } else if (b < 0x80) {
     out.push_back(KeyItem(Letter(static_cast<char>(b))));
   } else {
-    return StartUtf8(d, b, false);
+    return StartUtf8(d, b, false, out);
   }
   return true;
 }
@@ -91,7 +103,7 @@ bool StepEscape(KeyDecoder& d, std::uint8_t b, Out& out) {
   } else if (b == kEsc) {
     d.state = DecoderState::EscapeEscape;
   } else if (b >= 0x80) {
-    return StartUtf8(d, b, true);
+    return StartUtf8(d, b, true, out);
   } else {
     Emit(out, AltItem(b));
     ToGround(d);
@@ -222,11 +234,13 @@ bool StepState(KeyDecoder& d, std::uint8_t b, Out& out) {
   return true;
 }
 
-// The states that may still stand for keys of their own wait the short time.
+// The states that may still stand for keys of their own wait the short time. A longer sequence
+// gets four times as long, so that a link slow enough to need a longer ESC wait does not cut
+// sequences either.
 std::int64_t WaitFor(const KeyDecoder& d) {
   const bool mayBeKeys = d.state == DecoderState::Escape || d.state == DecoderState::EscapeEscape ||
                          (d.state == DecoderState::Ss3 && d.params.empty());
-  return mayBeKeys ? kEscapeWaitMs : kSequenceWaitMs;
+  return mayBeKeys ? d.escapeWaitMs : std::max(kSequenceWaitMs, 4 * d.escapeWaitMs);
 }
 
 // What a pending sequence stands for once nothing more is coming.
@@ -241,6 +255,16 @@ void Resolve(KeyDecoder& d, Out& out) {
 }
 
 }  // namespace
+
+std::int64_t EscapeWaitFrom(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay < '0' || *escdelay > '9') return kEscapeWaitMs;
+  char* end = nullptr;
+  errno = 0;
+  const long long ms = std::strtoll(escdelay, &end, 10);
+  if (*end != '\0') return kEscapeWaitMs;
+  if (errno == ERANGE || ms > kLongestEscapeWaitMs) return kLongestEscapeWaitMs;
+  return ms;
+}
 
 void DecoderFeed(KeyDecoder& decoder, std::span<const std::uint8_t> bytes, std::int64_t nowMs,
                  std::vector<Decoded>& out) {

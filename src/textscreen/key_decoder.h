@@ -3,6 +3,7 @@
 // the caller hands it the bytes and the current time, so tests drive the clock. Above it, the
 // key reader pulls bytes from a source (the terminal, or a script in tests) until an item the
 // caller wants is decoded.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -13,12 +14,14 @@
 #include "textscreen/mouse_event.h"
 
 // ESC alone (and ESC O, which is Alt+O or the start of an SS3 sequence) waits this long for
-// the next byte before it stands for itself.
+// the next byte before it stands for itself, unless the user set another wait (ESCDELAY, in
+// milliseconds, as for every curses program; over a slow link it must be longer).
 inline constexpr std::int64_t kEscapeWaitMs = 25;
-// Any longer sequence not finished this long after its first byte is dropped. It is longer
-// than the ESC wait so that a sequence cut in two by the network does not become stray keys;
-// it counts from the first byte so that a reply string cut short cannot swallow the typing
-// that follows it.
+inline constexpr std::int64_t kLongestEscapeWaitMs = 10000;
+// Any longer sequence not finished this long after its first byte is dropped (or four times
+// the ESC wait, when that is longer). It is longer than the ESC wait so that a sequence cut in
+// two by the network does not become stray keys; it counts from the first byte so that a reply
+// string cut short cannot swallow the typing that follows it.
 inline constexpr std::int64_t kSequenceWaitMs = 100;
 
 // Ctrl-Break is an item of its own: it never reaches the program as a key.
@@ -47,6 +50,10 @@ enum class DecoderState : std::uint8_t {
 
 struct KeyDecoder {
   std::uint8_t eraseChar = 0x7F;  // termios VERASE: this one is Backspace, the other Ctrl+BS
+  std::int64_t escapeWaitMs = kEscapeWaitMs;
+  // The Unicode character of each byte 0x80-0xFF when the terminal types a narrow character set
+  // (0: none); nullptr when it types UTF-8.
+  const std::array<char32_t, 128>* narrowCharset = nullptr;
   DecoderState state = DecoderState::Ground;
   bool alt = false;    // the sequence being read was preceded by an extra ESC
   std::string params;  // parameter and intermediate bytes of the CSI or SS3 sequence
@@ -55,6 +62,10 @@ struct KeyDecoder {
   int utf8Length = 0;
   std::int64_t pendingSinceMs = 0;  // when the sequence being read began
 };
+
+// The ESC wait an ESCDELAY value asks for: kEscapeWaitMs when unset or not a number of
+// milliseconds, at most kLongestEscapeWaitMs.
+std::int64_t EscapeWaitFrom(const char* escdelay);
 
 // Decodes the bytes that arrived at nowMs. A sequence left pending from before is first timed
 // out if nothing came for its wait.

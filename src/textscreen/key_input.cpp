@@ -4,9 +4,11 @@
 #include "textscreen/key_input.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "textscreen/key_decoder.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -34,10 +36,18 @@ void PresentWithMouse() {
 constexpr KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent};
 constexpr KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse};
 
+// The terminal's erase character and the user's ESC wait, as they are when a read begins.
+void TakeTerminalSettings(KeyDecoder& decoder) {
+  decoder.eraseChar = TerminalEraseChar();
+  decoder.escapeWaitMs = EscapeWaitFrom(std::getenv("ESCDELAY"));
+  const LocaleCharset& charset = UserCharset();
+  decoder.narrowCharset = charset.utf8 ? nullptr : &charset.narrow;
+}
+
 }  // namespace
 
 KeyEvent ReadTerminalKeyEvent() {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  TakeTerminalSettings(g_keys.reader.decoder);
   return ReaderNextKey(g_keys.reader, kKeySource);
 }
 
@@ -53,7 +63,7 @@ void MouseOffUnlessHeld() {
 // One read with mouse reporting on while it waits.
 template <typename Read>
 auto ReadWithMouse(Read read) {
-  g_keys.reader.decoder.eraseChar = TerminalEraseChar();
+  TakeTerminalSettings(g_keys.reader.decoder);
   const auto item =
       read(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
   MouseOffUnlessHeld();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "textscreen/screen.h"
+#include "textscreen/terminal_caps.h"
 
 // What the terminal shows, as far as the bytes sent so far tell. Positions are 0-based.
 struct TerminalView {
@@ -14,10 +15,11 @@ struct TerminalView {
   int terminalColumns = 0;
   int terminalRows = 0;
   CellGrid cells{};
-  int attr = -1;          // the attribute the terminal writes in, -1 when unknown
+  int attr = -1;          // the attribute the terminal writes in (kSgrReverse too), -1 unknown
   int cursorColumn = -1;  // -1 when unknown
   int cursorRow = -1;
   int cursorVisible = -1;  // 0 hidden, 1 shown, -1 unknown
+  int lineDrawing = -1;    // 1 while the line-drawing set is selected, -1 unknown
 };
 
 struct PresentOptions {
@@ -25,6 +27,9 @@ struct PresentOptions {
   bool fullRepaint = false;   // clear the whole terminal and send every cell
   int terminalColumns = 80;
   int terminalRows = 25;
+  TerminalCaps caps{};  // the shortcuts the terminal has; none by default
+  bool utf8 = true;     // false: a narrow character set, drawn through the line-drawing set
+  bool rgb = false;     // the VGA display's exact colours
 };
 
 struct PresentCounters {
@@ -43,7 +48,3 @@ struct Presentation {
 
 Presentation Present(const ScreenState& screen, const TerminalView& shown,
                      const PresentOptions& options);
-
-// The bytes that change the terminal's attribute from `from` (-1: unknown) to `to`; empty when
-// they are the same.
-std::string SgrChange(int from, int to, bool linuxConsole);

@@ -55,7 +55,7 @@ Cell& CellAt(int column, int row) {
   return Screen.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
 }
 
-bool CursorVisible() { return !(Screen.cursor.top == 0 && Screen.cursor.bottom == 0); }
+bool CursorVisible(const CursorState& cursor) { return !(cursor.top == 0 && cursor.bottom == 0); }
 
 bool ColorDisplay() { return Screen.colorDisplay; }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 inline constexpr int kScreenColumns = 80;
+inline constexpr int kMinScreenRows = 25;
 inline constexpr int kMaxScreenRows = 50;
 inline constexpr int kScreenSlots = 10;
 
@@ -49,7 +50,7 @@ void ResetScreen(int rows);
 
 bool OnScreen(int column, int row);
 Cell& CellAt(int column, int row);  // 1-based; the position must be on screen
-bool CursorVisible();
+bool CursorVisible(const CursorState& cursor = Screen.cursor);  // not the hidden shape
 bool ColorDisplay();
 
 int MakeAttr(int foreground, int background);

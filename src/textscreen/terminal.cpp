@@ -1,5 +1,6 @@
 #include "textscreen/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -11,11 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/presenter.h"
 #include "textscreen/screen.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -32,6 +35,11 @@ constexpr std::string_view kGiveBackBytes =
 // for this long at most, so that they are drained rather than typed into the shell.
 constexpr int kMouseQuietMs = 40;
 constexpr int kMouseDrainLimitMs = 300;
+// Clears the terminal for the notice and lets a long notice wrap in a narrow window.
+constexpr std::string_view kNoticeStart = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h";
+constexpr std::string_view kNoticeEnd = "\x1b[?7l";
+// Read as Ctrl-Break by the key decoder; typed while the notice shows, it ends the program too.
+constexpr std::uint8_t kControlBreakByte = 0x03;
 
 struct TerminalStateRecord {
   termios original{};
@@ -40,6 +48,9 @@ struct TerminalStateRecord {
   bool linuxConsole = false;
   TerminalSize size{80, 25};
   TerminalView shown{};
+  bool repaintDue = false;
+  bool noticeShown = false;  // the window is too small and says so
+  PresentOptions output{};   // what the terminal and the user's settings allow
   bool releasing = false;
   bool exitHookRegistered = false;
 };
@@ -51,6 +62,9 @@ volatile sig_atomic_t g_held = 0;    // the terminal is in our modes right now (
 volatile sig_atomic_t g_mouse = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
+// Once the program is on its way out, every write gives up at this moment.
+volatile sig_atomic_t g_writesLimited = 0;
+timespec g_writeDeadline{};
 
 // Async-signal-safe.
 
@@ -69,13 +83,28 @@ TerminalSize ReadSize() {
   return size;
 }
 
-// No echo, no line editing, no signal keys, no flow control (Ctrl+Q and Ctrl+S are keys), no
-// CR/LF translation either way; one byte is enough for a read.
+// Of the signal keys only the user's suspend key (Ctrl+Z) is left, as in every full-screen
+// program: the system stops the job through OnStop. Ctrl+C arrives as a byte (Ctrl-Break).
+void KeepOnlySuspendKey(termios& mode) {
+  mode.c_lflag |= ISIG;
+  mode.c_cc[VINTR] = _POSIX_VDISABLE;
+  mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+  mode.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+#ifdef VSTATUS
+  mode.c_cc[VSTATUS] = _POSIX_VDISABLE;
+#endif
+}
+
+// No echo, no line editing, no flow control (Ctrl+Q and Ctrl+S are keys), no CR/LF translation
+// either way; one byte is enough for a read.
 termios RawModeOf(termios mode) {
   mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
                                          IXON | IXOFF);
   mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  KeepOnlySuspendKey(mode);
   mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   mode.c_cflag |= CS8;
   mode.c_cc[VMIN] = 1;
@@ -166,20 +195,50 @@ void DrainLateMouseReports() {
   }
 }
 
-// Flags set by SIGWINCH or SIGCONT turn into a full repaint at the next presentation.
-bool TakeRepaintDue() {
-  const bool due = g_resized || g_continued;
-  if (!due) return false;
+// Flags set by SIGWINCH or SIGCONT: the size is read again and everything is shown anew.
+void TakeSignalFlags() {
+  if (!g_resized && !g_continued) return;
   g_resized = 0;
   g_continued = 0;
   g_terminal.size = ReadSize();
-  return true;
+  g_terminal.repaintDue = true;
+  g_terminal.noticeShown = false;
 }
 
 PresentOptions OptionsNow() {
-  const bool full = TakeRepaintDue();
-  return PresentOptions{g_terminal.linuxConsole, full, g_terminal.size.columns,
-                        g_terminal.size.rows};
+  TakeSignalFlags();
+  PresentOptions options = g_terminal.output;
+  options.fullRepaint = std::exchange(g_terminal.repaintDue, false);
+  options.terminalColumns = g_terminal.size.columns;
+  options.terminalRows = g_terminal.size.rows;
+  return options;
+}
+
+bool WindowTooSmall() { return g_held && !WindowFits(g_terminal.size); }
+
+// In place of the screen, once per size; the screen is repainted whole when the window fits.
+void ShowSmallWindowNotice() {
+  if (g_terminal.noticeShown) return;
+  std::string bytes(kNoticeStart);
+  bytes += SmallWindowNotice(g_terminal.size);
+  bytes += kNoticeEnd;
+  WriteOrFail(bytes);
+  g_terminal.noticeShown = true;
+  g_terminal.repaintDue = true;
+}
+
+// The terminal is gone, whether or not a SIGHUP said so: the same end as for SIGHUP.
+[[noreturn]] void EndOnHangUp() { Fatal(ErrorNumbers::ControlBreak); }
+
+// Typing while the notice shows is dropped, except Ctrl-Break.
+void DropWhileTooSmall(const std::uint8_t* bytes, int count) {
+  if (std::memchr(bytes, kControlBreakByte, static_cast<std::size_t>(count)) != nullptr)
+    Fatal(ErrorNumbers::ControlBreak);
+}
+
+timespec TimeLeft(int timeoutMs, const timespec& start) {
+  const int left = timeoutMs - MillisecondsSince(start);
+  return timespec{left > 0 ? left / 1000 : 0, left > 0 ? (left % 1000) * 1000000L : 0};
 }
 
 sigset_t RepaintSignals() {
@@ -191,40 +250,77 @@ sigset_t RepaintSignals() {
 }
 
 // Waits for input with the repaint signals let through only while waiting, so that none can
-// slip in between looking at the flags and going to sleep.
+// slip in between looking at the flags and going to sleep. While the window is too small no
+// time limit runs out: nothing the user cannot see may happen.
 int WaitForInput(int timeoutMs, const timespec& start) {
   const sigset_t repaint = RepaintSignals();
   sigset_t waiting;
   ::sigprocmask(SIG_BLOCK, &repaint, &waiting);
-  if (g_resized || g_continued) TerminalPresent();
+  if (g_resized || g_continued || WindowTooSmall()) TerminalPresent();
   pollfd in{STDIN_FILENO, POLLIN, 0};
-  int ready = 0;
-  if (timeoutMs < 0) {
-    ready = ::ppoll(&in, 1, nullptr, &waiting);
-  } else {
-    const int left = timeoutMs - MillisecondsSince(start);
-    const timespec limit{left > 0 ? left / 1000 : 0, left > 0 ? (left % 1000) * 1000000L : 0};
-    ready = ::ppoll(&in, 1, &limit, &waiting);
-  }
+  const timespec limit = TimeLeft(timeoutMs, start);
+  const bool unlimited = timeoutMs < 0 || WindowTooSmall();
+  const int ready = ::ppoll(&in, 1, unlimited ? nullptr : &limit, &waiting);
   const int savedErrno = errno;
   ::sigprocmask(SIG_SETMASK, &waiting, nullptr);
   errno = savedErrno;
-  if (ready > 0 && (in.revents & POLLIN) == 0) Fatal(ErrorNumbers::ReadFault);  // hung up
+  if (ready > 0 && (in.revents & POLLIN) == 0) EndOnHangUp();
   return ready;
+}
+
+// Async-signal-safe, like every write on the way out.
+bool WriteBeforeDeadline(std::string_view bytes) {
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  bool written = true;
+  while (!bytes.empty() && written) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      const int left = -MillisecondsSince(g_writeDeadline);
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      written = left > 0 && (::poll(&out, 1, left) >= 0 || errno == EINTR);
+    } else {
+      written = n < 0 && errno == EINTR;
+    }
+  }
+  // The terminal's file status is shared with the shell, which expects it blocking.
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+  return written;
 }
 
 }  // namespace
 
-bool TerminalUsable(TerminalSize& size, std::string& problem) {
-  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
-    problem = "standard input and output must be a terminal";
-    return false;
-  }
-  size = ReadSize();
-  if (size.columns >= 80 && size.rows >= 25) return true;
-  problem = "needs a terminal of at least 80x25 (this one is " + std::to_string(size.columns) +
-            "x" + std::to_string(size.rows) + ")";
+bool TerminalAvailable(std::string& problem) {
+  if (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) return true;
+  problem = "standard input and output must be a terminal";
   return false;
+}
+
+bool WindowFits(TerminalSize size) {
+  return size.columns >= kScreenColumns && size.rows >= kMinScreenRows;
+}
+
+std::string SmallWindowNotice(TerminalSize size) {
+  return "HUEFORGE needs at least " + std::to_string(kScreenColumns) + "x" +
+         std::to_string(kMinScreenRows) + "; this window is " + std::to_string(size.columns) + "x" +
+         std::to_string(size.rows) + ". Enlarge it, or press Ctrl+C.";
+}
+
+TerminalSize TerminalCurrentSize() { return g_active ? g_terminal.size : ReadSize(); }
+
+void TerminalWaitForRoom() {
+  TakeSignalFlags();
+  while (WindowTooSmall()) {
+    if (WaitForInput(-1, timespec{}) > 0) {
+      std::uint8_t scrap[256];
+      const ssize_t n = ::read(STDIN_FILENO, scrap, sizeof scrap);
+      if (n > 0) DropWhileTooSmall(scrap, static_cast<int>(n));
+      if (n == 0 || (n < 0 && errno == EIO)) EndOnHangUp();
+    }
+    TakeSignalFlags();
+  }
 }
 
 void TerminalStart() {
@@ -233,6 +329,7 @@ void TerminalStart() {
   g_terminal.originalKnown = true;
   g_terminal.raw = RawModeOf(g_terminal.original);
   g_terminal.linuxConsole = TerminalIsLinuxConsole();
+  g_terminal.output = OutputOptionsFor(g_terminal.linuxConsole);
   g_terminal.size = ReadSize();
   g_terminal.shown = TerminalView{};
   g_resized = 0;
@@ -289,6 +386,11 @@ void TerminalReleaseFromSignal() {
 
 void TerminalPresent() {
   if (!g_active || !g_held) return;
+  TakeSignalFlags();
+  if (!WindowFits(g_terminal.size)) {
+    ShowSmallWindowNotice();
+    return;
+  }
   const Presentation p = Present(Screen, g_terminal.shown, OptionsNow());
   if (!p.bytes.empty()) WriteOrFail(p.bytes);
   g_terminal.shown = p.view;
@@ -309,9 +411,14 @@ int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
     if (ready < 0) Fatal(ErrorNumbers::ReadFault);
     if (ready == 0) return 0;
     const ssize_t n = ::read(STDIN_FILENO, buffer, static_cast<std::size_t>(size));
+    if (n > 0 && WindowTooSmall()) {
+      DropWhileTooSmall(buffer, static_cast<int>(n));
+      continue;
+    }
     if (n > 0) return static_cast<int>(n);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    Fatal(ErrorNumbers::ReadFault);  // end of input: the terminal is gone
+    if (n == 0 || errno == EIO) EndOnHangUp();
+    Fatal(ErrorNumbers::ReadFault);
   }
 }
 
@@ -329,7 +436,20 @@ bool TerminalIsLinuxConsole() {
   return term != nullptr && std::strcmp(term, "linux") == 0;
 }
 
+void TerminalLimitWrites(int totalMs) {
+  if (g_writesLimited) return;
+  ::clock_gettime(CLOCK_MONOTONIC, &g_writeDeadline);
+  g_writeDeadline.tv_sec += totalMs / 1000;
+  g_writeDeadline.tv_nsec += static_cast<long>(totalMs % 1000) * 1000000L;
+  if (g_writeDeadline.tv_nsec >= 1000000000L) {
+    g_writeDeadline.tv_nsec -= 1000000000L;
+    ++g_writeDeadline.tv_sec;
+  }
+  g_writesLimited = 1;
+}
+
 bool TerminalWriteAll(std::string_view bytes) {
+  if (g_writesLimited) return WriteBeforeDeadline(bytes);
   while (!bytes.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;

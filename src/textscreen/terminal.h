@@ -10,13 +10,23 @@ struct TerminalSize {
   int rows = 0;
 };
 
-// True when standard input and output are a terminal of at least 80x25; otherwise `problem`
-// holds one line saying what is needed and what was found. Touches nothing.
-bool TerminalUsable(TerminalSize& size, std::string& problem);
+// True when standard input and output are a terminal; otherwise `problem` holds one line
+// saying what is needed. Touches nothing.
+bool TerminalAvailable(std::string& problem);
+// A window smaller than the screen's 80x25 is not drawn on: it shows this one line instead,
+// with the size it has, until it is enlarged.
+bool WindowFits(TerminalSize size);
+std::string SmallWindowNotice(TerminalSize size);
+// The size the terminal has now (as last read once started).
+TerminalSize TerminalCurrentSize();
 
-// Raw mode, alternate screen, automatic wrap off, cursor hidden; the bytes that undo all of it
-// are prepared at the same moment. Also takes SIGWINCH, SIGTSTP and SIGCONT.
+// Raw mode (the suspend key, Ctrl+Z, the only signal key left), alternate screen, automatic wrap
+// off, cursor hidden; the bytes that undo all of it are prepared at the same moment. Also takes
+// SIGWINCH, SIGTSTP and SIGCONT.
 void TerminalStart();
+// Once started: while the window is too small, shows the notice and waits, dropping what is
+// typed except Ctrl-Break. Reading waits the same way during the run.
+void TerminalWaitForRoom();
 bool TerminalActive();
 // Gives the terminal back as it was found: mouse reporting off, pending input drained, colours
 // reset, cursor shown, wrap on, main screen, original mode. The last frame is presented first.
@@ -30,12 +40,16 @@ void TerminalReleaseFromSignal();
 // Writes all of bytes to standard output, waiting out interruptions and a full output queue.
 // Async-signal-safe. False when the output failed.
 bool TerminalWriteAll(std::string_view bytes);
+// On the way out: from now on the writes give up once totalMs have passed in all, so that a
+// terminal that stopped reading (a frozen link) cannot hold the program. Async-signal-safe.
+void TerminalLimitWrites(int totalMs);
 
 // Sends what differs between the in-memory screen and what the terminal shows, in one write.
 void TerminalPresent();
 void TerminalSetMouse(bool on);
 // Waits up to timeoutMs (-1: no limit) for input; returns the bytes read, 0 on timeout. A repaint
-// that became due while waiting (resize, SIGCONT) is sent before it goes on waiting.
+// that became due while waiting (resize, SIGCONT) is sent before it goes on waiting. A terminal
+// that hung up (a failed read, with or without SIGHUP) ends the program as a hang-up does.
 int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs);
 // The terminal's erase character (termios VERASE), 0x7F or 0x08.
 std::uint8_t TerminalEraseChar();

@@ -1,5 +1,7 @@
-// The terminal changing under the program: a resize, and a stop signal from outside.
+// The terminal changing under the program: a resize, a window too small, a stop from outside
+// or by Ctrl+Z, a slow link.
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,138 @@ TEST(JobControlE2E, AStopThatCannotStopLeavesTheProgramRunningOnItsScreen) {
   s.Send("n");
   EXPECT_EQ(s.WaitExit().code, 0);
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
+}
+
+bool MenuShown(const PtySession& s) {
+  return PictureDiff(s, MainMenuPicture(25), MainMenuLegend()).empty();
+}
+
+// Every cell of the terminal in reading order, blanks at the end removed: a notice that wrapped
+// in a narrow window reads as the one line it is.
+std::string AllText(const PtySession& s) {
+  std::u32string text;
+  for (int row = 1; row <= s.Rows(); ++row)
+    for (int column = 1; column <= s.Columns(); ++column) text += s.Cell(column, row).ch;
+  while (!text.empty() && text.back() == U' ') text.pop_back();
+  return std::string(text.begin(), text.end());  // the notice is ASCII
+}
+
+std::string NoticeFor(int columns, int rows) {
+  return "HUEFORGE needs at least 80x25; this window is " + std::to_string(columns) + "x" +
+         std::to_string(rows) + ". Enlarge it, or press Ctrl+C.";
+}
+
+struct SmallStart {
+  int columns;
+  int rows;
+  std::string typed;  // while the notice shows: dropped, except Ctrl+C
+  bool breaks;
+};
+
+const SmallStart kSmallStarts[] = {
+    {79, 24, "", false},
+    {80, 24, "m", false},
+    {79, 25, "q", false},
+    {40, 10, "", false},
+    {79, 24, std::string(KeyBytes::CtrlC), true},
+};
+
+TEST(JobControlE2E, AWindowTooSmallAtStartIsWaitedForWithANotice) {
+  for (const SmallStart& c : kSmallStarts) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " " + c.typed);
+    PtySession s;
+    PtyOptions options;
+    options.columns = c.columns;
+    options.rows = c.rows;
+    ASSERT_TRUE(s.Start(options));
+    ASSERT_TRUE(s.WaitIdle());
+    ASSERT_TRUE(s.Running());
+    EXPECT_EQ(AllText(s), NoticeFor(c.columns, c.rows)) << s.Picture();
+    s.Send(c.typed);
+    ASSERT_TRUE(s.WaitIdle());
+    if (c.breaks) {
+      EXPECT_EQ(s.WaitExit().code, 255);
+      EXPECT_EQ(s.Lines(), ReportLines(255, "Control Break pressed")) << s.Picture();
+      EXPECT_EQ(TerminalGivenBackProblems(s), "");
+      continue;
+    }
+    s.Resize(80, 25);
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
+    s.Send("q");
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send("n");
+    EXPECT_EQ(s.WaitExit().code, 0);
+    EXPECT_EQ(TerminalGivenBackProblems(s), "");
+  }
+}
+
+TEST(JobControlE2E, AWindowMadeTooSmallDuringARunShowsTheNoticeUntilItFitsAgain) {
+  PtySession s;
+  ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+  s.Send("m");
+  ASSERT_TRUE(s.WaitIdle());
+  const std::vector<std::string> messageScreen = s.Lines();
+  s.Resize(80, 24);
+  ASSERT_TRUE(s.WaitIdle());
+  EXPECT_EQ(AllText(s), NoticeFor(80, 24)) << s.Picture();
+  s.Send(KeyBytes::Esc);  // not acted on while the screen cannot be seen
+  ASSERT_TRUE(s.WaitIdle());
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitIdle());
+  EXPECT_EQ(s.Lines(), messageScreen) << s.Picture();
+  ExpectMenuBack(s);
+}
+
+// Under a job-control shell, as the user runs it: Ctrl+Z stops the program with the terminal
+// given back; the shell says so and waits for a line, then "fg" continues it, and it repaints
+// without waiting for a key.
+TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
+  PtySession s;
+  PtyOptions options;
+  options.argv = {"/bin/sh", "-c", "set -m; \"$0\"; echo stopped $?; read line; fg",
+                  HueforgeProgram()};
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitUntil([&s] { return MenuShown(s); })) << s.Picture();
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitUntil([&s] { return s.RowText(1) == "stopped 148"; })) << s.Picture();
+  EXPECT_FALSE(s.Props().altScreen);
+  EXPECT_TRUE(s.Props().cursorVisible);
+  EXPECT_EQ(s.Props().mouse, 0);
+  EXPECT_TRUE(s.LineSettingsRestored());
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();
+  s.Send("q");
+  ASSERT_TRUE(s.WaitUntil([&s] {
+    return PictureDiff(s, {34, 12, {"Save changes (Y/N)"}, {}}, {}).empty();
+  })) << s.Picture();
+  s.Send("n");
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(TerminalGivenBackProblems(s), "");
+}
+
+// The message screen's status line after Up, and after Up sent over a slow link: the three
+// bytes 100 ms apart. Without a longer ESCDELAY they are Esc and two letters.
+std::string StatusAfterUp(const std::vector<std::string>& escdelay, bool slow) {
+  PtySession s;
+  PtyOptions options;
+  if (!escdelay.empty()) options.argv = {"/usr/bin/env", escdelay[0], HueforgeProgram()};
+  if (!s.Start(options) || !s.WaitIdle()) return "no start";
+  s.Send("m");
+  if (!s.WaitIdle()) return "no message screen";
+  for (char byte : KeyBytes::Up) {
+    s.Send(std::string(1, byte));
+    if (slow) usleep(100000);
+  }
+  if (!s.WaitIdle()) return "no end of the key";
+  return s.RowText(25);
+}
+
+TEST(JobControlE2E, EscDelayKeepsAnArrowKeySentSlowlyTogether) {
+  const std::string up = StatusAfterUp({}, false);
+  ASSERT_NE(up.find("Colors"), std::string::npos) << up;
+  EXPECT_EQ(StatusAfterUp({"ESCDELAY=300"}, true), up);
+  EXPECT_NE(StatusAfterUp({}, true), up) << "the slow bytes should not pass as Up by default";
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // Every way the program ends: the quit keys and the banner, Ctrl+C and the signals with their
-// report, a terminal too small; each time the terminal must be given back as it was found.
+// report, a terminal that stopped reading or hung up; each time the terminal must be given back
+// as it was found. And the one refusal: no terminal at all.
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "e2e/main_menu_picture.h"
 #include "e2e/program_fixture.h"
 
 namespace {
@@ -112,37 +117,53 @@ TEST(ProgramEndE2E, CtrlCAndSignalsEndThroughTheReportWith255) {
   }
 }
 
-struct SmallTerminal {
-  int columns;
-  int rows;
-  const char* found;  // the size as the line must tell it
-};
+// The system call the process is in, as /proc tells it; -1 when it runs or is gone.
+long CurrentSyscall(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  in >> number;
+  return number;
+}
 
-const SmallTerminal kTooSmall[] = {
-    {79, 25, "79"},
-    {80, 24, "24"},
-    {79, 24, "79"},
-};
-
-TEST(ProgramEndE2E, TooSmallATerminalIsRefusedWithOneLineAndStatus1) {
-  for (const SmallTerminal& c : kTooSmall) {
-    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
-    PtySession s;
-    PtyOptions options;
-    options.columns = c.columns;
-    options.rows = c.rows;
-    ASSERT_TRUE(s.Start(options));
-    const ExitStatus end = s.WaitExit();
-    EXPECT_TRUE(end.exited);
-    EXPECT_EQ(end.code, 1);
-    const std::vector<std::string> lines = s.Lines();
-    ASSERT_EQ(lines.size(), 1u) << s.Picture();
-    EXPECT_NE(lines[0].find("80"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("25"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(c.found), std::string::npos) << lines[0];
-    EXPECT_FALSE(s.Props().altScreenEverOn);
-    EXPECT_EQ(TerminalGivenBackProblems(s), "");
+// Every repaint after a resize is a full one; unread, they fill the terminal's queue until the
+// program is left waiting in a write.
+bool FillUntilBlockedWriting(PtySession& s) {
+  for (int i = 0; i < 400; ++i) {
+    if (CurrentSyscall(s.Pid()) == SYS_write) return true;
+    s.Resize(i % 2 == 0 ? 81 : 80, 25);
+    usleep(10000);
   }
+  return false;
+}
+
+TEST(ProgramEndE2E, SignalsEndTheProgramWhenTheTerminalStopsReading) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+    ASSERT_TRUE(FillUntilBlockedWriting(s));
+    s.Signal(signal);
+    EXPECT_TRUE(s.EndsUnread(2000)) << "still running 2 s after the signal";
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited) << "signal " << end.signal;
+    EXPECT_EQ(end.code, 255);
+  }
+}
+
+// Under a shell that does not pass the hang-up on, the program learns of it only from a read
+// that fails; it ends as on SIGHUP. The shell keeps the status where the test can read it.
+TEST(ProgramEndE2E, AHangUpSeenOnlyAsAFailedReadEndsAsAHangUp) {
+  PtySession s;
+  PtyOptions options;
+  options.argv = {"/bin/sh", "-c", "trap '' HUP; \"$0\"; echo $? >status", HueforgeProgram()};
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitUntil([&s] {
+    return PictureDiff(s, MainMenuPicture(25), MainMenuLegend()).empty();
+  })) << s.Picture();
+  s.HangUp();
+  const ExitStatus end = s.WaitExit();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(ReadFileBytes(s.WorkDir() + "/status"), "255\n");
 }
 
 TEST(ProgramEndE2E, NoTerminalOnInputIsRefusedWithOneLineAndStatus1) {

@@ -55,9 +55,14 @@ void ExpectCells(const PtySession& session, std::initializer_list<CellColor> cel
     SCOPED_TRACE("(" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")");
     const TermCell got = session.Cell(c.column, c.row);
     EXPECT_EQ(got.ch, c.ch);
-    EXPECT_EQ(got.fg, PcToPalette(c.fg));
-    EXPECT_EQ(got.bg, PcToPalette(c.bg));
-    EXPECT_FALSE(got.blink);
+    // A blank shows only its background, a full block only its foreground.
+    if (c.ch != U' ') {
+      EXPECT_EQ(got.fg, PcToPalette(c.fg));
+      EXPECT_FALSE(got.blink);
+    }
+    if (c.ch != U'\u2588') {
+      EXPECT_EQ(got.bg, PcToPalette(c.bg));
+    }
   }
 }
 

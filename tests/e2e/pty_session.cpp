@@ -11,6 +11,7 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -44,6 +45,11 @@ int ToPalette(const VTermColor& color) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&color) || VTERM_COLOR_IS_DEFAULT_BG(&color)) return -1;
   if (!VTERM_COLOR_IS_INDEXED(&color)) return -2;  // RGB: never sent by the program
   return color.indexed.idx;
+}
+
+int ToRgb(const VTermColor& color) {
+  if (!VTERM_COLOR_IS_RGB(&color)) return -1;
+  return (color.rgb.red << 16) | (color.rgb.green << 8) | color.rgb.blue;
 }
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -93,9 +99,15 @@ const InputCall kInputCalls[] = {
 
 // Builds the environment of the child: fixed, so that no test depends on the machine it runs
 // on. The sanitizers' settings pass through; they change reports, not behaviour.
-std::vector<std::string> ChildEnvironment(const std::string& home) {
+std::vector<std::string> ChildEnvironment(const std::string& home,
+                                          const std::vector<std::string>& extra) {
   std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "TZ=UTC",
                                   "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home};
+  for (const std::string& entry : extra) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env.push_back(entry);
+  }
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
@@ -220,7 +232,7 @@ bool PtySession::Start(const PtyOptions& options) {
 
   std::vector<std::string> args = options.argv;
   if (args.empty()) args.emplace_back(HueforgeProgram());
-  std::vector<std::string> env = ChildEnvironment(workDir_);
+  std::vector<std::string> env = ChildEnvironment(workDir_, options.env);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
 
@@ -374,6 +386,28 @@ bool PtySession::WaitIdle() {
   return false;
 }
 
+bool PtySession::WaitUntil(const std::function<bool()>& seen) {
+  while (MsLeft() > 0) {
+    Pump(10);
+    if (seen()) return true;
+  }
+  return false;
+}
+
+bool PtySession::EndsUnread(int withinMs) {
+  const long long end = NowMs() + withinMs;
+  while (NowMs() < end) {
+    if (TryReap()) return true;
+    usleep(5000);
+  }
+  return TryReap();
+}
+
+void PtySession::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 void PtySession::Resize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
@@ -413,6 +447,8 @@ TermCell PtySession::Cell(int column, int row) const {
   cell.blink = raw.attrs.blink != 0;
   cell.bold = raw.attrs.bold != 0;
   cell.reverse = raw.attrs.reverse != 0;
+  cell.fgRgb = ToRgb(raw.fg);
+  cell.bgRgb = ToRgb(raw.bg);
   return cell;
 }
 

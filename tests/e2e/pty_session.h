@@ -16,6 +16,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ struct PtyOptions {
   std::string workDir;             // empty: a fresh temporary directory, removed at the end
   int deadlineMs = 30000;          // the whole run; the child is killed when it passes
   unsigned char eraseChar = 0x7F;  // the terminal's erase character (VERASE)
+  std::vector<std::string> env;    // "NAME=value": added to the fixed environment or replacing
 };
 
 // One cell as the terminal shows it. Colors are palette indices as sent by SGR (bold never
@@ -44,6 +46,8 @@ struct TermCell {
   bool blink = false;
   bool bold = false;
   bool reverse = false;
+  int fgRgb = -1;  // 0xRRGGBB for a colour sent as 24-bit RGB, else -1
+  int bgRgb = -1;
 };
 
 struct TermProps {
@@ -84,6 +88,16 @@ class PtySession {
   // Waits for the end, kills the child if the deadline passes; always reaps it.
   ExitStatus WaitExit();
   bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+
+  // Reads what the program writes until `seen` holds, for a program that is not the one waiting
+  // for input (one run by a shell, say). False when the deadline passed first.
+  bool WaitUntil(const std::function<bool()>& seen);
+  // Waits up to withinMs for the end without reading anything the program writes, as a terminal
+  // that stopped reading would. True when it ended; the child is not killed.
+  bool EndsUnread(int withinMs);
+  // The line drops: the terminal's far end closes, as when a connection is lost.
+  void HangUp();
 
   // The terminal as it is now (the screen it shows: alternate while the program runs, the
   // main one after it gave the terminal back). Columns and rows count from 1.

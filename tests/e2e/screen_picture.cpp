@@ -47,9 +47,12 @@ std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
       const char letter = c < colours.size() ? colours[c] : '.';
       const ColorLetter* want = Find(legend, letter);
       bool same = cell.ch == chars[c];
+      // A blank shows only its background, a full block only its foreground and blinking.
+      const bool blank = chars[c] == U' ';
+      const bool block = chars[c] == U'\u2588';
       if (want != nullptr) {
-        same = same && cell.fg == PcToPalette(want->fg) && cell.bg == PcToPalette(want->bg) &&
-               cell.blink == want->blink;
+        same = same && (blank || cell.fg == PcToPalette(want->fg)) &&
+               (block || cell.bg == PcToPalette(want->bg)) && (blank || cell.blink == want->blink);
       }
       if (same) continue;
       std::ostringstream expected;

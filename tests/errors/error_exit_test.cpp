@@ -170,7 +170,7 @@ TEST(ErrorExit, ReportIsInTheConsoleColors) {
     SetTextBackground(1);
     EndWithError(255);
   });
-  const std::string colour = SgrFull(0x1E, false);
+  const std::string colour(SgrFull(0x1E, SgrStyle{}).View());
   const std::string reset = "\x1b[0m\n";
   EXPECT_EQ(end.output, "\n" + colour + "This is cool! We've found an error. Uhh uhh uhhuhh..." +
                             reset + colour + "Shut up Beavis! This really sucks!" + reset + colour +

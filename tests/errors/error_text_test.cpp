@@ -4,11 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include "errors/error_messages.h"
 #include "errors/error_report.h"
 #include "errors/report_text.h"
-#include "textscreen/sgr.h"
 
 namespace {
+
+std::string ErrorMessage(std::uint16_t number) { return ErrorMessageText(number); }
+
+std::string FormatErrorAddress(std::uint16_t segment, std::uint16_t offset) {
+  ReportBuffer text;
+  AppendAddress(text, (static_cast<std::uint32_t>(segment) << 16) | offset);
+  return std::string(BufferText(text));
+}
+
+// The lines the report prints for a number and an address, without colour.
+std::string ErrorReportText(int number, std::uint32_t address) {
+  ReportBuffer text;
+  FormatReport(text, number, address, "");
+  return std::string(BufferText(text));
+}
 
 struct MessageCase {
   int number;
@@ -144,15 +159,6 @@ TEST(ErrorReportText, NormalEndPrintsNothing) {
 
 TEST(ErrorReportText, AddressWithoutNumberPrintsOnlyTheBugLines) {
   EXPECT_EQ(ErrorReportText(0, 0x1F), "bug at 0000:001F\nPlease report this bug..\n");
-}
-
-TEST(ReportColors, SameSequenceAsTheConsoleOutput) {
-  for (bool linuxConsole : {false, true})
-    for (int attr = 0; attr < 256; ++attr) {
-      ReportBuffer text;
-      AppendSgr(text, attr, linuxConsole);
-      EXPECT_EQ(BufferText(text), SgrFull(attr, linuxConsole)) << attr << " " << linuxConsole;
-    }
 }
 
 TEST(ReportColors, EachLineColoredAndReset) {

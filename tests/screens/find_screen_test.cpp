@@ -39,7 +39,7 @@ const FindField kFindFields[] = {
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 std::string Rule(int n) { return Repeated(n, '\xC4'); }
 
-// Steps F1 to F9 in the passive and active colours.
+// The frames and rules of the passive window, then the frame of the active one.
 void PaintFrames(ExpectedCanvas& c, int rows) {
   const int h = (rows - 1) / 2, passive = Attr(color_findpassive);
   c.Frame(1, 1, 80, rows - 3, kDoubleFrame, passive);
@@ -53,7 +53,7 @@ void PaintFrames(ExpectedCanvas& c, int rows) {
   c.Frame(28, h - 5, 54, h + 5, kDoubleTopFrame, Attr(color_findactive));
 }
 
-// Steps F10 to F35.
+// The title line, the blank fills, the labels, the search string, the options and the hint.
 void PaintTexts(ExpectedCanvas& c, int rows) {
   const int h = (rows - 1) / 2, text = Attr(color_findtext);
   c.Text(32, rows - 6, " Search options: ", text);
@@ -91,7 +91,7 @@ void PaintTexts(ExpectedCanvas& c, int rows) {
   c.Text(1, rows - 1, PaddedFrom(1, " Look in the body of the message"), text);
 }
 
-// Steps F36 to F40.
+// The four setting values and the highlighted option.
 void PaintValuesAndBar(ExpectedCanvas& c, int rows) {
   const int h = (rows - 1) / 2, data = Attr(color_finddata);
   c.Text(11, rows - 5, "Current", data);

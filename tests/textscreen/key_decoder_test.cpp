@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -323,6 +324,39 @@ TEST(KeyDecoder, UnfinishedSequenceWaitsLongerThanEsc) {
   EXPECT_EQ(DecoderWaitMs(decoder, 1100), -1);
 }
 
+TEST(KeyDecoder, EscDelayOfTheEnvironmentSetsTheEscWait) {
+  struct Case {
+    const char* escdelay;
+    std::int64_t waitMs;
+  };
+  const Case cases[] = {{nullptr, 25},    {"", 25},
+                        {"300", 300},     {"0", 0},
+                        {"-5", 25},       {"12ms", 25},
+                        {" 40", 25},      {"10000", 10000},
+                        {"99999", 10000}, {"999999999999999999999", 10000}};
+  for (const Case& c : cases)
+    EXPECT_EQ(EscapeWaitFrom(c.escdelay), c.waitMs) << (c.escdelay ? c.escdelay : "unset");
+}
+
+// Over a slow link: ESC [ A with 100 ms between the bytes is still Up under a 300 ms wait.
+TEST(KeyDecoder, ALongerEscWaitKeepsASlowSequenceTogether) {
+  for (const std::int64_t wait : {std::int64_t{25}, std::int64_t{300}}) {
+    SCOPED_TRACE(wait);
+    KeyDecoder decoder;
+    decoder.escapeWaitMs = wait;
+    std::vector<Decoded> out;
+    DecoderFeed(decoder, Bytes(ESC), 1000, out);
+    EXPECT_EQ(DecoderWaitMs(decoder, 1000), wait);
+    DecoderFeed(decoder, Bytes("["), 1100, out);
+    DecoderFeed(decoder, Bytes("A"), 1200, out);
+    DecoderTick(decoder, 100000, out);
+    if (wait == 300)
+      EXPECT_EQ(out, std::vector<Decoded>{X(0x48)});
+    else
+      EXPECT_EQ(out, (std::vector<Decoded>{kEscKey, K('[', 0x1A), K('A', 0x1E)}));
+  }
+}
+
 TEST(KeyDecoder, EraseCharacterIsBackspaceAndTheOtherCtrlBackspace) {
   struct Case {
     std::uint8_t erase;
@@ -339,6 +373,35 @@ TEST(KeyDecoder, EraseCharacterIsBackspaceAndTheOtherCtrlBackspace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "erase " << int{c.erase} << " byte " << int{c.byte[0]});
     EXPECT_EQ(DecodeSplit(c.byte, 0, c.erase), std::vector<Decoded>{c.key});
+  }
+}
+
+// A terminal typing ISO 8859-1: each byte beyond ASCII is a character of its own.
+TEST(KeyDecoder, NarrowCharsetBytesAreWholeCharacters) {
+  std::array<char32_t, 128> latin1{};
+  for (std::size_t i = 0; i < latin1.size(); ++i) latin1[i] = static_cast<char32_t>(0x80 + i);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Decoded> items;
+  };
+  const Case cases[] = {
+      {"e acute and u umlaut", "\xe9\xfc", {K(0x82, 0), K(0x81, 0)}},
+      {"what UTF-8 would join", "\xc3\xa9", {}},  // A tilde and the copyright sign: no byte
+      {"pound sign then ASCII", "\xa3x", {K(0x9C, 0), K('x', 0x2D)}},
+      {"Alt with a character beyond ASCII",
+       ESC "\xe9"
+           "a",
+       {K('a', 0x1E)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    decoder.narrowCharset = &latin1;
+    std::vector<Decoded> out;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    DecoderFeed(decoder, std::span<const std::uint8_t>(bytes, c.bytes.size()), 0, out);
+    EXPECT_EQ(out, c.items);
   }
 }
 

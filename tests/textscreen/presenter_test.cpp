@@ -175,6 +175,151 @@ TEST(Presenter, StaysInStepWithTheTerminalOverManyRandomChanges) {
   }
 }
 
+struct CapsCase {
+  const char* name;
+  bool rep, ech, bce;
+};
+
+// The terminals the presenter meets: none of the shortcuts, repeat only, erase with
+// back-colour-erase only, and all of them.
+const CapsCase kCapsCases[] = {
+    {"none", false, false, false},
+    {"rep", true, false, false},
+    {"ech+bce", false, true, true},
+    {"all", true, true, true},
+};
+
+TerminalCaps CapsOf(const CapsCase& c) {
+  TerminalCaps caps = PlainCaps();
+  caps.rep = c.rep;
+  caps.ech = caps.el = c.ech;
+  caps.bce = c.bce;
+  return caps;
+}
+
+// Runs of one character, blanks and full blocks in random colours, as the screens draw them.
+void DrawRandomRuns(std::mt19937& random, int count) {
+  auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  constexpr unsigned char kChars[] = {' ', 0, 0xFF, 0xDB, 0xB1, 0xC4, 0xCD, 'a', 'Z', 0x82};
+  for (int i = 0; i < count; ++i) {
+    const auto ch = static_cast<char>(kChars[pick(0, 9)]);
+    WriteAt(pick(1, 80), pick(1, 25), pick(0, 255),
+            std::string(static_cast<std::size_t>(pick(1, 90)), ch));
+  }
+}
+
+struct StyleCase {
+  const char* name;
+  ShownStyle shown;
+};
+
+const StyleCase kStyleCases[] = {
+    {"UTF-8", {false, false, true}},
+    {"linux console", {true, false, true}},
+    {"24-bit colour", {false, true, true}},
+    {"narrow character set", {false, false, false}},
+};
+
+// Whatever the frames, the terminal ends up showing the new one, with every set of shortcuts.
+TEST(Presenter, RandomFramePairsShowTheNewFrameWithEveryCapabilitySet) {
+  for (const CapsCase& caps : kCapsCases)
+    for (const StyleCase& style : kStyleCases) {
+      SCOPED_TRACE(std::string(caps.name) + ", " + style.name);
+      std::mt19937 random(99);
+      PresentOptions options{style.shown.linuxConsole, false,          80, 25, CapsOf(caps),
+                             style.shown.utf8,         style.shown.rgb};
+      for (int pair = 0; pair < 40; ++pair) {
+        ResetScreen(25);
+        HideCursor();
+        DrawRandomRuns(random, 30);
+        ReplayTerminal term(25, 80);
+        Feed(term, kWrapOff);
+        const Presentation first = Present(Screen, TerminalView{}, options);
+        DrawRandomRuns(random, static_cast<int>(random() % 12));
+        const Presentation second = Present(Screen, first.view, options);
+        Feed(term, first.bytes + second.bytes);
+        ASSERT_EQ(CompareWithScreen(term, Screen, style.shown), "") << "pair " << pair;
+        EXPECT_EQ(Present(Screen, second.view, options).bytes, "") << "pair " << pair;
+        if (style.shown.utf8) continue;
+        for (char byte : first.bytes + second.bytes)
+          ASSERT_LT(static_cast<unsigned char>(byte), 0x80) << "pair " << pair;
+      }
+    }
+}
+
+// Each run goes out in its shortest form among those the terminal has.
+TEST(Presenter, RunsUseTheShortcutsTheTerminalHas) {
+  struct Case {
+    const char* name;
+    CapsCase caps;
+    void (*draw)();
+    const char* sent;  // what the change must consist of
+  };
+  const Case cases[] = {
+      {"repeat", kCapsCases[1], [] { WriteAt(11, 5, 0x07, std::string(60, 'a')); },
+       "\x1b[5;11Ha\x1b[59b"},
+      {"erase to the end of the row", kCapsCases[2], [] { ClearArea(21, 5, 80, 5, 7, 1); },
+       "\x1b[5;21H\x1b[44m\x1b[K"},
+      {"erase inside the row", kCapsCases[2], [] { ClearArea(21, 5, 60, 5, 7, 1); },
+       "\x1b[5;21H\x1b[44m\x1b[40X"},
+      {"blanks without erase", kCapsCases[1], [] { ClearArea(21, 5, 60, 5, 7, 1); },
+       "\x1b[5;21H\x1b[44m \x1b[39b"},
+      {"no shortcut at all", kCapsCases[0], [] { WriteAt(11, 5, 0x07, "aaaaa"); },
+       "\x1b[5;11Haaaaa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetScreen(25);
+    HideCursor();
+    PresentOptions options;
+    options.caps = CapsOf(c.caps);
+    const Presentation first = Present(Screen, TerminalView{}, options);
+    c.draw();
+    const Presentation second = Present(Screen, first.view, options);
+    EXPECT_EQ(second.bytes, c.sent);
+  }
+}
+
+// What the eye cannot see is not sent: a blank's foreground and blinking, a block's background.
+TEST(Presenter, InvisibleChangesSendNothing) {
+  struct Case {
+    const char* name;
+    unsigned char ch;
+    int before, after;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"blank, other foreground", ' ', 0x17, 0x1E, false},
+      {"blank, blinking", 0, 0x17, 0x97, false},
+      {"blank 255 over blank 32", 0xFF, 0x17, 0x12, false},
+      {"blank, other background", ' ', 0x17, 0x27, true},
+      {"full block, other background", 0xDB, 0x1E, 0x4E, false},
+      {"full block, other foreground", 0xDB, 0x1E, 0x1C, true},
+      {"full block, blinking", 0xDB, 0x1E, 0x9E, true},
+      {"letter, other background", 'x', 0x1E, 0x2E, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetScreen(25);
+    HideCursor();
+    WriteAt(10, 10, c.before, std::string(5, c.ch == 0xFF ? ' ' : static_cast<char>(c.ch)));
+    const PresentOptions options{};
+    const Presentation first = Present(Screen, TerminalView{}, options);
+    WriteAt(10, 10, c.after, std::string(5, static_cast<char>(c.ch)));
+    const Presentation second = Present(Screen, first.view, options);
+    EXPECT_EQ(!second.bytes.empty(), c.sent) << second.bytes;
+    // The view keeps what the terminal really shows, so that a later change is still right.
+    ReplayTerminal term(25, 80);
+    Feed(term, kWrapOff);
+    Feed(term, first.bytes + second.bytes);
+    WriteAt(12, 10, 0x70, "q");
+    Feed(term, Present(Screen, second.view, options).bytes);
+    EXPECT_EQ(CompareWithScreen(term, Screen, false), "");
+  }
+}
+
 TEST(Presenter, FullRepaintClearsWhatLiesBeyondTheScreen) {
   for (const int screenRows : {25, 50}) {
     ReplayTerminal term(60, 100);
@@ -219,33 +364,6 @@ TEST(Presenter, SizeOrRowCountChangeRepaintsEverything) {
   EXPECT_EQ(resized.counters.cellsSent, 80 * 25);
   const Presentation forced = Present(Screen, first.view, PresentOptions{false, true, 80, 25});
   EXPECT_EQ(forced.counters.cellsSent, 80 * 25);
-}
-
-struct SgrCase {
-  int from;
-  int to;
-  bool linuxConsole;
-  const char* bytes;
-};
-
-TEST(Presenter, SendsOnlyTheAttributePartsThatChanged) {
-  const SgrCase cases[] = {
-      {0x07, 0x07, false, ""},
-      {-1, 0x1E, false, "\x1b[0;93;44m"},
-      {0x07, 0x0F, false, "\x1b[97m"},
-      {0x07, 0x17, false, "\x1b[44m"},
-      {0x07, 0x87, false, "\x1b[5m"},
-      {0x87, 0x07, false, "\x1b[25m"},
-      {0x01, 0x46, false, "\x1b[33;41m"},
-      {0x07, 0x0F, true, "\x1b[1m"},
-      {0x0F, 0x07, true, "\x1b[22m"},
-      {0x0C, 0x01, true, "\x1b[22;34m"},
-      {0x01, 0x0C, true, "\x1b[1;31m"},
-      {0x8F, 0x70, false, "\x1b[0;30;47m"},
-  };
-  for (const SgrCase& c : cases)
-    EXPECT_EQ(SgrChange(c.from, c.to, c.linuxConsole), c.bytes)
-        << c.from << " -> " << c.to << (c.linuxConsole ? " linux" : "");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "textscreen/fatal.h"
 #include "textscreen/screen.h"
 #include "vterm_replay.h"
 
@@ -165,11 +166,14 @@ bool WaitForState(pid_t pid, char state) {
   return false;
 }
 
+// The program's mode: of the signal keys only suspend is left.
 bool RawMode(int master) {
   termios mode{};
   ::tcgetattr(master, &mode);
-  return (mode.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0 &&
-         (mode.c_iflag & (IXON | ICRNL)) == 0 && (mode.c_oflag & OPOST) == 0;
+  return (mode.c_lflag & (ECHO | ICANON | IEXTEN)) == 0 && (mode.c_lflag & ISIG) != 0 &&
+         mode.c_cc[VINTR] == _POSIX_VDISABLE && mode.c_cc[VQUIT] == _POSIX_VDISABLE &&
+         mode.c_cc[VSUSP] == 0x1A && (mode.c_iflag & (IXON | ICRNL)) == 0 &&
+         (mode.c_oflag & OPOST) == 0;
 }
 
 bool CookedMode(int master) {
@@ -190,32 +194,31 @@ void DrawTestScreen() {
 // What the user had on the terminal before the program started.
 constexpr std::string_view kShellText = "user$ hueforge";
 
-struct UsableCase {
+struct AvailableCase {
   int columns;
   int rows;
   bool terminal;  // false: standard input is not a terminal
   const char* expected;
 };
 
-TEST(Terminal, RefusesWhatIsNotATerminalOfAtLeast80x25) {
-  const UsableCase cases[] = {
+// A window too small is waited for later, not refused.
+TEST(Terminal, RefusesWhatIsNotATerminal) {
+  const AvailableCase cases[] = {
       {80, 25, true, "ok 80x25"},
       {200, 60, true, "ok 200x60"},
-      {72, 20, true, "needs a terminal of at least 80x25 (this one is 72x20)"},
-      {80, 24, true, "needs a terminal of at least 80x25 (this one is 80x24)"},
-      {79, 50, true, "needs a terminal of at least 80x25 (this one is 79x50)"},
+      {72, 20, true, "ok 72x20"},
       {80, 25, false, "standard input and output must be a terminal"},
   };
-  for (const UsableCase& c : cases) {
+  for (const AvailableCase& c : cases) {
     PtyRun run(c.rows, c.columns);
     Start(run, [&c](int reportFd) {
       if (!c.terminal) ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
-      TerminalSize size;
       std::string problem;
-      const bool usable = TerminalUsable(size, problem);
+      const bool available = TerminalAvailable(problem);
+      const TerminalSize size = TerminalCurrentSize();
       WriteLine(reportFd,
-                usable ? "ok " + std::to_string(size.columns) + "x" + std::to_string(size.rows)
-                       : problem);
+                available ? "ok " + std::to_string(size.columns) + "x" + std::to_string(size.rows)
+                          : problem);
       return 0;
     });
     EXPECT_EQ(ReadReport(run), c.expected);
@@ -490,6 +493,73 @@ TEST(Terminal, ReadTimesOutWithNothingAndReturnsWhatArrives) {
   ::tcgetattr(run.master, &mode);
   EXPECT_EQ(ReadReport(run), "erase " + std::to_string(mode.c_cc[VERASE] == 8 ? 8 : 127));
   EXPECT_EQ(Finish(run), 0);
+}
+
+struct FitCase {
+  TerminalSize size;
+  bool fits;
+};
+
+TEST(Terminal, OnlyAWindowOfAtLeast80x25Fits) {
+  const FitCase cases[] = {{{80, 25}, true},  {{200, 60}, true}, {{79, 25}, false},
+                           {{80, 24}, false}, {{79, 50}, false}, {{1, 1}, false}};
+  for (const FitCase& c : cases)
+    EXPECT_EQ(WindowFits(c.size), c.fits) << c.size.columns << "x" << c.size.rows;
+  EXPECT_EQ(SmallWindowNotice({80, 24}),
+            "HUEFORGE needs at least 80x25; this window is 80x24. Enlarge it, or press Ctrl+C.");
+}
+
+// On the way out the terminal may have stopped reading (a frozen link): the write gives up at its
+// deadline, and the terminal, shared with the shell, is left blocking as it was.
+TEST(Terminal, LimitedWritesGiveUpOnATerminalThatStopsReading) {
+  PtyRun run(25, 80);
+  Start(run, [](int reportFd) {
+    ResetScreen(25);
+    TerminalStart();
+    TerminalLimitWrites(300);
+    const bool written = TerminalWriteAll(std::string(1 << 20, 'x'));
+    const bool blocking = (::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) == 0;
+    WriteLine(reportFd, std::string(written ? "written" : "gave up") +
+                            (blocking ? ", blocking" : ", non-blocking"));
+    TerminalReleaseFromSignal();
+    return 0;
+  });
+  EXPECT_EQ(ReadReport(run), "gave up, blocking");
+  EXPECT_EQ(Finish(run), 0);
+}
+
+int g_reportFd = -1;
+
+// The program's end number goes to the test instead of the error report.
+void ReportEnd(int number) {
+  WriteLine(g_reportFd, "end " + std::to_string(number));
+  ::_exit(0);
+}
+
+// Closing the far end hangs the terminal up; the program sees only its read fail (no SIGHUP
+// reaches it here) and ends as on a hang-up.
+TEST(Terminal, AFailedReadEndsAsAHangUp) {
+  PtyRun run(25, 80);
+  Start(run, [](int reportFd) {
+    ::signal(SIGHUP, SIG_IGN);
+    g_reportFd = reportFd;
+    SetFatalHandler(ReportEnd);
+    ResetScreen(25);
+    TerminalStart();
+    WriteLine(reportFd, "reading");
+    std::uint8_t buffer[16];
+    TerminalRead(buffer, sizeof buffer, -1);
+    WriteLine(reportFd, "read returned");
+    return 0;
+  });
+  ASSERT_EQ(ReadReport(run), "reading");
+  Settle(run);
+  ::close(run.master);
+  EXPECT_EQ(ReadReport(run), "end 255");
+  int status = 0;
+  ::kill(run.shell, SIGKILL);
+  ::waitpid(run.shell, &status, 0);
+  ::close(run.reports);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "textscreen/cp437.h"
+#include "textscreen/cp437_narrow.h"
 #include "textscreen/sgr.h"
 
 namespace {
@@ -20,7 +21,8 @@ const VTermScreenCallbacks kCallbacks{nullptr, nullptr, nullptr, SetTermProp,
 
 int PaletteIndex(const VTermColor& color, bool background) {
   if (background ? VTERM_COLOR_IS_DEFAULT_BG(&color) : VTERM_COLOR_IS_DEFAULT_FG(&color)) return -1;
-  if (!VTERM_COLOR_IS_INDEXED(&color)) return -2;
+  if (VTERM_COLOR_IS_RGB(&color))
+    return kRgbColor | (color.rgb.red << 16) | (color.rgb.green << 8) | color.rgb.blue;
   return color.indexed.idx;
 }
 
@@ -29,6 +31,7 @@ std::string Describe(const ShownCell& c) {
                   std::to_string(c.fg) + " bg " + std::to_string(c.bg);
   if (c.blink) s += " blink";
   if (c.bold) s += " bold";
+  if (c.reverse) s += " reverse";
   return s;
 }
 
@@ -43,6 +46,35 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+constexpr std::uint8_t kFullBlock = 0xDB;
+
+bool IsBlank(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
+
+// What the terminal shows of a narrow line-drawing character.
+char32_t NarrowShown(std::uint8_t ch) {
+  const NarrowGlyph glyph = Cp437ToNarrow(ch);
+  if (glyph.reverse) return U' ';
+  if (!glyph.lineDrawing) return static_cast<char32_t>(glyph.ch);
+  constexpr std::string_view kVt100 = "ajklmnqtuvwx";
+  constexpr char32_t kUnicode[] = {U'\u2592', U'\u2518', U'\u2510', U'\u250C',
+                                   U'\u2514', U'\u253C', U'\u2500', U'\u251C',
+                                   U'\u2524', U'\u2534', U'\u252C', U'\u2502'};
+  return kUnicode[kVt100.find(glyph.ch)];
+}
+
+// The shown cell with what the eye cannot see there taken from the wanted one.
+ShownCell Visible(ShownCell got, const ShownCell& want, std::uint8_t ch, ShownStyle style) {
+  if (IsBlank(ch)) {
+    got.fg = want.fg;
+    got.blink = want.blink;
+    got.bold = want.bold;
+  } else if (ch == kFullBlock) {
+    got.bg = want.bg;
+    if (!style.utf8) got.blink = want.blink;
+  }
+  return got;
 }
 
 }  // namespace
@@ -73,6 +105,7 @@ ShownCell ShownAt(const ReplayTerminal& term, int column, int row) {
   shown.bg = PaletteIndex(cell.bg, true);
   shown.blink = cell.attrs.blink != 0;
   shown.bold = cell.attrs.bold != 0;
+  shown.reverse = cell.attrs.reverse != 0;
   return shown;
 }
 
@@ -89,19 +122,26 @@ std::string ShownRowText(const ReplayTerminal& term, int row) {
   return text;
 }
 
-ShownCell ExpectedCell(const Cell& cell, bool linuxConsole) {
+ShownCell ExpectedCell(const Cell& cell, ShownStyle style) {
   const int fg = cell.attr & 15;
+  const int bg = (cell.attr >> 4) & 7;
   ShownCell shown;
-  shown.ch = Cp437ToUnicode(cell.ch);
-  shown.bold = linuxConsole && fg >= 8;
-  shown.fg = AnsiColor(fg & 7) + (fg >= 8 && !linuxConsole ? 8 : 0);
-  shown.bg = AnsiColor((cell.attr >> 4) & 7);
+  shown.ch = style.utf8 ? Cp437ToUnicode(cell.ch) : NarrowShown(cell.ch);
+  if (style.rgb) {
+    shown.fg = kRgbColor | VgaRgb(fg);
+    shown.bg = kRgbColor | VgaRgb(bg);
+  } else {
+    shown.bold = style.linuxConsole && fg >= 8;
+    shown.fg = AnsiColor(fg & 7) + (fg >= 8 && !style.linuxConsole ? 8 : 0);
+    shown.bg = AnsiColor(bg);
+  }
   shown.blink = (cell.attr & 0x80) != 0;
+  shown.reverse = !style.utf8 && cell.ch == kFullBlock;
   return shown;
 }
 
 std::string CompareWithScreen(const ReplayTerminal& term, const ScreenState& screen,
-                              bool linuxConsole) {
+                              ShownStyle style) {
   std::string report;
   int differences = 0;
   const int rows = std::min(screen.rows, term.rows);
@@ -109,11 +149,16 @@ std::string CompareWithScreen(const ReplayTerminal& term, const ScreenState& scr
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
       const Cell& cell = screen.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
-      const ShownCell want = ExpectedCell(cell, linuxConsole);
-      const ShownCell got = ShownAt(term, column, row);
+      const ShownCell want = ExpectedCell(cell, style);
+      const ShownCell got = Visible(ShownAt(term, column, row), want, cell.ch, style);
       if (want == got || ++differences > 5) continue;
       report += "(" + std::to_string(column + 1) + "," + std::to_string(row + 1) + "): want " +
                 Describe(want) + ", shown " + Describe(got) + "\n";
     }
   return report;
+}
+
+std::string CompareWithScreen(const ReplayTerminal& term, const ScreenState& screen,
+                              bool linuxConsole) {
+  return CompareWithScreen(term, screen, ShownStyle{linuxConsole});
 }

@@ -1,0 +1,36 @@
+#pragma once
+// What the terminal can do beyond plain cursor movement and colours, as its terminfo entry
+// tells: the shortcuts the presenter may use and the line-drawing set for narrow character sets.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// A short control string kept without allocation.
+struct CapText {
+  std::array<char, 16> data{};
+  std::size_t size = 0;
+  std::string_view View() const { return std::string_view(data.data(), size); }
+};
+
+CapText MakeCapText(std::string_view text);  // cut to the room there is
+
+struct TerminalCaps {
+  bool rep = false;  // CSI n b repeats the character before it
+  bool ech = false;  // CSI n X erases n cells
+  bool el = false;   // CSI K erases to the end of the line
+  bool bce = false;  // erasing paints in the current background colour
+  // For each VT100 graphics character ('a', 'j' to 'x'), the byte that draws it between
+  // enterAcs and exitAcs; 0 where the terminal has none.
+  std::array<char, 128> acs{};
+  CapText enterAcs;
+  CapText exitAcs;
+};
+
+// What an xterm-like terminal has: every shortcut and the VT100 graphics set.
+TerminalCaps XtermLikeCaps();
+// No shortcut at all; the VT100 graphics set still.
+TerminalCaps PlainCaps();
+// The terminfo entry of `term` (nullptr: $TERM); an xterm-like terminal when there is none.
+TerminalCaps CapsFromTerminfo(const char* term);
+// A terminfo acsc string: pairs of a VT100 graphics character and the byte the terminal uses.
+void ReadAcsPairs(TerminalCaps& caps, std::string_view acsc);

@@ -1,0 +1,103 @@
+#include "textscreen/terminal_output.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "textscreen/cp437.h"
+#include "textscreen/cp437_narrow.h"
+
+namespace {
+
+struct PaletteChoice {
+  bool chosen = false;
+  Palette palette = Palette::Terminal;
+};
+
+PaletteChoice g_palette;
+
+// Plain text has no line-drawing set and no reverse video: each character as ASCII.
+std::array<char, 256> PlainAsciiBytes() {
+  std::array<char, 256> bytes{};
+  for (int ch = 0; ch < 256; ++ch) {
+    const NarrowGlyph glyph = Cp437ToNarrow(static_cast<std::uint8_t>(ch));
+    bytes[static_cast<std::size_t>(ch)] = glyph.lineDrawing ? AsciiForLineDrawing(glyph.ch)
+                                          : glyph.reverse   ? '#'
+                                                            : glyph.ch;
+  }
+  return bytes;
+}
+
+NarrowCharset ReadNarrowCharset(locale_t locale) {
+  NarrowCharset narrow{};
+  const locale_t before = uselocale(locale);
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const wint_t wide = std::btowc(b);
+    narrow[static_cast<std::size_t>(b - 0x80)] = wide == WEOF ? 0 : static_cast<char32_t>(wide);
+  }
+  uselocale(before);
+  return narrow;
+}
+
+LocaleCharset ReadUserCharset() {
+  LocaleCharset charset;
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return charset;  // a broken setting: as today
+  charset.utf8 = IsUtf8Codeset(nl_langinfo_l(CODESET, locale));
+  if (!charset.utf8) charset.narrow = ReadNarrowCharset(locale);
+  freelocale(locale);
+  return charset;
+}
+
+}  // namespace
+
+Palette PaletteFromEnvironment() {
+  const char* colorTerm = std::getenv("COLORTERM");
+  if (colorTerm == nullptr) return Palette::Terminal;
+  const std::string_view value = colorTerm;
+  return value == "truecolor" || value == "24bit" ? Palette::Vga : Palette::Terminal;
+}
+
+void SetColorPalette(Palette palette) { g_palette = PaletteChoice{true, palette}; }
+
+Palette ColorPalette() {
+  if (!g_palette.chosen) g_palette = PaletteChoice{true, PaletteFromEnvironment()};
+  return g_palette.palette;
+}
+
+SgrStyle OutputSgrStyle(bool linuxConsole) {
+  return SgrStyle{linuxConsole, ColorPalette() == Palette::Vga};
+}
+
+const LocaleCharset& UserCharset() {
+  static const LocaleCharset charset = ReadUserCharset();
+  return charset;
+}
+
+bool IsUtf8Codeset(std::string_view codeset) {
+  std::string name;
+  for (char c : codeset)
+    if (c != '-' && c != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "utf8";
+}
+
+std::string_view Cp437ForOutput(std::uint8_t ch) {
+  if (UserCharset().utf8) return Cp437ToUtf8(ch);
+  static const std::array<char, 256> kNarrow = PlainAsciiBytes();
+  return std::string_view(&kNarrow[ch], 1);
+}
+
+PresentOptions OutputOptionsFor(bool linuxConsole) {
+  PresentOptions options;
+  options.linuxConsole = linuxConsole;
+  options.caps = CapsFromTerminfo(nullptr);
+  options.utf8 = UserCharset().utf8;
+  options.rgb = ColorPalette() == Palette::Vga;
+  return options;
+}
