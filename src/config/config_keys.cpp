@@ -38,6 +38,20 @@ int AddNode(KeyTrie& trie) {
   return static_cast<int>(trie.testAt.size()) - 1;
 }
 
+// The exact keys by hash, and which shorter keys each one starts with, for the shortcut.
+void AddShortcut(KeyTrie& trie, const std::array<KeyTest, kSlotCount>& tests) {
+  for (std::size_t i = 0; i < tests.size(); ++i) {
+    std::size_t slot = HashOf(tests[i].key);
+    while (trie.byHash[slot] != 0) slot = (slot + 1) & 255;
+    trie.byHash[slot] = static_cast<std::uint8_t>(i + 1);
+    trie.keyOf[i] = tests[i].key;
+    trie.needsBlankTest[i] = tests[i].withBlank;
+    for (std::size_t j = 0; j < tests.size(); ++j)
+      if (j != i && !tests[j].withBlank && tests[i].key.starts_with(tests[j].key))
+        trie.shorterKeys[i] |= std::uint64_t{1} << j;
+  }
+}
+
 KeyTrie BuildTrie() {
   const auto& tests = KeyTests();
   KeyTrie trie;
@@ -61,16 +75,7 @@ KeyTrie BuildTrie() {
     trie.testAt[static_cast<std::size_t>(node)] = static_cast<int>(i);
     trie.needsBlank[static_cast<std::size_t>(node)] = tests[i].withBlank;
   }
-  for (std::size_t i = 0; i < tests.size(); ++i) {
-    std::size_t slot = HashOf(tests[i].key);
-    while (trie.byHash[slot] != 0) slot = (slot + 1) & 255;
-    trie.byHash[slot] = static_cast<std::uint8_t>(i + 1);
-    trie.keyOf[i] = tests[i].key;
-    trie.needsBlankTest[i] = tests[i].withBlank;
-    for (std::size_t j = 0; j < tests.size(); ++j)
-      if (j != i && !tests[j].withBlank && tests[i].key.starts_with(tests[j].key))
-        trie.shorterKeys[i] |= std::uint64_t{1} << j;
-  }
+  AddShortcut(trie, tests);
   trie.first = tests[0].key[0];
   for (const KeyTest& t : tests)
     if (t.key[0] != trie.first) std::abort();  // the search below looks only at this character

@@ -9,7 +9,6 @@
 #include "config/color_table.h"
 #include "config/config_file_name.h"
 #include "config/run_state.h"
-#include "errors/error_messages.h"
 #include "errors/error_report.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
@@ -144,8 +143,7 @@ std::string FullPath(const std::string& path) {
 
 std::string ReasonText(int error) {
   const int number = DosErrorNumber(error, true);
-  return std::string(ErrorMessageText(static_cast<std::uint16_t>(number))) + " (error " +
-         IntToText(number) + ")";
+  return std::string(ReportMessage(number)) + " (error " + IntToText(number) + ")";
 }
 
 bool OverwriteChanged(const std::string& path) {

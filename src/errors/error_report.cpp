@@ -142,3 +142,7 @@ void SetReportNote(std::string_view line) {
   std::memcpy(g_note, line.data(), g_noteLength);
   g_note[g_noteLength++] = '\n';
 }
+
+const char* ReportMessage(int number) {
+  return ErrorMessageText(static_cast<std::uint16_t>(number));
+}

@@ -20,3 +20,6 @@ void SetReportNote(std::string_view line);
 // A failed file operation: errno mapped to its DOS number (see DosErrorNumber).
 [[noreturn]] void EndWithFileError(int errnoValue, bool writing);
 int DosErrorNumber(int errnoValue, bool writing);
+// The report's message for an error number ("File access denied" for 5), for a program that
+// tells the user about a failure it goes on from.
+const char* ReportMessage(int number);
