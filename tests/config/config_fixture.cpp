@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,4 +119,26 @@ void ConfigDirTest::TearDown() {
   std::error_code ignored;
   fs::remove_all(dir_, ignored);
   ResetProgramState();
+}
+
+// A bind mount of dir over itself, read-only, in a mount namespace of the calling process alone.
+bool MakeReadOnly(const std::string& dir) {
+  return EnterPrivateMountNamespace() &&
+         ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+// A tiny file system holding the old file and then filled to the last byte.
+bool MakeFullDisk(const std::string& dir, const std::string& oldName, const std::string& oldText) {
+  if (!EnterPrivateMountNamespace() || ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+    return false;
+  WriteBytes(dir + "/" + oldName, oldText);
+  FILE* filler = std::fopen((dir + "/filler").c_str(), "wb");
+  if (filler == nullptr) return false;
+  std::setvbuf(filler, nullptr, _IONBF, 0);
+  const std::string block(512, 'f');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {}
+  std::fputc('f', filler);  // the last bytes of a partly used block
+  std::fclose(filler);
+  return true;
 }

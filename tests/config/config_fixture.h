@@ -20,6 +20,11 @@ std::string ListDirectory(const std::string& path);
 // root too. False when the system allows neither.
 bool EnterPrivateMountNamespace();
 
+// In a private mount namespace (see above): dir becomes a read-only bind mount of itself, or a
+// tiny file system holding the old file and then filled to the last byte.
+bool MakeReadOnly(const std::string& dir);
+bool MakeFullDisk(const std::string& dir, const std::string& oldName, const std::string& oldText);
+
 struct ChildResult {
   int exitCode = -1;   // -1 when the child did not exit normally
   std::string output;  // what it wrote to standard output

@@ -333,6 +333,70 @@ TEST_F(SavePromptTest, AFailedWriteAndNEndsThroughTheReportNamingTheFile) {
   EXPECT_EQ(KeptNow().text, before.text);
 }
 
+// Failures that root cannot bypass either, each made in a mount namespace of the child's own:
+// the box gives the reason, N ends with the report's status, and the old file stays as it was.
+struct PromptFailure {
+  const char* what;
+  std::function<bool(const std::string& dir)> prepare;  // false: cannot be set up here
+  std::string name;                                     // typed, below the test's directory
+  std::string reason;
+  int status;
+};
+
+TEST_F(SavePromptTest, EveryFailureShowsItsReasonAndKeepsTheOldFile) {
+  const std::string old = "color_msgtext 5\r\n";
+  const std::vector<PromptFailure> cases = {
+      {"a directory under the name",
+       [&](const std::string& dir) {
+         WriteBytes(dir + "/PAVIX.COL", old);
+         return ::mkdir((dir + "/PAVIX.COL.d").c_str(), 0755) == 0;
+       },
+       "sub/PAVIX.COL.d", "File access denied (error 5)", 5},
+      {"a read-only bind mount",
+       [&](const std::string& dir) {
+         WriteBytes(dir + "/PAVIX.COL", old);
+         return MakeReadOnly(dir);
+       },
+       "sub/PAVIX.COL", "Disk is write-protected (error 150)", 150},
+      {"a full private tmpfs",
+       [&](const std::string& dir) { return MakeFullDisk(dir, "PAVIX.COL", old); }, "sub/PAVIX.COL",
+       "Disk write error (Disk full?) (error 101)", 101},
+  };
+  for (const PromptFailure& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    const std::string sub = dir_ + "/sub";
+    const auto keys = kYes + Times(9, Keys::Backspace) + Typed(c.name) + kEnter;
+    const ChildResult r = RunInChild([&] {
+      if (!EnterPrivateMountNamespace() || !c.prepare(sub)) std::_Exit(77);
+      const std::string files = ListDirectory(sub);
+      const ChildResult asked = RunInChild([&] {
+        Script(keys);
+        EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+        std::printf("%s", Row(17, 13, 12 + static_cast<int>(c.reason.size())).c_str());
+      });
+      const ChildResult ended = RunInChild([&] {
+        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        Script(keys + Typed("n"));
+        SavePrompt();
+      });
+      const bool reported =
+          ended.output.find("error " + std::to_string(c.status)) != std::string::npos &&
+          ended.output.find("hueforge: cannot write '" + c.name + "': ") != std::string::npos;
+      std::printf("%s|%s|%s|%s", asked.output.c_str(), reported ? "reported" : ended.output.c_str(),
+                  ReadBytes(sub + "/PAVIX.COL") == old ? "old intact" : "old changed",
+                  ListDirectory(sub) == files ? "nothing left" : ListDirectory(sub).c_str());
+      std::fflush(stdout);
+      std::_Exit(ended.exitCode);
+    });
+    if (r.exitCode == 77) GTEST_SKIP() << c.what << ": no private mount namespace here";
+    EXPECT_EQ(r.exitCode, c.status);
+    EXPECT_EQ(r.output, c.reason + "|reported|old intact|nothing left");
+  }
+}
+
 // A file changed by another program since it was read is not overwritten without asking.
 TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
   const std::string theirs = "color_msgtext 9\r\n";
