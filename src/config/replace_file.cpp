@@ -52,15 +52,23 @@ void CloseTemp(TempFile& temp) {
 }
 
 // A new file beside the old one, renamed over it once complete.
-int WriteBeside(const std::string& target, const struct stat* old, std::string_view text) {
+int WriteBeside(const std::string& target, const struct stat* old, std::string_view text,
+                bool unnamed = true) {
   const std::string directory = DirectoryOf(target);
   int error = 0;
-  TempFile temp = CreateTemp(directory, error);
+  TempFile temp = CreateTemp(directory, error, unnamed);
   if (error != 0) return error;
   error = FillTemp(temp, old, text);
   // The name comes last and the rename right after it, so that a kill -9 finds the file
   // without a name nearly always; the descriptor is closed only once the rename is done.
-  if (error == 0 && temp.name.empty()) error = NameTemp(temp, directory);
+  if (error == 0 && temp.name.empty()) {
+    error = NameTemp(temp, directory);
+    // Naming an unnamed file needs /proc or a privilege; without them, a named file does.
+    if (error != 0) {
+      DiscardTemp(temp);
+      return WriteBeside(target, old, text, false);
+    }
+  }
   if (error == 0 && ::rename(temp.name.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     DiscardTemp(temp);

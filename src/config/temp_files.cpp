@@ -101,8 +101,9 @@ std::string OwnTempName(const std::string& directory, std::string_view kind) {
   return directory + base.data();
 }
 
-TempFile CreateTemp(const std::string& directory, int& error) {
+TempFile CreateTemp(const std::string& directory, int& error, bool unnamed) {
   error = 0;
+  if (!unnamed) return CreateNamed(directory, error);
   const int fd = OpenUnnamed(directory);
   if (fd >= 0) return TempFile{"", fd};
   if (!UnnamedUnsupported(errno)) {

@@ -11,9 +11,9 @@ struct TempFile {
 };
 
 // A new, empty file in directory ("" for the current one) without a name where the file
-// system allows it, else under a fresh temporary name that an abnormal end removes. error is
-// set (an errno value) when neither can be made.
-TempFile CreateTemp(const std::string& directory, int& error);
+// system allows it and unnamed is asked for, else under a fresh temporary name that an
+// abnormal end removes. error is set (an errno value) when neither can be made.
+TempFile CreateTemp(const std::string& directory, int& error, bool unnamed = true);
 // Gives a file without a name its temporary name, registered for removal before it exists.
 int NameTemp(TempFile& temp, const std::string& directory);
 // Gives the file, named or not, a ".bak" name that neither an abnormal end nor a later save
