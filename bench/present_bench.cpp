@@ -1,8 +1,7 @@
-// What presenting costs: the bytes sent for whole frames and for single changes, and how soon
-// the program shows its first full frame. Prints figures; exits 1 when a target is missed.
-//
-// A case is one row of kCases: a function that prepares the screen (presented as a whole frame)
-// and one that changes it (presented against the first).
+// What presenting costs, in bytes sent to an 80x25 xterm-256color: for each transition of the
+// program (the menu, every screen, the picker), HUEFORGE's bytes beside ncurses drawing the same
+// frames and beside the fewest bytes that change the cells whose look changes; then the first
+// full frame against its target and the time to it. Exits 1 when a target is missed.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -18,6 +17,8 @@
 
 #include "app/main_menu.h"
 #include "config/run_state.h"
+#include "ncurses_peer.h"
+#include "program_frames.h"
 #include "textscreen/console.h"
 #include "textscreen/cp437.h"
 #include "textscreen/presenter.h"
@@ -28,7 +29,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 25;
-constexpr PresentOptions kXterm{false, false, 80, kRows};
+// What the terminal module finds on an xterm-256color in a UTF-8 locale.
+PresentOptions XtermOptions() {
+  PresentOptions options;
+  options.terminalRows = kRows;
+  options.caps = CapsFromTerminfo("xterm-256color");
+  return options;
+}
 // What the terminal module sends before the first frame: alternate screen, wrap off, no cursor.
 constexpr std::size_t kTakeBytes = sizeof "\x1b[?1049h\x1b[?7l\x1b[?25l" - 1;
 
@@ -36,7 +43,6 @@ void StartScreen() {
   ResetConsole(kRows - 1);
   ResetScreen(kRows);
   ResetRunState();
-  Run.ScreenRows = kRows;
   HideCursor();
 }
 
@@ -44,25 +50,6 @@ void MainMenuScreen() {
   StartScreen();
   MainMenu();
 }
-
-struct BenchCase {
-  const char* name;
-  void (*prepare)();
-  void (*change)();
-  std::size_t changeLimit;  // most bytes the change may cost, 0 for no limit
-};
-
-const BenchCase kCases[] = {
-    {"main menu, one cell", MainMenuScreen, [] { WriteAt(40, 12, 0x4E, "*"); }, 32},
-    {"main menu, cursor shown", MainMenuScreen,
-     [] {
-       ShowCursor();
-       PlaceCursor(11, 21);
-     },
-     32},
-    {"main menu, one menu line recoloured", MainMenuScreen,
-     [] { WriteColors(10, 13, 15, 1, "[ ] Area-selection-screen"); }, 0},
-};
 
 // One SGR per run of equal attributes, naming only the parts that differ from the run before,
 // one absolute move per row; the first run names every part.
@@ -87,29 +74,51 @@ std::size_t FrameTarget(const ScreenState& screen) {
   return bytes;
 }
 
-void PrintCounters(const char* what, const Presentation& p) {
-  std::printf("  %-14s %6zu bytes  %5d cells sent  %5d skipped  %4d moves  %4d colour changes\n",
-              what, p.counters.bytes, p.counters.cellsSent, p.counters.cellsSkipped,
-              p.counters.cursorMoves, p.counters.colorChanges);
+// Beside the fewest bytes, at most this much more, and fewer than ncurses.
+constexpr double kMostOverLowerBound = 1.15;
+
+struct TransitionBytes {
+  std::size_t ours = 0;
+  std::size_t curses = 0;
+  std::size_t bound = 0;
+};
+
+bool PrintTransition(const char* name, const TransitionBytes& t) {
+  const double ratio = t.bound == 0 ? (t.ours == 0 ? 1.0 : 99.0)
+                                    : static_cast<double>(t.ours) / static_cast<double>(t.bound);
+  const bool met = ratio <= kMostOverLowerBound && (t.ours < t.curses || t.ours == 0);
+  std::printf("| %-40s | %8zu | %8zu | %8zu | %5.2fx | %-6s |\n", name, t.ours, t.curses, t.bound,
+              ratio, met ? "met" : "MISSED");
+  return met;
 }
 
-bool RunCase(const BenchCase& c) {
-  c.prepare();
-  const Presentation full = Present(Screen, TerminalView{}, kXterm);
-  c.change();
-  const Presentation change = Present(Screen, full.view, kXterm);
-  std::printf("%s\n", c.name);
-  PrintCounters("full frame", full);
-  PrintCounters("change", change);
-  if (c.changeLimit == 0) return true;
-  const bool met = change.counters.bytes <= c.changeLimit;
-  std::printf("  change target: at most %zu bytes, %s\n", c.changeLimit, met ? "met" : "MISSED");
-  return met;
+// Every transition presented as the terminal module presents it, after the first frame.
+bool TransitionTable() {
+  const PresentOptions options = XtermOptions();
+  const std::vector<ProgramTransition> transitions = ProgramTransitions(kRows);
+  CursesPeer* curses = StartCursesPeer(kRows);
+  Presentation shown = Present(transitions.front().before, TerminalView{}, options);
+  CursesDraw(curses, transitions.front().before);
+  std::printf("| %-40s | %8s | %8s | %8s | %6s | %-6s |\n", "transition (80x25, xterm-256color)",
+              "HUEFORGE", "ncurses", "lower", "ratio", "target");
+  bool ok = true;
+  TransitionBytes total;
+  for (const ProgramTransition& t : transitions) {
+    shown = Present(t.after, shown.view, options);
+    const TransitionBytes bytes{shown.counters.bytes, CursesDraw(curses, t.after),
+                                LowerBoundBytes(t.before, t.after, options.caps)};
+    ok = PrintTransition(t.name.c_str(), bytes) && ok;
+    total = TransitionBytes{total.ours + bytes.ours, total.curses + bytes.curses,
+                            total.bound + bytes.bound};
+  }
+  StopCursesPeer(curses);
+  ok = PrintTransition("all sixteen transitions", total) && ok;
+  return ok;
 }
 
 bool MainMenuFrameMeetsTarget() {
   MainMenuScreen();
-  const Presentation full = Present(Screen, TerminalView{}, kXterm);
+  const Presentation full = Present(Screen, TerminalView{}, XtermOptions());
   const std::size_t target = FrameTarget(Screen);
   const double ratio = static_cast<double>(full.counters.bytes) / static_cast<double>(target);
   const bool met = ratio <= 1.10;
@@ -172,7 +181,7 @@ double MillisecondsToFirstFrame(std::size_t frameBytes) {
 bool StartUpTime() {
   MainMenuScreen();
   const std::size_t frameBytes =
-      kTakeBytes + Present(Screen, TerminalView{}, kXterm).counters.bytes;
+      kTakeBytes + Present(Screen, TerminalView{}, XtermOptions()).counters.bytes;
   std::vector<double> times;
   for (int run = 0; run < 7; ++run) {
     const double ms = MillisecondsToFirstFrame(frameBytes);
@@ -195,7 +204,7 @@ bool StartUpTime() {
 
 int main() {
   bool ok = true;
-  for (const BenchCase& c : kCases) ok = RunCase(c) && ok;
+  ok = TransitionTable() && ok;
   ok = MainMenuFrameMeetsTarget() && ok;
   ok = StartUpTime() && ok;
   return ok ? 0 : 1;

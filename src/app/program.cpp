@@ -8,6 +8,7 @@
 #include "app/command_loop.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
+#include "app/free_memory.h"
 #include "app/main_menu.h"
 #include "config/config_file.h"
 #include "config/config_file_name.h"
@@ -15,6 +16,7 @@
 #include "config/save_prompt.h"
 #include "errors/error_report.h"
 #include "picker/picker.h"
+#include "screens/screens.h"
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
@@ -38,10 +40,15 @@ bool StartConsole() {
   return true;
 }
 
-void SeedRandom() {
+// The terminal's keys, the date of the start, the allocator's free memory and chance seeded
+// from the clock.
+ScreenInputs ProgramInputs() {
+  ScreenInputs inputs{
+      .keys = TerminalKeys(), .dateText = DateTextNow(), .freeBytes = AllocatorFreeBytes};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  Run.Random.seed(static_cast<std::uint32_t>(
+  inputs.random.seed(static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  return inputs;
 }
 
 void EndOfRun(const SaveOutcome& outcome) {
@@ -54,10 +61,10 @@ void EndOfRun(const SaveOutcome& outcome) {
 }
 
 // Esc at the save question goes back to the menu; the loop asks again on the next Q.
-SaveOutcome CommandsUntilQuit() {
+SaveOutcome CommandsUntilQuit(ScreenInputs& inputs) {
   for (;;) {
-    CommandLoop();
-    SaveOutcome outcome = SavePrompt();
+    CommandLoop(inputs);
+    SaveOutcome outcome = SavePrompt(inputs.keys);
     if (outcome.end != SaveEnd::Cancelled) return outcome;
   }
 }
@@ -69,14 +76,11 @@ int RunProgram() {
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
-  Run.InsertModeText = "Insert  ";
-  SeedRandom();
-  Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);
-  BuildDateTextsNow();
+  ScreenInputs inputs = ProgramInputs();
   MainMenu();
   OfferForSave(std::string(kDefaultConfigFileName), std::string(kDefaultConfigFileName));
   TestConfigFile(Run.ConfigFileName);
   ReadConfigFile();
-  EndOfRun(CommandsUntilQuit());
+  EndOfRun(CommandsUntilQuit(inputs));
   return 0;
 }

@@ -3,7 +3,6 @@
 // one, is flushed to disk and only then renamed over the old name. A file with more than one
 // name is written in place instead, so that every name keeps it, with the old text kept in a
 // copy beside it until the new one is on disk.
-// Internal header: only src/config and its tests include it.
 #include <string>
 #include <string_view>
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "config/color_table.h"
@@ -24,15 +25,15 @@ constexpr int kFieldRow = 17;
 constexpr int kFieldWidth = kFileNameLimit;
 constexpr char kFieldShade = '\xB1';
 constexpr char kMoreOnTheLeft = '\x11';
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
+constexpr char kEnter = static_cast<char>(Keys::Enter.character);
+constexpr char kEscape = static_cast<char>(Keys::Esc.character);
+constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
 constexpr int kMenuSlot = 3;
 constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
 constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
 
-// Every key the prompt reads comes through here.
-KeyEvent NextKey() { return ReadKeyEvent(); }
+// Every key the prompt reads comes through here; nothing once the keys have ended.
+std::optional<KeyEvent> NextKey(const KeyInput& keys) { return keys.nextKey(); }
 
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 
@@ -69,31 +70,33 @@ void DrawName(const std::string& name) {
   WriteConsoleAt(kFieldColumn, kFieldRow, Fit(name, kFieldWidth));
 }
 
-// The upper-cased character of the first key from key on that answers a question: Y, N, or
-// Esc where allowed. Every other key is read past.
-char AnswerFrom(KeyEvent& key, bool escapeAllowed) {
+// The upper-cased character of the first key that answers a question: Y, N, or Esc where
+// allowed; every other key is read past. Nothing when the keys end first.
+std::optional<char> Answer(const KeyInput& keys, bool escapeAllowed) {
   for (;;) {
-    const int c = std::toupper(key.character);
-    if (c == 'Y' || c == 'N' || (escapeAllowed && c == kEscape)) return static_cast<char>(c);
-    key = NextKey();
+    const std::optional<KeyEvent> key = NextKey(keys);
+    if (!key) return std::nullopt;
+    const char c = key->character == kEscape ? kEscape : UpperLetterOf(*key);
+    if (c == 'Y' || c == 'N' || (escapeAllowed && c == kEscape)) return c;
   }
 }
 
-char AskSaveChanges() {
+// The key that ended the menu is neither Y nor N, so the question always waits for one.
+std::optional<char> AskSaveChanges(const KeyInput& keys) {
   DrawBoxInPair(31, 11, 54, 13, color_popframe);
   WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
-  // The quit key is still there when the question opens, so a key is always read.
-  return AnswerFrom(Run.CurrentKey, true);
+  return Answer(keys, true);
 }
 
-// A box over the name entry with a few lines and a Y/N question on the last; true for Y.
-bool AnsweredYesInBox(const std::vector<std::string>& lines) {
+// A box over the name entry with a few lines and a Y/N question on the last.
+std::optional<bool> AnsweredYesInBox(const KeyInput& keys, const std::vector<std::string>& lines) {
   DrawBoxInPair(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, color_popframe);
   int row = kBoxTop + 1;
   for (const std::string& line : lines)
     WriteAt(kBoxLeft + 2, row++, Attr(color_poptext), Fit(line, kBoxTextWidth));
-  KeyEvent key = NextKey();
-  return AnswerFrom(key, false) == 'Y';
+  const std::optional<char> answer = Answer(keys, false);
+  if (!answer) return std::nullopt;
+  return *answer == 'Y';
 }
 
 void DrawEntryBox() {
@@ -108,12 +111,15 @@ void DrawEntryBox() {
   DrawEmptyField();
 }
 
-void EditName(std::string& name) {
+// False when the keys ended before Enter or Esc.
+bool EditName(const KeyInput& keys, std::string& name) {
   ShowCursor();
   DrawName(name);
   char key = 0;
   while (key != kEnter && key != kEscape) {
-    key = static_cast<char>(NextKey().character);
+    const std::optional<KeyEvent> next = NextKey(keys);
+    if (!next) break;
+    key = static_cast<char>(next->character);
     const auto code = static_cast<unsigned char>(key);
     if (code > 28 && code < 128 && name.size() < kFileNameLimit) name += key;
     if (key == kBackspace) {
@@ -123,6 +129,7 @@ void EditName(std::string& name) {
     DrawName(name);
   }
   HideCursor();
+  return key == kEnter || key == kEscape;
 }
 
 // The offered name left as it was writes the offered file; any other text follows the rules.
@@ -146,22 +153,26 @@ std::string ReasonText(int error) {
   return std::string(ReportMessage(number)) + " (error " + IntToText(number) + ")";
 }
 
-bool OverwriteChanged(const std::string& path) {
-  return AnsweredYesInBox({path, "changed since it was read.", "Overwrite (Y/N)"});
-}
-
 // Writes under names from the entry until a write succeeds; the text edited stays as typed.
-std::string EnterNameAndWrite() {
+// The full path of the file written, or nothing when the keys ended first.
+std::optional<std::string> EnterNameAndWrite(const KeyInput& keys) {
   std::string text = Run.ConfigFileName;
   for (;;) {
     DrawEntryBox();
-    EditName(text);
+    if (!EditName(keys, text)) return std::nullopt;
     const std::string path = PathToWrite(text);
-    if (ChangedSinceRead(path) && !OverwriteChanged(path)) continue;
+    if (ChangedSinceRead(path)) {
+      const std::optional<bool> overwrite =
+          AnsweredYesInBox(keys, {path, "changed since it was read.", "Overwrite (Y/N)"});
+      if (!overwrite) return std::nullopt;
+      if (!*overwrite) continue;
+    }
     const ReplaceOutcome outcome = TryWriteConfigFile(path);
     if (outcome.error == 0) return FullPath(outcome.target);
-    if (!AnsweredYesInBox({path, ReasonText(outcome.error), "Try another name (Y/N)"}))
-      EndWithWriteFailure(path, outcome.error);
+    const std::optional<bool> retry =
+        AnsweredYesInBox(keys, {path, ReasonText(outcome.error), "Try another name (Y/N)"});
+    if (!retry) return std::nullopt;
+    if (!*retry) EndWithWriteFailure(path, outcome.error);
   }
 }
 
@@ -185,12 +196,14 @@ std::string AdjustedFileName(std::string name) {
   return name.empty() ? std::string(kDefaultConfigFileName) : name;
 }
 
-SaveOutcome SavePrompt() {
+SaveOutcome SavePrompt(const KeyInput& keys) {
   SaveScreen(kMenuSlot);
-  const char answer = AskSaveChanges();
+  const std::optional<char> answer = AskSaveChanges(keys);
   if (answer == kEscape) RestoreScreen(kMenuSlot);
   DisposeScreen(kMenuSlot);
   if (answer == kEscape) return {SaveEnd::Cancelled, ""};
-  if (answer == 'N') return {SaveEnd::NotSaved, ""};
-  return {SaveEnd::Saved, EnterNameAndWrite()};
+  if (answer != 'Y') return {SaveEnd::NotSaved, ""};
+  const std::optional<std::string> written = EnterNameAndWrite(keys);
+  if (!written) return {SaveEnd::NotSaved, ""};
+  return {SaveEnd::Saved, *written};
 }

@@ -4,6 +4,7 @@
 
 #include "config/config_file_name.h"
 #include "config/config_writer.h"
+#include "textscreen/keys.h"
 
 // The name the file-name entry offers (Run.ConfigFileName) and the exact file it stands for:
 // left as offered, the name writes that file, whatever its length or characters.
@@ -23,10 +24,11 @@ struct SaveOutcome {
 
 // Asks "Save changes" and, on Y, takes the file name and writes the file; Esc at the question
 // returns at once with the screen as it was. A failed write can be retried under another
-// name; declined, the program ends through the error report.
-SaveOutcome SavePrompt();
+// name; declined, the program ends through the error report. Keys that end before the file
+// is written are the same as No.
+SaveOutcome SavePrompt(const KeyInput& keys);
 // True when the text names an existing directory; one final "/" is ignored.
 bool DirExists(std::string directory);
 // The name as the entry leaves it: no blanks, no directory part that does not exist, and
-// the default name for nothing at all.
+// "PAVIX.COL" for nothing at all.
 std::string AdjustedFileName(std::string name);

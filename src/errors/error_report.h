@@ -3,6 +3,7 @@
 // normal one goes through here: the terminal is given back first, then the report is printed
 // and the process exits with the error number's low eight bits.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Installed first at start-up: signal and fault handlers, the terminal's fatal hook.

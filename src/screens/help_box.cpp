@@ -1,6 +1,5 @@
 #include <array>
 
-#include "config/run_state.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/keys.h"
@@ -8,29 +7,44 @@
 
 namespace {
 
+// Step ids, in drawing order: the frame, the title set into its top edge, the cleared inside and
+// the lines naming the keys.
+enum Step : int {
+  Frame = 1,
+  Title,
+  Inside,
+  KeyLines,
+};
+
+// A line of the key list, in the inside's colours.
+constexpr DrawStep KeyLine(int row, std::string_view text) {
+  return TextStep(KeyLines, 27, Top(row), color_poptext, text, ColorForm::Pair);
+}
+
 // clang-format off
 constexpr std::array<DrawStep, 10> kHelpSteps{{
-    BoxStep(1, 24, Top(7), 58, Top(15), color_popframe, ColorForm::Pair, 1),
-    TextStep(2, 38, Top(7), color_popframe, "\xB4"),
-    TextStep(2, 43, Top(7), color_popframe, "\xC3"),
-    TextStep(2, 39, Top(7), color_poptitle, "Help"),
-    BoxStep(3, 25, Top(8), 57, Top(14), color_poptext, ColorForm::FreshPair, 0, true),
-    TextStep(4, 27, Top(9), color_poptext, "\x18 \x19   Change foreground color", ColorForm::Pair),
-    TextStep(4, 27, Top(10), color_poptext, "\x1B \x1A   Change background color", ColorForm::Pair),
-    TextStep(4, 27, Top(11), color_poptext, "B     Toggle blinking", ColorForm::Pair),
-    TextStep(4, 27, Top(12), color_poptext, "SPACE Change field", ColorForm::Pair),
-    TextStep(4, 27, Top(13), color_poptext, "F1    Help", ColorForm::Pair),
+    BoxStep(Frame, 24, Top(7), 58, Top(15), color_popframe, ColorForm::Pair, 1),
+    TextStep(Title, 38, Top(7), color_popframe, "\xB4"),
+    TextStep(Title, 43, Top(7), color_popframe, "\xC3"),
+    TextStep(Title, 39, Top(7), color_poptitle, "Help"),
+    BoxStep(Inside, 25, Top(8), 57, Top(14), color_poptext, ColorForm::FreshPair, 0, true),
+    KeyLine(9, "\x18 \x19   Change foreground color"),
+    KeyLine(10, "\x1B \x1A   Change background color"),
+    KeyLine(11, "B     Toggle blinking"),
+    KeyLine(12, "SPACE Change field"),
+    KeyLine(13, "F1    Help"),
 }};
 // clang-format on
 
 }  // namespace
 
-void HelpBox() {
+std::optional<KeyEvent> HelpBox(const KeyInput& keys) {
   static constexpr ScreenTable kHelp{.fields = {}, .steps = kHelpSteps};
   SaveScreen(2);
   DrawSteps(kHelp);
-  Run.CurrentKey = ReadKeyEvent();
+  const std::optional<KeyEvent> closing = keys.nextKey();
   RestoreScreen(2);
   DisposeScreen(2);
   HideCursor();
+  return closing;
 }

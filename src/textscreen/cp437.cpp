@@ -40,25 +40,10 @@ constexpr std::array<char32_t, 256> kUnicode{
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
 
-std::string EncodeUtf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
 const std::array<std::string, 256>& Utf8Table() {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> t;
-    for (std::size_t i = 0; i < 256; ++i) t[i] = EncodeUtf8(kUnicode[i]);
+    for (std::size_t i = 0; i < 256; ++i) AppendUtf8(t[i], kUnicode[i]);
     return t;
   }();
   return table;
@@ -67,6 +52,18 @@ const std::array<std::string, 256>& Utf8Table() {
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t ch) { return kUnicode[ch]; }
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+    return;
+  }
+  static constexpr char32_t kLead[] = {0, 0xC0, 0xE0, 0xF0};  // by count of bytes that follow
+  const int extra = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+  out += static_cast<char>(kLead[extra] | (code >> (6 * extra)));
+  for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6)
+    out += static_cast<char>(0x80 | ((code >> shift) & 0x3F));
+}
 
 std::string_view Cp437ToUtf8(std::uint8_t ch) { return Utf8Table()[ch]; }
 

@@ -7,6 +7,8 @@
 
 char32_t Cp437ToUnicode(std::uint8_t ch);  // 0x00 and 0xFF give a blank
 std::string_view Cp437ToUtf8(std::uint8_t ch);
+// Appends the UTF-8 bytes of any Unicode character.
+void AppendUtf8(std::string& out, char32_t code);
 // The code page 437 byte of a Unicode character, if it has one (ASCII maps to itself).
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t code);
 // UTF-8 text to code page 437, each character without a byte replaced by the given one.

@@ -18,7 +18,6 @@ constexpr std::string_view kCursorHide = "\x1b[?25l";
 constexpr std::string_view kEraseLine = "\x1b[K";
 // Beyond this a relative move is always shorter than rewriting unchanged cells.
 constexpr int kMaxRewrite = 8;
-constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr int kBackgroundBits = 0x70;
 constexpr int kLookOfBlock = 0x8F;  // foreground and blink
 
@@ -38,15 +37,6 @@ struct Glyph {
   bool reverse = false;  // a blank in reverse video
 };
 
-bool IsBlank(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
-
-// A blank shows only its background, a full block only its foreground (and blinking).
-bool LooksSame(const Cell& a, const Cell& b) {
-  if (IsBlank(a.ch) && IsBlank(b.ch)) return ((a.attr ^ b.attr) & kBackgroundBits) == 0;
-  if (a.ch == kFullBlock && b.ch == kFullBlock) return ((a.attr ^ b.attr) & kLookOfBlock) == 0;
-  return a == b;
-}
-
 std::size_t IndexOf(int column, int row) {
   return static_cast<std::size_t>(row * kScreenColumns + column);
 }
@@ -58,7 +48,7 @@ const Cell& Wanted(const Frame& f, int column, int row) {
 Cell& Shown(Frame& f, int column, int row) { return f.out.view.cells[IndexOf(column, row)]; }
 
 bool NeedsSending(Frame& f, int column, int row) {
-  return f.everyCell || !LooksSame(Shown(f, column, row), Wanted(f, column, row));
+  return f.everyCell || !CellsLookSame(Shown(f, column, row), Wanted(f, column, row));
 }
 
 Glyph NarrowGlyphOf(const Frame& f, std::uint8_t ch) {
@@ -85,7 +75,8 @@ int AttrToWrite(const Frame& f, const Cell& want, const Glyph& glyph) {
   const bool plain = now >= 0 && (now & kSgrReverse) == 0;
   if (glyph.reverse)
     return kSgrReverse | (want.attr & 0x0F) | (now >= 0 ? now & 0xF0 : want.attr & 0xF0);
-  if (IsBlank(want.ch) && plain) return (now & ~kBackgroundBits) | (want.attr & kBackgroundBits);
+  if (IsBlankChar(want.ch) && plain)
+    return (now & ~kBackgroundBits) | (want.attr & kBackgroundBits);
   if (want.ch == kFullBlock && plain) return (now & ~kLookOfBlock) | (want.attr & kLookOfBlock);
   return want.attr;
 }
@@ -123,16 +114,17 @@ std::string Rewrite(Frame& f, int row, int from, int to) {
     const Cell& want = Wanted(f, column, row);
     const Glyph glyph = GlyphOf(f, want.ch);
     if (AttrToWrite(f, want, glyph) != f.out.view.attr) return {};
-    if (!f.options.utf8 && glyph.lineDrawing != (f.out.view.lineDrawing == 1)) return {};
+    if (!f.options.utf8 && f.out.view.lineDrawing != (glyph.lineDrawing ? 1 : 0)) return {};
     s += glyph.bytes;
   }
   return s;
 }
 
 void KeepRewritten(Frame& f, int row, int from, int to) {
-  for (int column = from; column < to; ++column)
-    Shown(f, column, row) =
-        Cell{Wanted(f, column, row).ch, static_cast<std::uint8_t>(f.out.view.attr)};
+  for (int column = from; column < to; ++column) {
+    const Cell& want = Wanted(f, column, row);
+    Shown(f, column, row) = WrittenCell(f, want, GlyphOf(f, want.ch));
+  }
   f.out.counters.cellsSent += to - from;
   f.out.counters.cellsSkipped -= to - from;
 }
@@ -170,7 +162,7 @@ struct Run {
 Run RunFrom(Frame& f, int column, int row, const Cell& written) {
   Run run;
   int end = column + 1;
-  for (; end < f.columns && LooksSame(written, Wanted(f, end, row)); ++end)
+  for (; end < f.columns && CellsLookSame(written, Wanted(f, end, row)); ++end)
     if (NeedsSending(f, end, row)) run.length = end + 1 - column;
   run.toRowEnd = end == f.columns;
   return run;
@@ -203,7 +195,7 @@ RunChoice ChooseForm(Frame& f, int column, int row, const Run& run, const Cell& 
   if (run.length == 1) best.bytes = 0;
   if (caps.rep && run.length > 1 && !glyph.lineDrawing)
     Consider(best, RunForm::Repeat, glyph.bytes.size() + Csi(run.length - 1, 'b').size());
-  if (!IsBlank(written.ch) || !caps.bce) return best;
+  if (!IsBlankChar(written.ch) || !caps.bce) return best;
   const bool fullWidth = f.columns == f.options.terminalColumns;
   if (caps.el && run.toRowEnd && fullWidth) Consider(best, RunForm::EraseLine, kEraseLine.size());
   // After an erase the cursor has not moved: what follows costs a move.
@@ -281,6 +273,14 @@ bool NeedsFullRepaint(const ScreenState& screen, const TerminalView& shown,
 }
 
 }  // namespace
+
+bool IsBlankChar(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
+
+bool CellsLookSame(const Cell& a, const Cell& b) {
+  if (IsBlankChar(a.ch) && IsBlankChar(b.ch)) return ((a.attr ^ b.attr) & kBackgroundBits) == 0;
+  if (a.ch == kFullBlock && b.ch == kFullBlock) return ((a.attr ^ b.attr) & kLookOfBlock) == 0;
+  return a == b;
+}
 
 Presentation Present(const ScreenState& screen, const TerminalView& shown,
                      const PresentOptions& options) {

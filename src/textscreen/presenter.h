@@ -46,5 +46,12 @@ struct Presentation {
   TerminalView view;  // what the terminal shows once the bytes have arrived
 };
 
+inline constexpr std::uint8_t kFullBlock = 0xDB;
+// 0, 32 and 255 all show as a blank.
+bool IsBlankChar(std::uint8_t ch);
+// Whether two cells look alike: a blank (0, 32, 255) shows only its background, a full block
+// only its foreground and blinking.
+bool CellsLookSame(const Cell& a, const Cell& b);
+
 Presentation Present(const ScreenState& screen, const TerminalView& shown,
                      const PresentOptions& options);

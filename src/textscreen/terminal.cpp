@@ -329,7 +329,7 @@ void TerminalStart() {
   g_terminal.originalKnown = true;
   g_terminal.raw = RawModeOf(g_terminal.original);
   g_terminal.linuxConsole = TerminalIsLinuxConsole();
-  g_terminal.output = OutputOptionsFor(g_terminal.linuxConsole);
+  g_terminal.output = OutputOptionsFromEnvironment(g_terminal.linuxConsole);
   g_terminal.size = ReadSize();
   g_terminal.shown = TerminalView{};
   g_resized = 0;

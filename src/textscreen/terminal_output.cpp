@@ -14,12 +14,15 @@
 
 namespace {
 
-struct PaletteChoice {
-  bool chosen = false;
+// Until the terminal starts: the terminal's colours and UTF-8, as for any program that has not
+// looked at its environment yet.
+struct OutputSettings {
+  bool paletteChosen = false;
   Palette palette = Palette::Terminal;
+  LocaleCharset charset;
 };
 
-PaletteChoice g_palette;
+OutputSettings g_output;
 
 // Plain text has no line-drawing set and no reverse video: each character as ASCII.
 std::array<char, 256> PlainAsciiBytes() {
@@ -63,21 +66,24 @@ Palette PaletteFromEnvironment() {
   return value == "truecolor" || value == "24bit" ? Palette::Vga : Palette::Terminal;
 }
 
-void SetColorPalette(Palette palette) { g_palette = PaletteChoice{true, palette}; }
-
-Palette ColorPalette() {
-  if (!g_palette.chosen) g_palette = PaletteChoice{true, PaletteFromEnvironment()};
-  return g_palette.palette;
+std::optional<Palette> PaletteNamed(std::string_view name) {
+  if (name == "vga") return Palette::Vga;
+  if (name == "terminal") return Palette::Terminal;
+  return std::nullopt;
 }
+
+void SetColorPalette(Palette palette) {
+  g_output.paletteChosen = true;
+  g_output.palette = palette;
+}
+
+Palette ColorPalette() { return g_output.palette; }
 
 SgrStyle OutputSgrStyle(bool linuxConsole) {
   return SgrStyle{linuxConsole, ColorPalette() == Palette::Vga};
 }
 
-const LocaleCharset& UserCharset() {
-  static const LocaleCharset charset = ReadUserCharset();
-  return charset;
-}
+const LocaleCharset& UserCharset() { return g_output.charset; }
 
 bool IsUtf8Codeset(std::string_view codeset) {
   std::string name;
@@ -93,7 +99,9 @@ std::string_view Cp437ForOutput(std::uint8_t ch) {
   return std::string_view(&kNarrow[ch], 1);
 }
 
-PresentOptions OutputOptionsFor(bool linuxConsole) {
+PresentOptions OutputOptionsFromEnvironment(bool linuxConsole) {
+  if (!g_output.paletteChosen) g_output.palette = PaletteFromEnvironment();
+  g_output.charset = ReadUserCharset();
   PresentOptions options;
   options.linuxConsole = linuxConsole;
   options.caps = CapsFromTerminfo(nullptr);

@@ -3,6 +3,7 @@
 // terminal's own sixteen) and the character set of the user's locale.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "textscreen/presenter.h"
@@ -12,8 +13,11 @@ enum class Palette : std::uint8_t { Vga, Terminal };
 
 // Vga when COLORTERM says the terminal takes 24-bit colour ("truecolor", "24bit").
 Palette PaletteFromEnvironment();
+// "vga" or "terminal", as the command line names them.
+std::optional<Palette> PaletteNamed(std::string_view name);
 // Overrides the environment's choice (the command line does).
 void SetColorPalette(Palette palette);
+// The terminal's colours until the environment is read or a palette is set.
 Palette ColorPalette();
 SgrStyle OutputSgrStyle(bool linuxConsole);
 
@@ -25,14 +29,16 @@ struct LocaleCharset {
   NarrowCharset narrow{};  // when not utf8
 };
 
-// The character set of the user's locale (LC_ALL, LC_CTYPE, LANG), read once. The program's
-// own locale stays "C", so that no other code changes its rules with the user's settings.
+// The character set of the user's locale (LC_ALL, LC_CTYPE, LANG) once the environment is read,
+// UTF-8 before. The program's own locale stays "C", so that no other code changes its rules with
+// the user's settings.
 const LocaleCharset& UserCharset();
 // Whether a nl_langinfo(CODESET) name is UTF-8.
 bool IsUtf8Codeset(std::string_view codeset);
 // A code page 437 character as text the user's locale can show, for plain console output.
 std::string_view Cp437ForOutput(std::uint8_t ch);
 
-// The presenter's view of the running terminal ($TERM's terminfo entry) and of the user's
-// colour and locale settings.
-PresentOptions OutputOptionsFor(bool linuxConsole);
+// Reads the environment: $TERM's terminfo entry, COLORTERM (unless a palette was set) and the
+// locale's character set, kept for the console's own output as well; returns what the presenter
+// needs of them.
+PresentOptions OutputOptionsFromEnvironment(bool linuxConsole);

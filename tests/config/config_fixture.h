@@ -15,10 +15,10 @@ std::string ReadBytes(const std::string& path);
 std::string ListDirectory(const std::string& path);
 
 // Gives the calling process a mount namespace of its own, with mounts that do not reach the
-// rest of the system: directly where it may, else inside a user namespace of its own, where an
+// rest of the system: directly for root, else inside a user namespace of its own, where an
 // unprivileged user may mount as well. A read-only bind mount or a full tmpfs made there binds
 // root too. False when the system allows neither.
-bool EnterPrivateMountNamespace();
+bool EnterPrivateMounts();
 
 // In a private mount namespace (see above): dir becomes a read-only bind mount of itself, or a
 // tiny file system holding the old file and then filled to the last byte.

@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -162,66 +163,71 @@ bool AsUnprivilegedUser() {
          (::chmod(".", 0711) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
 }
 
+constexpr const char* kNeedsMounts =
+    "a private mount namespace (unshare, as root or in a user "
+    "namespace)";
+
 struct FailingWrite {
-  const char* what;
-  std::function<bool()> prepare;  // in the child, before the write; false: cannot be set up here
+  const char* id;
+  // In the child, in the test's directory, before the write; false: cannot be set up here.
+  std::function<bool(const std::string& sub)> prepare;
+  const char* needs;  // what prepare needs of the machine
   std::string name;
   int number;
 };
 
+const FailingWrite kFailingWrites[] = {
+    {"ReadOnlyDirectory", MakeReadOnly, kNeedsMounts, "sub/PAVIX.COL", 150},
+    {"ParentIsAFile", [](const std::string&) { return true; }, "", "sub/PAVIX.COL/x.col", 3},
+    {"MissingDirectory", [](const std::string&) { return true; }, "", "sub/nodir/PAVIX.COL", 2},
+    {"NameIsADirectory", [](const std::string&) { return ::mkdir("sub/scheme.col", 0755) == 0; },
+     "", "sub/scheme.col", 5},
+    {"LinkToItself", [](const std::string&) { return ::symlink("loop.col", "sub/loop.col") == 0; },
+     "", "sub/loop.col", 3},
+    {"FileTheUserMayNotWrite",
+     [](const std::string&) {
+       return ::chmod("sub", 0777) == 0 && ::chmod("sub/PAVIX.COL", 0444) == 0 &&
+              AsUnprivilegedUser();
+     },
+     "an unprivileged user (nobody, when run as root)", "sub/PAVIX.COL", 5},
+    {"FileSizeLimitBelowTheFile",
+     [](const std::string&) {
+       InstallErrorReport();
+       const rlimit limit{100, 100};
+       return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+     },
+     "a file-size limit (setrlimit)", "sub/PAVIX.COL", 101},
+};
+
+class FailingWriteTest : public WriterTest, public ::testing::WithParamInterface<FailingWrite> {};
+
 // The old file stays exactly as it was, nothing else is left in its directory, and the report
 // gives the DOS number.
-TEST_F(WriterTest, AFailingWriteLeavesTheOldFileAndEndsThroughTheReport) {
+TEST_P(FailingWriteTest, LeavesTheOldFileAndEndsThroughTheReport) {
+  const FailingWrite& c = GetParam();
   const std::string oldText = "color_msgtext 5\r\n";
   const std::string sub = dir_ + "/sub";
-  const std::vector<FailingWrite> cases = {
-      {"a read-only directory", [&] { return MakeReadOnly(sub); }, "sub/PAVIX.COL", 150},
-      {"a name whose parent is a file", [] { return true; }, "sub/PAVIX.COL/x.col", 3},
-      {"a name in a missing directory", [] { return true; }, "sub/nodir/PAVIX.COL", 2},
-      {"a name that is a directory", [] { return ::mkdir("sub/scheme.col", 0755) == 0; },
-       "sub/scheme.col", 5},
-      {"a link that leads to itself", [] { return ::symlink("loop.col", "sub/loop.col") == 0; },
-       "sub/loop.col", 3},
-      {"a file the user may not write",
-       [] {
-         return ::chmod("sub", 0777) == 0 && ::chmod("sub/PAVIX.COL", 0444) == 0 &&
-                AsUnprivilegedUser();
-       },
-       "sub/PAVIX.COL", 5},
-      {"a file-size limit below the file's size",
-       [] {
-         InstallErrorReport();
-         const rlimit limit{100, 100};
-         return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-       },
-       "sub/PAVIX.COL", 101},
-  };
-  for (const FailingWrite& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::error_code ignored;
-    std::filesystem::remove_all(sub, ignored);
-    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
-    WriteBytes(sub + "/PAVIX.COL", oldText);
-    const std::string before = ListDirectory(sub);
-    const ChildResult r = RunInChild([&] {
-      LoadDefaults();
-      if (!c.prepare()) std::_Exit(77);
-      WriteAs(c.name);
-    });
-    if (r.exitCode == 77) {
-      std::printf("skipped: %s cannot be set up here\n", c.what);
-      continue;
-    }
-    EXPECT_EQ(r.exitCode, c.number);
-    EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)),
-              std::string::npos)
-        << r.output;
-    EXPECT_EQ(ReadBytes(sub + "/PAVIX.COL"), oldText);
-    std::filesystem::remove_all(sub + "/scheme.col", ignored);
-    std::filesystem::remove(sub + "/loop.col", ignored);
-    EXPECT_EQ(ListDirectory(sub), "PAVIX.COL");
-  }
+  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  WriteBytes(sub + "/PAVIX.COL", oldText);
+  const ChildResult r = RunInChild([&] {
+    LoadDefaults();
+    if (!c.prepare(sub)) std::_Exit(77);
+    WriteAs(c.name);
+  });
+  ::chmod(sub.c_str(), 0755);
+  if (r.exitCode == 77) GTEST_SKIP() << "needs " << c.needs << ", which this machine refused";
+  EXPECT_EQ(r.exitCode, c.number);
+  EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)), std::string::npos)
+      << r.output;
+  EXPECT_EQ(ReadBytes(sub + "/PAVIX.COL"), oldText);
+  std::error_code ignored;
+  std::filesystem::remove_all(sub + "/scheme.col", ignored);
+  std::filesystem::remove(sub + "/loop.col", ignored);
+  EXPECT_EQ(ListDirectory(sub), "PAVIX.COL");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingWriteTest, ::testing::ValuesIn(kFailingWrites),
+                         [](const auto& param) { return std::string(param.param.id); });
 
 // Once the new file has its name, a directory that cannot be opened to flush it changes
 // nothing: the save succeeded.
@@ -233,7 +239,7 @@ TEST_F(WriterTest, ADirectoryTheUserMayWriteButNotReadTakesTheFile) {
     WriteAs("sub/new.col");
   });
   ASSERT_EQ(::chmod("sub", 0755), 0);
-  if (r.exitCode == 77) GTEST_SKIP() << "no unprivileged user here";
+  if (r.exitCode == 77) GTEST_SKIP() << "needs an unprivileged user (nobody, when run as root)";
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(ReadBytes("sub/new.col"), kDefaultFile);
   EXPECT_EQ(ListDirectory("sub"), "new.col");
@@ -257,7 +263,7 @@ TEST_F(WriterTest, AFullDiskLeavesTheOldFile) {
     std::fflush(stdout);
     std::_Exit(write.exitCode);
   });
-  if (r.exitCode == 77) GTEST_SKIP() << "no tmpfs mount in a private namespace here";
+  if (r.exitCode == 77) GTEST_SKIP() << "needs " << kNeedsMounts << " and a tmpfs mount in it";
   EXPECT_EQ(r.exitCode, 101);
   EXPECT_NE(r.output.find("errornumber uh uh error 101"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("|old intact|PAVIX.COL filler|"), std::string::npos) << r.output;

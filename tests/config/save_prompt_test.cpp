@@ -14,6 +14,7 @@
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "config_fixture.h"
+#include "textscreen/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
@@ -56,17 +57,18 @@ class SavePromptTest : public ConfigDirTest {
     TestConfigFile(::Run.ConfigFileName);
     ReadConfigFile();
     ::Run.ConfigFileName = "PAVIX.COL";
-    HideCursor();                    // as the program leaves it before the prompt
-    ::Run.CurrentKey = Letter('q');  // the quit key is still there when the prompt opens
+    HideCursor();  // as the program leaves it before the prompt
+    script_ = KeyScript{};
   }
-  static void Script(const std::vector<KeyEvent>& keys) {
-    Keyboard.scripted = true;
-    Keyboard.keys.assign(keys.begin(), keys.end());
+  SaveOutcome Prompt(const std::vector<KeyEvent>& keys) {
+    script_.keys.assign(keys.begin(), keys.end());
+    return SavePrompt(script_.Input());
   }
-  // Runs the prompt until the script runs out in the middle of the entry.
-  static void PromptUntilKeysRunOut(const std::vector<KeyEvent>& keys) {
-    Script(keys);
-    EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+  // Runs the prompt until the script runs out in the middle of the entry, and shows the screen
+  // as it was then.
+  void PromptUntilKeysRunOut(const std::vector<KeyEvent>& keys) {
+    Prompt(keys);
+    ASSERT_TRUE(script_.ShowScreenAtEnd());
   }
   static std::string Row(int row, int from, int to) {
     std::string text;
@@ -79,6 +81,8 @@ class SavePromptTest : public ConfigDirTest {
       if (CellAt(column, row).attr != attr) return false;
     return true;
   }
+
+  KeyScript script_;
 };
 
 TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
@@ -129,9 +133,9 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
     c.prepare();
     const std::string before = ListDirectory(".");
     ::Run.ConfigFileName = c.startName;
-    Script(c.keys);
-    SavePrompt();
-    EXPECT_TRUE(Keyboard.keys.empty());
+    Prompt(c.keys);
+    EXPECT_TRUE(script_.Used());
+    EXPECT_FALSE(script_.atEnd);
     EXPECT_EQ(::Run.ConfigFileName, c.nameAfter);
     if (c.written.empty()) {
       EXPECT_EQ(ListDirectory("."), before);
@@ -143,8 +147,7 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
 }
 
 TEST_F(SavePromptTest, TheQuestionBox) {
-  Script({});
-  EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+  PromptUntilKeysRunOut({});
   EXPECT_EQ(Row(11, 31, 54), "\xDA" + std::string(22, '\xC4') + "\xBF");
   EXPECT_TRUE(AttrIs(11, 31, 54, 121));
   EXPECT_EQ(Row(12, 31, 54), "\xB3  Save changes (Y/N)  \xB3");
@@ -232,8 +235,7 @@ TEST_F(SavePromptTest, TheOfferedNameWritesExactlyTheOfferedFile) {
     fs::create_directories(fs::path(sixty).parent_path());
     fs::create_directories(fs::path(deep).parent_path());
     OfferForSave(c.offered, c.offered);
-    Script(c.keys);
-    const SaveOutcome outcome = SavePrompt();
+    const SaveOutcome outcome = Prompt(c.keys);
     EXPECT_EQ(outcome.end, SaveEnd::Saved);
     EXPECT_EQ(outcome.path, (fs::path(dir_) / c.written).string());
     EXPECT_EQ(ReadBytes(c.written), ConfigFileText());
@@ -260,8 +262,7 @@ TEST_F(SavePromptTest, EscAtTheQuestionGivesTheScreenBackAndWritesNothing) {
   FillBox(20, 10, 60, 20, 14, 1, 2);
   const CellGrid before = Screen.cells;
   const CursorState cursor = Screen.cursor;
-  Script({Letter('x'), Keys::Esc});
-  const SaveOutcome outcome = SavePrompt();
+  const SaveOutcome outcome = Prompt({Letter('x'), Keys::Esc});
   EXPECT_EQ(outcome.end, SaveEnd::Cancelled);
   EXPECT_TRUE(Screen.cells == before);
   EXPECT_EQ(Screen.cursor, cursor);
@@ -282,8 +283,7 @@ TEST_F(SavePromptTest, AFailedWriteAsksAndYTakesAnotherName) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
   ASSERT_EQ(::mkdir("scheme.col", 0755), 0);
   const Kept before = KeptNow();
-  Script(kYes + Times(9, Keys::Backspace) + Typed("scheme.col") + kEnter);
-  EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+  PromptUntilKeysRunOut(kYes + Times(9, Keys::Backspace) + Typed("scheme.col") + kEnter);
   EXPECT_EQ(Row(16, 13, 22), "scheme.col");
   EXPECT_EQ(Row(17, 13, 40), "File access denied (error 5)");
   EXPECT_EQ(Row(18, 13, 34), "Try another name (Y/N)");
@@ -298,17 +298,16 @@ TEST_F(SavePromptTest, AFailedWriteAsksAndYTakesAnotherName) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
   ASSERT_EQ(::mkdir("scheme.col", 0755), 0);
   // Y: back in the field with the text as typed, blanks and all, before the adjustments.
-  Script(kYes + Times(9, Keys::Backspace) + Typed("scheme.col") + kEnter + kYes);
-  EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+  PromptUntilKeysRunOut(kYes + Times(9, Keys::Backspace) + Typed("scheme.col") + kEnter + kYes);
   EXPECT_EQ(Row(17, 28, 37), "scheme.col");
   EXPECT_EQ(Row(15, 32, 48), "Save color-config");
   TearDown();
   SetUp();
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
   ASSERT_EQ(::mkdir("scheme.col", 0755), 0);
-  Script(kYes + Times(9, Keys::Backspace) + Typed("scheme.col") + kEnter + kYes +
-         Times(4, Keys::Backspace) + Typed(".new") + kEnter);
-  const SaveOutcome outcome = SavePrompt();
+  const SaveOutcome outcome =
+      Prompt(kYes + Times(9, Keys::Backspace) + Typed("scheme.col") + kEnter + kYes +
+             Times(4, Keys::Backspace) + Typed(".new") + kEnter);
   EXPECT_EQ(outcome.end, SaveEnd::Saved);
   EXPECT_EQ(ReadBytes("scheme.new"), ConfigFileText());
   EXPECT_EQ(ReadBytes("PAVIX.COL"), "color_msgtext 5\r\n");
@@ -319,10 +318,9 @@ TEST_F(SavePromptTest, AFailedWriteAndNEndsThroughTheReportNamingTheFile) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
   ASSERT_EQ(::mkdir("scheme.col", 0755), 0);
   const Kept before = KeptNow();
-  const ChildResult r = RunInChild([] {
+  const ChildResult r = RunInChild([&] {
     ::dup2(STDOUT_FILENO, STDERR_FILENO);
-    Script(kYes + Times(9, Keys::Backspace) + Typed("scheme.col") + kEnter + Typed("xn"));
-    SavePrompt();
+    Prompt(kYes + Times(9, Keys::Backspace) + Typed("scheme.col") + kEnter + Typed("xn"));
   });
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_NE(r.output.find("errornumber uh uh error 5"), std::string::npos) << r.output;
@@ -370,17 +368,15 @@ TEST_F(SavePromptTest, EveryFailureShowsItsReasonAndKeepsTheOldFile) {
     const std::string sub = dir_ + "/sub";
     const auto keys = kYes + Times(9, Keys::Backspace) + Typed(c.name) + kEnter;
     const ChildResult r = RunInChild([&] {
-      if (!EnterPrivateMountNamespace() || !c.prepare(sub)) std::_Exit(77);
+      if (!c.prepare(sub)) std::_Exit(77);
       const std::string files = ListDirectory(sub);
       const ChildResult asked = RunInChild([&] {
-        Script(keys);
-        EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+        PromptUntilKeysRunOut(keys);
         std::printf("%s", Row(17, 13, 12 + static_cast<int>(c.reason.size())).c_str());
       });
       const ChildResult ended = RunInChild([&] {
         ::dup2(STDOUT_FILENO, STDERR_FILENO);
-        Script(keys + Typed("n"));
-        SavePrompt();
+        Prompt(keys + Typed("n"));
       });
       const bool reported =
           ended.output.find("error " + std::to_string(c.status)) != std::string::npos &&
@@ -421,13 +417,10 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
     TestConfigFile(::Run.ConfigFileName);
     ReadConfigFile();
     c.change();
-    Script(kYes + kEnter + Typed("n"));
-    EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+    PromptUntilKeysRunOut(kYes + kEnter + Typed("n"));
     EXPECT_EQ(ReadBytes("PAVIX.COL"), theirs) << "N: not written";
     EXPECT_EQ(Row(17, 28, 36), "PAVIX.COL") << "back in the entry";
-    ::Run.CurrentKey = Letter('q');
-    Script(kYes + kEnter + Typed("n") + kEnter + Typed("y"));
-    EXPECT_EQ(SavePrompt().end, SaveEnd::Saved);
+    EXPECT_EQ(Prompt(kYes + kEnter + Typed("n") + kEnter + Typed("y")).end, SaveEnd::Saved);
     EXPECT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText());
   }
 }

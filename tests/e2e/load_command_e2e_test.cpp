@@ -26,7 +26,7 @@ std::string PointerAt(int column, int row) { return MouseAt(35, column, row); }
 // The load command's box on 25 rows lists entry i in row 3 + i, its name from column 15.
 constexpr int kEntryRowBase = 3, kNameColumn = 15, kBarBackground = 3;
 
-class LoadCommandE2e : public testing::Test {
+class LoadCommandE2E : public testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
   void TearDown() override { RemoveTree(dir_); }
@@ -63,7 +63,7 @@ bool HasValue(const std::string& file, std::string_view key, std::string_view va
   return file.find(line + std::string(value) + "\r\n") != std::string::npos;
 }
 
-TEST_F(LoadCommandE2e, PicksAFileByKeysAndReadsIt) {
+TEST_F(LoadCommandE2E, PicksAFileByKeysAndReadsIt) {
   WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 5\r\n");
   StartProgram();
   Type("l");
@@ -79,7 +79,7 @@ TEST_F(LoadCommandE2e, PicksAFileByKeysAndReadsIt) {
   EXPECT_TRUE(HasValue(written, "color_msgquote", "14")) << written;
 }
 
-TEST_F(LoadCommandE2e, TheWheelAndEnterPickAFile) {
+TEST_F(LoadCommandE2E, TheWheelAndEnterPickAFile) {
   WriteFileBytes(dir_ + "/mouse.COL", "color_msgtext 6\r\n");
   StartProgram();
   Type("l");
@@ -91,7 +91,7 @@ TEST_F(LoadCommandE2e, TheWheelAndEnterPickAFile) {
 
 // The files are listed in the order the directory gives them: the test reads the third entry's
 // name off the screen and checks that the click loaded that file and no other.
-TEST_F(LoadCommandE2e, AClickOnTheThirdEntryPicksIt) {
+TEST_F(LoadCommandE2E, AClickOnTheThirdEntryPicksIt) {
   for (const char* name : {"one.COL", "two.COL", "three.COL"})
     WriteFileBytes(dir_ + "/" + name, "color_msgtext 6\r\n");
   StartProgram();
@@ -111,7 +111,7 @@ TEST_F(LoadCommandE2e, AClickOnTheThirdEntryPicksIt) {
 }
 
 // The bar follows the pointer, and mouse reporting stays on until the dialog closes.
-TEST_F(LoadCommandE2e, TheBarFollowsThePointer) {
+TEST_F(LoadCommandE2E, TheBarFollowsThePointer) {
   for (const char* name : {"a.COL", "b.COL"}) WriteFileBytes(dir_ + "/" + name, "");
   StartProgram();
   Type("l");
@@ -128,7 +128,7 @@ TEST_F(LoadCommandE2e, TheBarFollowsThePointer) {
   SaveOfferedNameAndQuit();
 }
 
-TEST_F(LoadCommandE2e, EscapeKeepsTheColorsAndOffersNoName) {
+TEST_F(LoadCommandE2E, EscapeKeepsTheColorsAndOffersNoName) {
   WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 5\r\n");
   StartProgram();
   Type("l");
@@ -142,7 +142,7 @@ TEST_F(LoadCommandE2e, EscapeKeepsTheColorsAndOffersNoName) {
 }
 
 // The picked file is saved back to itself, whatever its name's length, and no other file is made.
-TEST_F(LoadCommandE2e, ALongPickedNameIsSavedBackToThatFile) {
+TEST_F(LoadCommandE2E, ALongPickedNameIsSavedBackToThatFile) {
   const std::string deep = dir_ + "/" + std::string(45, 'd');
   ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
   WriteFileBytes(deep + "/x.COL", "color_msgtext 9\n");

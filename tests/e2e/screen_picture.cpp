@@ -6,13 +6,6 @@ namespace {
 
 constexpr int kMaxReported = 12;
 
-std::string Describe(const TermCell& cell) {
-  std::ostringstream out;
-  out << "U+" << std::hex << static_cast<unsigned>(cell.ch) << std::dec << " fg " << cell.fg
-      << " bg " << cell.bg << (cell.blink ? " blink" : "");
-  return out.str();
-}
-
 const ColorLetter* Find(const ColorLegend& legend, char letter) {
   for (const ColorLetter& entry : legend) {
     if (entry.letter == letter) return &entry;
@@ -61,7 +54,7 @@ std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
         expected << " fg " << PcToPalette(want->fg) << " bg " << PcToPalette(want->bg)
                  << (want->blink ? " blink" : "");
       }
-      log.Add(column, row, "want " + expected.str() + ", got " + Describe(cell));
+      log.Add(column, row, "want " + expected.str() + ", got " + DescribeCell(cell));
     }
   }
   return log.Text();
@@ -73,7 +66,7 @@ std::string BlankDiff(const PtySession& session, int x1, int y1, int x2, int y2)
     for (int column = x1; column <= x2; ++column) {
       const TermCell cell = session.Cell(column, row);
       if (cell.ch == U' ' && (cell.bg == -1 || cell.bg == 0) && !cell.blink) continue;
-      log.Add(column, row, "want a blank, got " + Describe(cell));
+      log.Add(column, row, "want a blank, got " + DescribeCell(cell));
     }
   }
   return log.Text();

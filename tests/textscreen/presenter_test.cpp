@@ -321,24 +321,28 @@ TEST(Presenter, InvisibleChangesSendNothing) {
 }
 
 TEST(Presenter, FullRepaintClearsWhatLiesBeyondTheScreen) {
-  for (const int screenRows : {25, 50}) {
-    ReplayTerminal term(60, 100);
-    Feed(term, kWrapOff);
-    for (int row = 0; row < 60; ++row)
-      Feed(term, "\x1b[" + std::to_string(row + 1) + "H\x1b[41m" + std::string(100, 'X'));
-    ResetScreen(screenRows);
-    DrawMenuLikeScreen();
-    ResetScreen(screenRows);
-    FillArea(1, 1, 80, screenRows, 14, 1, 'o');
-    TerminalView stale;
-    stale.known = true;
-    const Presentation p = Present(Screen, stale, PresentOptions{false, true, 100, 60});
-    Feed(term, p.bytes);
-    EXPECT_EQ(CompareWithScreen(term, Screen, false), "");
-    for (int row = 0; row < 60; ++row)
-      for (int column = row < screenRows ? 80 : 0; column < 100; ++column)
-        ASSERT_EQ(ShownAt(term, column, row), ShownCell{}) << column << "," << row;
-  }
+  for (const CapsCase& caps : kCapsCases)
+    for (const int screenRows : {25, 50}) {
+      SCOPED_TRACE(caps.name);
+      ReplayTerminal term(60, 100);
+      Feed(term, kWrapOff);
+      for (int row = 0; row < 60; ++row)
+        Feed(term, "\x1b[" + std::to_string(row + 1) + "H\x1b[41m" + std::string(100, 'X'));
+      ResetScreen(screenRows);
+      DrawMenuLikeScreen();
+      ResetScreen(screenRows);
+      FillArea(1, 1, 80, screenRows, 14, 1, 'o');
+      ClearArea(1, 3, 80, 4, 7, 2);  // rows of blanks: erased to the end where that is right
+      TerminalView stale;
+      stale.known = true;
+      const Presentation p =
+          Present(Screen, stale, PresentOptions{false, true, 100, 60, CapsOf(caps)});
+      Feed(term, p.bytes);
+      EXPECT_EQ(CompareWithScreen(term, Screen, false), "");
+      for (int row = 0; row < 60; ++row)
+        for (int column = row < screenRows ? 80 : 0; column < 100; ++column)
+          ASSERT_EQ(ShownAt(term, column, row), ShownCell{}) << column << "," << row;
+    }
 }
 
 TEST(Presenter, TerminalSmallerThanTheScreenGetsWhatFitsWithoutScrolling) {

@@ -1,26 +1,29 @@
 #pragma once
-// A libvterm terminal that test bytes are replayed into, read back as PC-style cells.
+// The emulated terminal as the text-screen tests read it: cells counted from 0, and compared
+// with what the in-memory screen holds.
 #include <vterm.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "support/emulated_terminal.h"
 #include "textscreen/screen.h"
 
-// Marks a colour sent as 24-bit RGB: kRgbColor | 0xRRGGBB.
-inline constexpr int kRgbColor = 0x1000000;
+using ShownCell = TermCell;
+using ReplayTerminal = EmulatedTerminal;
 
-// One cell as the emulated terminal shows it; colours are palette indices, -1 for the default.
-struct ShownCell {
-  char32_t ch = U' ';
-  int fg = -1;
-  int bg = -1;
-  bool blink = false;
-  bool bold = false;
-  bool reverse = false;
-  bool operator==(const ShownCell&) const = default;
-};
+inline void Feed(ReplayTerminal& term, std::string_view bytes) { EmulatorFeed(term, bytes); }
+// 0-based.
+inline ShownCell ShownAt(const ReplayTerminal& term, int column, int row) {
+  return EmulatorCell(term, column + 1, row + 1);
+}
+inline VTermPos ShownCursor(const ReplayTerminal& term) {
+  const TermPos pos = EmulatorCursor(term);
+  return VTermPos{pos.row - 1, pos.column - 1};
+}
+inline std::string ShownRowText(const ReplayTerminal& term, int row) {
+  return EmulatorRowText(term, row + 1);
+}
 
 // How the presenter was told to draw.
 struct ShownStyle {
@@ -28,26 +31,6 @@ struct ShownStyle {
   bool rgb = false;
   bool utf8 = true;
 };
-
-struct ReplayTerminal {
-  VTerm* vt = nullptr;
-  VTermScreen* screen = nullptr;
-  int rows = 0;
-  int columns = 0;
-  bool cursorVisible = true;
-  bool altScreen = false;
-  int mouse = 0;  // the mouse reporting mode, 0 when off
-
-  ReplayTerminal(int rowCount, int columnCount);
-  ~ReplayTerminal();
-  ReplayTerminal(const ReplayTerminal&) = delete;
-  ReplayTerminal& operator=(const ReplayTerminal&) = delete;
-};
-
-void Feed(ReplayTerminal& term, std::string_view bytes);
-ShownCell ShownAt(const ReplayTerminal& term, int column, int row);  // 0-based
-VTermPos ShownCursor(const ReplayTerminal& term);                    // 0-based
-std::string ShownRowText(const ReplayTerminal& term, int row);       // UTF-8
 
 // How a terminal must show an in-memory cell.
 ShownCell ExpectedCell(const Cell& cell, ShownStyle style);

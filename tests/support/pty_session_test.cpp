@@ -1,9 +1,10 @@
 // The harness itself, proven against small shell programs before it judges the real one.
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "e2e/pty_session.h"
+#include "support/pty_session.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ PtyOptions Shell(const std::string& script, int columns = 80, int rows = 25) {
   options.argv = {"/bin/sh", "-c", script};
   options.deadlineMs = 10000;
   return options;
-}
-
-TEST(PtyPalette, PcColorsMapToTerminalIndices) {
-  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcToPalette(pc), expected[pc]) << "PC colour " << pc;
 }
 
 struct CellCase {
@@ -107,6 +103,16 @@ TEST(PtyRun, SizeDirectoryAndEnvironmentAreFixed) {
   EXPECT_EQ(s.RowText(3), "xterm-256color C.UTF-8 UTC");
 }
 
+TEST(PtyRun, EnvironmentEntriesAddToOrReplaceTheFixedOnes) {
+  PtyOptions options = Shell("echo \"$TERM $LANG $EXTRA\"; env | grep -c '^LANG='");
+  options.env = {"LANG=C", "EXTRA=1"};
+  PtySession s;
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitExit().exited);
+  EXPECT_EQ(s.RowText(1), "xterm-256color C 1");
+  EXPECT_EQ(s.RowText(2), "1");
+}
+
 TEST(PtyRun, ExitStatusAndSignalAreReported) {
   {
     PtySession s;
@@ -149,11 +155,77 @@ TEST(PtyRun, IdleMeansBlockedOnInputThenKeysArrive) {
   EXPECT_EQ(s.RowText(3), "got hi") << s.Picture();
 }
 
+// Programs that are not yet waiting for the user: idle only once they are, whatever the time.
+struct BusyCase {
+  const char* name;
+  std::vector<std::string> argv;
+  std::string keys;  // sent once the program first waits for input
+};
+
+const BusyCase kBusyCases[] = {
+    {"sleeping first", {"/bin/sh", "-c", "sleep 0.3; printf late; read x"}, ""},
+    {"waiting with a time limit", {"/bin/bash", "-c", "read -t 0.3 x; printf late; read y"}, ""},
+    {"working after a key",
+     {"/bin/sh", "-c", "read a; sleep 0.3; printf '\\033[Hlate'; read b"},
+     "k\r"},
+};
+
 TEST(PtyRun, IdleWaitsOutAProgramThatIsStillWorking) {
+  for (const BusyCase& c : kBusyCases) {
+    SCOPED_TRACE(c.name);
+    PtyOptions options = Shell("");
+    options.argv = c.argv;
+    PtySession s;
+    ASSERT_TRUE(s.Start(options));
+    if (!c.keys.empty()) {
+      ASSERT_TRUE(s.WaitIdle());
+      s.Send(c.keys);
+    }
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_TRUE(s.Running());
+    EXPECT_EQ(s.RowText(1), "late") << s.Picture();
+  }
+}
+
+// A function as the program, below a shell: in a process group of its own that has the
+// terminal, and its report lines come back in order.
+TEST(PtyRun, ABodyUnderAShellRunsInTheForegroundAndReports) {
+  PtyOptions options;
+  options.underShell = true;
+  options.body = [](int reportFd) {
+    const std::string lines = std::to_string(getpid()) + "\n" +
+                              (tcgetpgrp(STDIN_FILENO) == getpgrp() ? "foreground" : "not") +
+                              (getpgrp() == getpid() ? " leader\n" : "\n");
+    [[maybe_unused]] const ssize_t n = write(reportFd, lines.data(), lines.size());
+    return 7;
+  };
   PtySession s;
-  ASSERT_TRUE(s.Start(Shell("sleep 0.3; printf 'late'; read x")));
+  ASSERT_TRUE(s.Start(options));
+  EXPECT_EQ(s.ReadReport(), std::to_string(s.ProgramPid()));
+  EXPECT_EQ(s.ReadReport(), "foreground leader");
+  EXPECT_EQ(s.ForegroundGroup(), s.ProgramPid());
+  const ExitStatus end = s.WaitExit();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 7);
+}
+
+// Below a shell a program's process group is not orphaned: a stop signal stops it, and it goes
+// on where it was when continued.
+TEST(PtyRun, AProgramUnderAShellStopsAndContinues) {
+  PtyOptions options = Shell("printf 'ready\\n'; read line; echo \"got $line\"");
+  options.underShell = true;
+  PtySession s;
+  ASSERT_TRUE(s.Start(options));
   ASSERT_TRUE(s.WaitIdle());
-  EXPECT_EQ(s.RowText(1), "late");
+  s.Signal(SIGTSTP);
+  ASSERT_TRUE(s.WaitForState('T'));
+  s.Signal(SIGCONT);
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("hi\r");
+  const ExitStatus end = s.WaitExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(s.RowText(3), "got hi") << s.Picture();
 }
 
 TEST(PtyRun, QueriesAreAnsweredByTheTerminal) {

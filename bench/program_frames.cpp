@@ -1,0 +1,185 @@
+#include "program_frames.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/command_loop.h"
+#include "app/main_menu.h"
+#include "config/color_table.h"
+#include "config/run_state.h"
+#include "picker/picker.h"
+#include "textscreen/console.h"
+#include "textscreen/cp437.h"
+#include "textscreen/cursor_moves.h"
+#include "textscreen/key_script.h"
+#include "textscreen/keys.h"
+#include "textscreen/presenter.h"
+#include "textscreen/sgr.h"
+
+namespace {
+
+struct ScriptedKey {
+  const char* name;
+  KeyEvent key;
+};
+
+const ScriptedKey kScript[] = {
+    {"M (message screen opens)", Letter('m')},
+    {"Up on the message screen's first field", Keys::Up},
+    {"Esc back to the menu (message)", Keys::Esc},
+    {"E (editor screen opens)", Letter('e')},
+    {"Esc back to the menu (editor)", Keys::Esc},
+    {"A (area screen opens)", Letter('a')},
+    {"Up on the area screen", Keys::Up},
+    {"Esc back to the menu (area)", Keys::Esc},
+    {"F (find screen opens)", Letter('f')},
+    {"Up on the find screen", Keys::Up},
+    {"Esc back to the menu (find)", Keys::Esc},
+    {"B (boxes screen opens)", Letter('b')},
+    {"Up on the boxes screen", Keys::Up},
+    {"Esc back to the menu (boxes)", Keys::Esc},
+    {"L (the picker opens)", Letter('l')},
+    {"Down in the picker", Keys::Down},
+};
+
+void ResetProgram(int rows) {
+  ResetScreen(rows);
+  ResetConsole(rows - 1);
+  ResetKeyboard();
+  ResetRunState();
+  ResetColorConfig();
+  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+  InitPicker();
+  HideCursor();
+}
+
+// The screen as the program leaves it when it waits for the key after the first `count`.
+ScreenState FrameAfter(std::size_t count, int rows) {
+  ResetProgram(rows);
+  MainMenu();
+  KeyScript script;
+  for (std::size_t i = 0; i < count; ++i) script.keys.push_back(KeyOrMouse{kScript[i].key});
+  ScreenInputs inputs{.keys = script.Input(), .freeBytes = [] { return std::size_t{123456}; }};
+  CommandLoop(inputs);
+  script.ShowScreenAtEnd();
+  return Screen;
+}
+
+// Two colour files with a fixed time, so that the picker's list is the same on every run.
+void WriteColorFiles(const std::filesystem::path& dir) {
+  for (const char* name : {"BLUE.COL", "NIGHT.COL"}) {
+    const std::filesystem::path path = dir / name;
+    std::ofstream(path) << "; colours\r\n";
+    const utimbuf times{946684800, 946684800};
+    ::utime(path.c_str(), &times);
+  }
+}
+
+}  // namespace
+
+std::vector<ProgramTransition> ProgramTransitions(int rows) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("hueforge-frames-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  WriteColorFiles(dir);
+  std::filesystem::current_path(dir);
+  std::vector<ProgramTransition> transitions;
+  ScreenState before = FrameAfter(0, rows);
+  for (std::size_t i = 0; i < std::size(kScript); ++i) {
+    ScreenState after = FrameAfter(i + 1, rows);
+    transitions.push_back(ProgramTransition{kScript[i].name, before, after});
+    before = after;
+  }
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+  return transitions;
+}
+
+namespace {
+
+struct BoundWalk {
+  const ScreenState& before;
+  const ScreenState& after;
+  const TerminalCaps& caps;
+  int attr = -1;
+  int cursorColumn = -1;
+  int cursorRow = -1;
+  std::size_t bytes = 0;
+};
+
+const Cell& At(const ScreenState& s, int column, int row) {
+  return s.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
+}
+
+bool Changed(const BoundWalk& w, int column, int row) {
+  return !CellsLookSame(At(w.before, column, row), At(w.after, column, row));
+}
+
+// What cannot be seen of the cell is left as the terminal has it.
+int NeededAttr(int now, const Cell& cell) {
+  if (now < 0) return cell.attr;
+  if (IsBlankChar(cell.ch)) return (now & 0x8F) | (cell.attr & 0x70);
+  if (cell.ch == kFullBlock) return (now & 0x70) | (cell.attr & 0x8F);
+  return cell.attr;
+}
+
+std::size_t MoveBytes(const BoundWalk& w, int column, int row) {
+  if (w.cursorRow < 0) return AbsoluteMove(column, row).size();
+  if (w.cursorRow == row && w.cursorColumn == column) return 0;
+  std::size_t best =
+      std::min(AbsoluteMove(column, row).size(),
+               AcrossRows(w.cursorRow, row).size() + AlongRow(w.cursorColumn, column).size());
+  // Rewriting the cells in between, a byte each at the least.
+  if (w.cursorRow == row && column > w.cursorColumn)
+    best = std::min(best, static_cast<std::size_t>(column - w.cursorColumn));
+  return best;
+}
+
+// The cheapest form of `count` cells of one look from `column`; erasing needs blanks.
+std::size_t StretchBytes(const BoundWalk& w, const Cell& cell, int column, int count) {
+  const std::size_t glyph = Cp437ToUtf8(cell.ch).size();
+  std::size_t best = glyph * static_cast<std::size_t>(count);
+  if (w.caps.rep && count > 1) best = std::min(best, glyph + Csi(count - 1, 'b').size());
+  if (!IsBlankChar(cell.ch) || !w.caps.bce) return best;
+  if (w.caps.ech) best = std::min(best, Csi(count, 'X').size());
+  if (w.caps.el && column + count == kScreenColumns) best = std::min<std::size_t>(best, 3);
+  return best;
+}
+
+// Sends the cells from `column` that look like the first, up to the last changed one; returns the
+// next column.
+int BoundStretch(BoundWalk& w, int column, int row) {
+  const Cell& cell = At(w.after, column, row);
+  // Cells of the same look that need nothing may be written over on the way to the last that does.
+  int end = column + 1;
+  for (int c = column + 1; c < kScreenColumns && CellsLookSame(cell, At(w.after, c, row)); ++c)
+    if (Changed(w, c, row)) end = c + 1;
+  w.bytes += MoveBytes(w, column, row);
+  // The terminal may already be in the first attribute needed.
+  if (w.attr < 0) w.attr = cell.attr;
+  const int attr = NeededAttr(w.attr, cell);
+  w.bytes += SgrChange(w.attr, attr, SgrStyle{}).size;
+  w.attr = attr;
+  w.bytes += StretchBytes(w, cell, column, end - column);
+  w.cursorColumn = std::min(end, kScreenColumns - 1);
+  w.cursorRow = row;
+  return end;
+}
+
+}  // namespace
+
+std::size_t LowerBoundBytes(const ScreenState& before, const ScreenState& after,
+                            const TerminalCaps& caps) {
+  BoundWalk w{before, after, caps};
+  for (int row = 0; row < std::min(before.rows, after.rows); ++row)
+    for (int column = 0; column < kScreenColumns;)
+      column = Changed(w, column, row) ? BoundStretch(w, column, row) : column + 1;
+  return w.bytes;
+}
