@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "config/color_table.h"
 #include "config/config_file.h"
@@ -16,6 +17,15 @@ constexpr const char* kLineEnd = "\r\n";
 
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// "PAVIX.COL" and "./PAVIX.COL" name the same place.
+bool SamePlace(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const auto full = [&](const std::string& path) {
+    return std::filesystem::absolute(path, error).lexically_normal();
+  };
+  return a == b || full(a) == full(b);
 }
 }  // namespace
 
@@ -47,7 +57,7 @@ bool ChangedSinceRead(const std::string& path) {
   if (read.path.empty()) return false;
   struct stat now {};
   if (::stat(path.c_str(), &now) != 0) return false;  // gone: writing it loses nothing
-  const bool sameName = path == read.path;
+  const bool sameName = SamePlace(path, read.path);
   if (!read.existed) return sameName && S_ISREG(now.st_mode);
   const bool sameFile = now.st_dev == read.device && now.st_ino == read.inode;
   if (!sameFile) return sameName;

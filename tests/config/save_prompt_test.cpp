@@ -425,6 +425,18 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
   }
 }
 
+// The same place by another text still counts as the file that was read.
+TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
+  WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
+  TestConfigFile(::Run.ConfigFileName);
+  ReadConfigFile();
+  WriteBytes("other.tmp", "color_msgtext 9\r\n");
+  ASSERT_EQ(::rename("other.tmp", "PAVIX.COL"), 0);
+  PromptUntilKeysRunOut(kYes + Times(9, Keys::Backspace) + Typed("./PAVIX.COL") + kEnter);
+  EXPECT_EQ(Row(18, 13, 27), "Overwrite (Y/N)");
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), "color_msgtext 9\r\n");
+}
+
 TEST_F(SavePromptTest, TheChangedQuestionNamesTheFile) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
   TestConfigFile(::Run.ConfigFileName);
