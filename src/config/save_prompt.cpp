@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -28,7 +27,7 @@ constexpr char kMoreOnTheLeft = '\x11';
 constexpr char kEnter = static_cast<char>(Keys::Enter.character);
 constexpr char kEscape = static_cast<char>(Keys::Esc.character);
 constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
-constexpr int kMenuSlot = 3;
+constexpr int kMenuSlot = 3;  // slots 1 and 2 belong to the screens, the load command and help
 constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
 constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
 
