@@ -54,13 +54,31 @@ std::string TextWith(ColorValue value) {
 struct KillFigures {
   int rounds = 0;
   int intact = 0;      // the file was the old or the new scheme, complete
-  int leftBehind = 0;  // a temporary file was there right after the end
-  int sweptLater = 0;  // of those, removed by the next save
+  int leftBehind = 0;  // anything but the file (and its second name) was there right after
+  int keptCopy = 0;    // the file was half written, and a kept copy beside it held the old text
 };
 
-KillFigures KillSavesAtRandomMoments(int signal, int rounds) {
+// A kept copy of an old text is left only by a kill during a write in place; it holds the
+// scheme of before. Removed, with the file set back, so that every round starts the same.
+bool TakeKeptCopy(const std::string& one, const std::string& two) {
+  bool kept = false;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    if (!name.ends_with(".bak")) continue;
+    const std::string text = ReadBytes(name);
+    kept = kept || text == one || text == two;
+    fs::remove(name);
+  }
+  return kept;
+}
+
+// Saves killed by signal at random moments; with linked, the file has a second name, so that
+// it is written in place.
+KillFigures KillSavesAtRandomMoments(int signal, int rounds, bool linked) {
   const std::string one = TextWith(1), two = TextWith(2);
   WriteBytes("PAVIX.COL", one);
+  if (linked && ::link("PAVIX.COL", "link.col") != 0) return {};
+  const std::string alone = linked ? "PAVIX.COL link.col" : "PAVIX.COL";
   std::mt19937 random(static_cast<unsigned>(signal));
   KillFigures figures;
   for (int round = 0; round < rounds; ++round) {
@@ -71,26 +89,46 @@ KillFigures KillSavesAtRandomMoments(int signal, int rounds) {
     ::waitpid(pid, nullptr, 0);
     ++figures.rounds;
     const std::string text = ReadBytes("PAVIX.COL");
-    if (text == one || text == two) ++figures.intact;
-    if (ListDirectory(".") != "PAVIX.COL") ++figures.leftBehind;
+    const bool intact = text == one || text == two;
+    figures.intact += intact;
+    figures.leftBehind += ListDirectory(".") != alone;
+    if (TakeKeptCopy(one, two) && !intact) ++figures.keptCopy;
+    if (!intact) WriteBytes("PAVIX.COL", one);
   }
+  if (linked) fs::remove("link.col");
   return figures;
 }
 
+void Print(const char* what, const KillFigures& f) {
+  std::printf(
+      "%s: %d saves, %d complete, %d half written with the old text kept beside, "
+      "%d left something beside\n",
+      what, f.rounds, f.intact, f.keptCopy, f.leftBehind);
+}
+
 TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingElse) {
-  const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 300);
+  const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 300, false);
   EXPECT_EQ(killed.intact, killed.rounds);
   // A kill between naming the new file and renaming it leaves the name; the next save sweeps it.
   ASSERT_EQ(TryWriteConfigFile("PAVIX.COL").error, 0);
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
-  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 300);
+  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 300, false);
   EXPECT_EQ(signalled.intact, signalled.rounds);
   EXPECT_EQ(signalled.leftBehind, 0);
-  std::printf(
-      "kill -9: %d saves, %d complete, %d left a temporary file until the next save\n"
-      "SIGTERM: %d saves, %d complete, %d left a temporary file\n",
-      killed.rounds, killed.intact, killed.leftBehind, signalled.rounds, signalled.intact,
-      signalled.leftBehind);
+  Print("kill -9", killed);
+  Print("SIGTERM", signalled);
+}
+
+// Written in place, a file ends a SIGTERM complete, since the signal waits for the write; a
+// kill -9 may cut the write short, and then the kept copy holds the old text.
+TEST_F(ReplaceFileTest, HardLinkedSavesKilledAtRandomMomentsLoseNoScheme) {
+  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 200, true);
+  EXPECT_EQ(signalled.intact, signalled.rounds);
+  EXPECT_EQ(signalled.leftBehind, 0);
+  const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 200, true);
+  EXPECT_EQ(killed.intact + killed.keptCopy, killed.rounds);
+  Print("hard-linked, SIGTERM", signalled);
+  Print("hard-linked, kill -9", killed);
 }
 
 pid_t EndedProcess() {
