@@ -152,7 +152,17 @@ TEST_F(LoadCommandE2E, ALongPickedNameIsSavedBackToThatFile) {
   Type(KeyBytes::Enter);  // into the long directory: "..", "x.COL"
   Type(KeyBytes::Down);
   Type(KeyBytes::Enter);
-  SaveOfferedNameAndQuit();
+  Type("q");
+  Type("y");
+  // The name is relative, 51 characters: the field shows its last 39 after the mark.
+  const std::string offered = std::string(45, 'd') + "/x.COL";
+  EXPECT_EQ(session_.Cell(28, 17).ch, U'\u25C4') << session_.Picture();
+  EXPECT_EQ(session_.RowText(17).substr(session_.RowText(17).find("\u25C4") + 3, 39),
+            offered.substr(offered.size() - 39))
+      << session_.Picture();
+  EXPECT_EQ(session_.CursorColumn(), 68);
+  session_.Send(KeyBytes::Enter);
+  EXPECT_EQ(session_.WaitExit().code, 0);
   const std::string written = ReadFileBytes(deep + "/x.COL");
   EXPECT_TRUE(HasValue(written, "color_msgtext", "9")) << written;
   EXPECT_TRUE(HasValue(written, "color_msgquote", "14")) << written;
