@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -132,12 +133,27 @@ const std::array<KeyTest, kSlotCount>& KeyTests() {
   return tests;
 }
 
+// Equal texts, compared eight characters at a time: keys are 11 to 19 characters long.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() < 8) return a == b;
+  std::uint64_t x, y;
+  for (std::size_t i = 0; i + 8 < a.size(); i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a.data() + a.size() - 8, 8);
+  std::memcpy(&y, b.data() + b.size() - 8, 8);
+  return x == y;
+}
+
 // The test whose key is exactly word, or -1.
 int ExactKey(const KeyTrie& trie, std::string_view word) {
   if (word.empty()) return -1;
   for (std::size_t slot = HashOf(word); trie.byHash[slot] != 0; slot = (slot + 1) & 255) {
     const int test = trie.byHash[slot] - 1;
-    if (trie.keyOf[static_cast<std::size_t>(test)] == word) return test;
+    if (SameText(trie.keyOf[static_cast<std::size_t>(test)], word)) return test;
   }
   return -1;
 }
