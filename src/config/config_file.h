@@ -42,6 +42,9 @@ struct ReadObserver {
   void* context = nullptr;
 };
 // ReadConfigPath, telling the observer about every line (nothing when the file does not exist).
+// Like ReadConfigPath it follows a TestConfigPath on the same path:
+//   TestConfigPath(path);
+//   ReadConfigPathObserved(path, ReadObserver{OnLine, &report});
 void ReadConfigPathObserved(std::string_view path, const ReadObserver& observer);
 
 // The file the last read was given, as it was when it was read: a save looks at it again to
