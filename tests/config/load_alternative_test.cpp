@@ -10,6 +10,7 @@
 
 #include "config/color_table.h"
 #include "config/run_state.h"
+#include "config/save_prompt.h"
 #include "picker/picker.h"
 #include "program_state.h"
 #include "textscreen/console.h"
@@ -164,7 +165,7 @@ struct NameCase {
   bool fromParent;           // the current directory is a subdirectory "work" beside it
 };
 
-TEST_F(LoadAlternativeTest, OffersTheNameSeenFromHereOrTheCutFullName) {
+TEST_F(LoadAlternativeTest, OffersTheNameSeenFromHereOrTheFullName) {
   const std::string longDir(45, 'd');
   const NameCase cases[] = {
       {"a subdirectory", "sub", false},
@@ -188,10 +189,10 @@ TEST_F(LoadAlternativeTest, OffersTheNameSeenFromHereOrTheCutFullName) {
     }
     const std::string full = fileDir + "/x.COL";
     const std::string relative = c.subdirectory + "/x.COL";
-    const std::string expected = c.fromParent            ? "../x.COL"
-                                 : relative.size() <= 40 ? relative
-                                                         : full.substr(0, 40);
+    const std::string expected = c.fromParent ? full : relative;
     EXPECT_EQ(::Run.ConfigFileName, expected) << c.what;
+    EXPECT_EQ(Offered.name, expected) << c.what;
+    EXPECT_EQ(Offered.path, full) << c.what;
     EXPECT_TRUE(::Run.ConfigFileExists) << c.what;
     EXPECT_EQ(ValueOf(color_msgtext), 9) << c.what;  // the file picked is the file read
   }
