@@ -103,6 +103,8 @@ void ReportKeysNotRead(FileCheck& check, const LineFacts& facts) {
 
 void OnLine(const LineFacts& facts, void* context) {
   auto& check = *static_cast<FileCheck*>(context);
+  if (facts.cut && !facts.comment)
+    Say(check, facts.number, "longer than 255 characters: the rest of the line is not read");
   if (facts.comment) return;
   const bool commentRead = facts.text.starts_with(";");
   if (facts.settingCount == 0) {

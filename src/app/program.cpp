@@ -58,20 +58,32 @@ ScreenInputs ProgramInputs() {
   return inputs;
 }
 
-void EndOfRun() {
+void EndOfRun(const SaveOutcome& outcome) {
   SetTextColor(15);
   SetTextBackground(0);
   ClearScreen();
   ConsoleRelease();
-  ExitBanner();
+  ExitBanner(SaveNotice(outcome));
   ShowCursor();
 }
 
-// The colour file of the run: FILE, else PAVIX.COL, read as the start-up reads it.
+// The colour file of the run: FILE, else PAVIX.COL, read as the start-up reads it; the save
+// prompt offers it and writes it back exactly.
 void ReadStartFile(const CommandLine& line) {
-  Run.ConfigFileName = line.files.empty() ? kDefaultConfigFileName : line.files.front();
-  TestConfigPath(Run.ConfigFileName);
-  ReadConfigPath(Run.ConfigFileName);
+  const std::string name =
+      line.files.empty() ? std::string(kDefaultConfigFileName) : line.files.front();
+  OfferForSave(name, name);
+  TestConfigPath(name);
+  ReadConfigPath(name);
+}
+
+// Esc at the save question goes back to the menu; the loop asks again on the next Q.
+SaveOutcome CommandsUntilQuit(ScreenInputs& inputs) {
+  for (;;) {
+    CommandLoop(inputs);
+    SaveOutcome outcome = SavePrompt(inputs.keys);
+    if (outcome.end != SaveEnd::Cancelled) return outcome;
+  }
 }
 
 int Interactive(const CommandLine& line) {
@@ -83,9 +95,7 @@ int Interactive(const CommandLine& line) {
   ScreenInputs inputs = ProgramInputs();
   MainMenu();
   ReadStartFile(line);
-  CommandLoop(inputs);
-  SavePrompt(inputs.keys);
-  EndOfRun();
+  EndOfRun(CommandsUntilQuit(inputs));
   return 0;
 }
 

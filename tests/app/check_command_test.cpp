@@ -90,13 +90,18 @@ std::vector<CheckCase> Cases(const std::string& saved) {
        {"F:37: a comment line, read for its keys because it is the last line",
         "F:37: text before color_msgtext; it gets 7",
         "F:37: color_msgtext is set again (line 16 set it before); this line wins"}, 1},
+      {"a line beyond 255 characters", edit("color_msgtext 5" + std::string(250, ' ') + "color_msgquote 10\r\n"),
+       {"F:16: longer than 255 characters: the rest of the line is not read"}, 1},
       {"a missing key", Replaced(saved, "color_asbar         112\r\n", ""), {"F: color_asbar is missing; it gets 112"}, 1},
       {"an LF alone", saved + "\n", {"F: 1 line ends are LF alone, not CR LF"}, 1},
+      {"LF line ends", Replaced(saved, kMsgText, "color_msgtext 5\ncolor_msgquote 10\n"),
+       {"F:17: color_msgquote is set again (line 15 set it before); this line wins",
+        "F: 2 line ends are LF alone, not CR LF"}, 1},
       {"a CR alone", saved + "\r", {"F: 1 line ends are CR alone, not CR LF"}, 1},
       {"no line end at the end", saved + "color_msgtext 7", {"F:37: color_msgtext is set again (line 16 set it before); this line wins", "F: the last line has no line end"}, 1},
       {"a Ctrl+Z before the end", saved + "\x1a" "color_msgtext 5\r\n", {"F: a Ctrl+Z at byte 877 ends the file; the 17 bytes after it are not read"}, 1},
       {"a Ctrl+Z at the end", saved + "\x1a", {}, 0},
-      {"a byte-order mark", "\xEF\xBB\xBF" + saved, {"F:1: no known key; the line changes nothing", "F: the file starts with a UTF-8 byte-order mark"}, 1},
+      {"a byte-order mark", "\xEF\xBB\xBF" + saved, {"F: the file starts with a UTF-8 byte-order mark"}, 1},
   };
   // clang-format on
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,25 @@ TEST_F(CommandLineE2E, PrintOfAHandMadeLfFileIsWhatTheSaveWrites) {
   QuitAndSave(s);
   EXPECT_EQ(ReadFileBytes(dir_ + "/hand.col"), print.out);
   EXPECT_TRUE(print.out.starts_with("; color-config created by HUEFORGE v1.13\r\n"));
+}
+
+TEST_F(CommandLineE2E, ANameWithBlanksOrBeyondFortyCharactersIsSavedBackExactly) {
+  ::mkdir((dir_ + "/sub").c_str(), 0700);
+  for (const std::string name :
+       {"my scheme.col", "sub/a-rather-long-name-of-a-scheme-file-beyond-forty.col"}) {
+    SCOPED_TRACE(name);
+    WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
+    PtySession s;
+    ASSERT_TRUE(s.Start(WithFile(name)));
+    ASSERT_TRUE(s.WaitIdle());
+    QuitAndSave(s);
+    EXPECT_EQ(ReadFileBytes(dir_ + "/" + name), RunOffTerminal({"--print", name}, dir_).out);
+    EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgtext       5\r\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(FilesBelow(dir_),
+            (std::vector<std::string>{"my scheme.col",
+                                      "sub/a-rather-long-name-of-a-scheme-file-beyond-forty.col"}));
 }
 
 TEST_F(CommandLineE2E, AMissingFileStartsFromTheDefaultsAndIsOfferedForTheSave) {
