@@ -117,6 +117,10 @@ TEST(CommandLineTest, UsageNamesEveryOptionAndScreenOnALineOfItsOwn) {
   for (std::string_view screen : PictureScreenNames())
     EXPECT_NE(usage.find(screen), std::string::npos) << screen;
   EXPECT_TRUE(usage.starts_with("Usage: hueforge [OPTIONS] [FILE]\n"));
+  for (std::size_t start = 0, end; start < usage.size(); start = end + 1) {
+    end = usage.find('\n', start);
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+  }
   EXPECT_EQ(VersionText(), "hueforge 1.13\n");
 }
 
