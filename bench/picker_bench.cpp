@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "config/load_alternative.h"
-#include "config/run_state.h"
 #include "picker/picker.h"
 #include "picker/picker_dialog.h"
 #include "textscreen/console.h"
+#include "textscreen/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
@@ -71,18 +71,17 @@ void StartScreen() {
   ResetConsole(24);
   ResetScreen(25);
   ResetKeyboard();
-  Keyboard.scripted = true;
   InitPicker();
-  Run.ScreenRows = 25;
 }
 
 // L with Esc as the first key: everything up to the first drawn list, then a close that puts
 // the screen back.
 double TimeLoadCommand() {
   StartScreen();
-  Keyboard.codes = {0x1B};
+  KeyScript script;
+  script.codes = {0x1B};
   const auto start = Clock::now();
-  LoadAlternative();
+  LoadAlternative(script.Input());
   return Seconds(Clock::now() - start);
 }
 

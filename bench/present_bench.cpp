@@ -43,7 +43,6 @@ void StartScreen() {
   ResetConsole(kRows - 1);
   ResetScreen(kRows);
   ResetRunState();
-  Run.ScreenRows = kRows;
   HideCursor();
 }
 

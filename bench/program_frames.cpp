@@ -17,6 +17,7 @@
 #include "textscreen/console.h"
 #include "textscreen/cp437.h"
 #include "textscreen/cursor_moves.h"
+#include "textscreen/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/presenter.h"
 #include "textscreen/sgr.h"
@@ -52,7 +53,6 @@ void ResetProgram(int rows) {
   ResetConsole(rows - 1);
   ResetKeyboard();
   ResetRunState();
-  Run.ScreenRows = rows;
   ResetColorConfig();
   for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
   InitPicker();
@@ -63,12 +63,11 @@ void ResetProgram(int rows) {
 ScreenState FrameAfter(std::size_t count, int rows) {
   ResetProgram(rows);
   MainMenu();
-  Run.CurrentKey = {};
-  Keyboard.scripted = true;
-  for (std::size_t i = 0; i < count; ++i) Keyboard.keys.push_back(kScript[i].key);
-  try {
-    CommandLoop();
-  } catch (const KeyScriptExhausted&) {}
+  KeyScript script;
+  for (std::size_t i = 0; i < count; ++i) script.keys.push_back(KeyOrMouse{kScript[i].key});
+  ScreenInputs inputs{.keys = script.Input(), .freeBytes = [] { return std::size_t{123456}; }};
+  CommandLoop(inputs);
+  script.ShowScreenAtEnd();
   return Screen;
 }
 

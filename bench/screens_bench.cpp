@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "config/color_table.h"
-#include "config/run_state.h"
 #include "screens/color_ops.h"
 #include "screens/screens.h"
 #include "textscreen/console.h"
+#include "textscreen/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/presenter.h"
 #include "textscreen/screen.h"
@@ -19,8 +19,7 @@ namespace {
 
 struct BenchCase {
   const char* name;
-  void (*screen)();
-  char menuKey;
+  std::optional<KeyEvent> (*screen)(ScreenInputs&);
   std::vector<KeyEvent> keys;  // the last one is measured
 };
 
@@ -29,8 +28,6 @@ void ResetRun(int rows) {
   ResetConsole(rows - 1);
   ResetColorConfig();
   for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
-  ResetRunState();
-  Run.ScreenRows = rows;
   ResetKeyboard();
   ResetEditingState();
 }
@@ -38,12 +35,11 @@ void ResetRun(int rows) {
 // The screen as the program leaves it when it waits for the key after `count` keys.
 ScreenState ScreenAfter(const BenchCase& c, std::size_t count, int rows) {
   ResetRun(rows);
-  Run.CurrentKey = Letter(c.menuKey);
-  Keyboard.scripted = true;
-  Keyboard.keys.assign(c.keys.begin(), c.keys.begin() + static_cast<long>(count));
-  try {
-    c.screen();
-  } catch (const KeyScriptExhausted&) {}
+  KeyScript script;
+  script.keys.assign(c.keys.begin(), c.keys.begin() + static_cast<long>(count));
+  ScreenInputs inputs{.keys = script.Input(), .freeBytes = [] { return std::size_t{123456}; }};
+  c.screen(inputs);
+  script.ShowScreenAtEnd();
   return Screen;
 }
 
@@ -76,16 +72,16 @@ void Measure(const BenchCase& c, int rows) {
 
 int main() {
   const std::vector<BenchCase> cases{
-      {"message: Up on field 1 (body)", MessageScreen, 'm', {Keys::Up}},
-      {"message: Up on field 2 (quotes)", MessageScreen, 'm', {Keys::Space, Keys::Up}},
-      {"message: Space from field 1", MessageScreen, 'm', {Keys::Space}},
-      {"message: F2 (changes nothing)", MessageScreen, 'm', {Keys::F2}},
-      {"boxes: Up on the frame", BoxesScreen, 'b', {Keys::Up}},
-      {"boxes: Space from field 1", BoxesScreen, 'b', {Keys::Space}},
-      {"area: Up on field 2 (list text)", AreaScreen, 'a', {Keys::Space, Keys::Up}},
-      {"area: F2 (whole mock-up repainted)", AreaScreen, 'a', {Keys::F2}},
-      {"editor: Insert", EditorScreen, 'e', {Keys::Insert}},
-      {"find: Up on field 1 (frames)", FindScreen, 'f', {Keys::Up}},
+      {"message: Up on field 1 (body)", MessageScreen, {Keys::Up}},
+      {"message: Up on field 2 (quotes)", MessageScreen, {Keys::Space, Keys::Up}},
+      {"message: Space from field 1", MessageScreen, {Keys::Space}},
+      {"message: F2 (changes nothing)", MessageScreen, {Keys::F2}},
+      {"boxes: Up on the frame", BoxesScreen, {Keys::Up}},
+      {"boxes: Space from field 1", BoxesScreen, {Keys::Space}},
+      {"area: Up on field 2 (list text)", AreaScreen, {Keys::Space, Keys::Up}},
+      {"area: F2 (whole mock-up repainted)", AreaScreen, {Keys::F2}},
+      {"editor: Insert", EditorScreen, {Keys::Insert}},
+      {"find: Up on field 1 (frames)", FindScreen, {Keys::Up}},
   };
   for (int rows : {25, 50})
     for (const BenchCase& c : cases) Measure(c, rows);

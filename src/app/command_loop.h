@@ -1,3 +1,5 @@
 #pragma once
-// The main menu's key loop: one command at a time until the Q key.
-void CommandLoop();
+// The main menu's key loop: one command at a time until the Q key, or until the keys end.
+#include "screens/screens.h"
+
+void CommandLoop(ScreenInputs& inputs);

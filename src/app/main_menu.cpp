@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "config/run_state.h"
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
@@ -41,7 +40,7 @@ void DrawTitleBlock() {
 }
 
 void DrawMenuBox() {
-  FillArea(2, 6, 79, Run.ScreenRows - 1, kGrey, kBlack, 0xB1);
+  FillArea(2, 6, 79, Screen.rows - 1, kGrey, kBlack, 0xB1);
   FillBox(8, 7, 73, 23, kCyan, kBlack, 1);
   for (const MenuLine& line : kMenuLines) WriteColors(10, line.row, kGrey, kBlack, line.text);
   // The hot letters go through the console, which leaves its colours at 9 on 0.
@@ -63,7 +62,7 @@ void DrawBadge() {
 
 void MainMenu() {
   ClearScreen();
-  FillBox(1, 1, 80, Run.ScreenRows, kCyan, kBlack, 1);
+  FillBox(1, 1, 80, Screen.rows, kCyan, kBlack, 1);
   DrawTitleBlock();
   DrawMenuBox();
   DrawBadge();

@@ -8,12 +8,14 @@
 #include "app/command_loop.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
+#include "app/free_memory.h"
 #include "app/main_menu.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "errors/error_report.h"
 #include "picker/picker.h"
+#include "screens/screens.h"
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
@@ -37,10 +39,15 @@ bool StartConsole() {
   return true;
 }
 
-void SeedRandom() {
+// The terminal's keys, the date of the start, the allocator's free memory and chance seeded
+// from the clock.
+ScreenInputs ProgramInputs() {
+  ScreenInputs inputs{
+      .keys = TerminalKeys(), .dateText = DateTextNow(), .freeBytes = AllocatorFreeBytes};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  Run.Random.seed(static_cast<std::uint32_t>(
+  inputs.random.seed(static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  return inputs;
 }
 
 void EndOfRun() {
@@ -59,16 +66,13 @@ int RunProgram() {
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
-  Run.InsertModeText = "Insert  ";
-  SeedRandom();
-  Run.ScreenRows = std::min(ConsoleLastRow() + 1, kMaxScreenRows);
-  BuildDateTextsNow();
+  ScreenInputs inputs = ProgramInputs();
   MainMenu();
   Run.ConfigFileName = "PAVIX.COL";
   TestConfigFile(Run.ConfigFileName);
   ReadConfigFile();
-  CommandLoop();
-  SavePrompt();
+  CommandLoop(inputs);
+  SavePrompt(inputs.keys);
   EndOfRun();
   return 0;
 }

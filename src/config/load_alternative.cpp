@@ -64,8 +64,8 @@ void ReadPickedFile(const std::string& fullName, const std::string& directory) {
 
 }  // namespace
 
-void LoadAlternative() {
-  const int rows = Run.ScreenRows;
+void LoadAlternative(const KeyInput& keys) {
+  const int rows = Screen.rows;
   SaveScreen(1);
   Run.ConfigFileName.clear();
   DrawShadedScreen(rows);
@@ -73,7 +73,7 @@ void LoadAlternative() {
   ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
   int pickStatus = 0;
   const std::string picked =
-      PickFile(AddSlash(directory) + std::string(kMask), PickerForLoad(rows), pickStatus);
+      PickFile(AddSlash(directory) + std::string(kMask), PickerForLoad(rows), pickStatus, keys);
   RestoreScreen(1);
   DisposeScreen(1);
   HideCursor();

@@ -1,3 +1,5 @@
 #pragma once
 // The menu's L command: pick another colour file and read it over the current colours.
-void LoadAlternative();
+#include "textscreen/keys.h"
+
+void LoadAlternative(const KeyInput& keys);

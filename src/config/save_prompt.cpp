@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
-
 #include "config/color_table.h"
 #include "config/run_state.h"
 #include "textscreen/console.h"
@@ -16,9 +14,9 @@ namespace {
 constexpr int kFieldColumn = 28;
 constexpr int kFieldRow = 17;
 constexpr char kFieldShade = '\xB1';
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
+constexpr char kEnter = static_cast<char>(Keys::Enter.character);
+constexpr char kEscape = static_cast<char>(Keys::Esc.character);
+constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
 
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 
@@ -49,12 +47,16 @@ void DrawName() {
   WriteConsoleAt(kFieldColumn, kFieldRow, Run.ConfigFileName);
 }
 
-bool AnsweredYes() {
+// The key that ended the menu is neither Y nor N, so the question always waits for one.
+bool AnsweredYes(const KeyInput& keys) {
   DrawBoxInPair(31, 11, 54, 13, color_popframe);
   WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
-  auto answer = [] { return std::toupper(Run.CurrentKey.character); };
-  while (answer() != 'Y' && answer() != 'N') Run.CurrentKey = ReadKeyEvent();
-  return answer() == 'Y';
+  for (;;) {
+    const std::optional<KeyEvent> key = keys.nextKey();
+    if (!key) return false;
+    const char answer = UpperLetterOf(*key);
+    if (answer == 'Y' || answer == 'N') return answer == 'Y';
+  }
 }
 
 void DrawEntryBox() {
@@ -69,14 +71,17 @@ void DrawEntryBox() {
   DrawEmptyField();
 }
 
-void EditName() {
+// False when the keys ended before Enter or Esc.
+bool EditName(const KeyInput& keys) {
   std::string& name = Run.ConfigFileName;
   name = FileNameText(name);
   ShowCursor();
   DrawName();
   char key = 0;
   while (key != kEnter && key != kEscape) {
-    key = static_cast<char>(ReadKeyEvent().character);
+    const std::optional<KeyEvent> next = keys.nextKey();
+    if (!next) return false;
+    key = static_cast<char>(next->character);
     const auto code = static_cast<unsigned char>(key);
     if (code > 28 && code < 128 && name.size() < kFileNameLimit) name += key;
     if (key == kBackspace) {
@@ -85,6 +90,7 @@ void EditName() {
     }
     DrawName();
   }
+  return true;
 }
 
 }  // namespace
@@ -103,11 +109,12 @@ std::string AdjustedFileName(std::string name) {
   return name.empty() ? std::string("PAVIX.COL") : name;
 }
 
-void SavePrompt() {
-  if (!AnsweredYes()) return;
+void SavePrompt(const KeyInput& keys) {
+  if (!AnsweredYes(keys)) return;
   DrawEntryBox();
-  EditName();
+  const bool named = EditName(keys);
   HideCursor();
+  if (!named) return;
   Run.ConfigFileName = AdjustedFileName(Run.ConfigFileName);
   WriteConfigFile();
 }

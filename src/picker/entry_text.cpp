@@ -13,9 +13,6 @@ constexpr int kSizeColumn = 8;
 constexpr char kCutMark = static_cast<char>(0xAF);
 constexpr char kPathCutMark = static_cast<char>(0x11);
 
-constexpr std::array<std::string_view, 12> kMonthTexts{
-    "Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ", "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
-
 struct AttributeLetter {
   std::uint8_t bit;
   char letter;
@@ -27,17 +24,15 @@ constexpr std::array<AttributeLetter, 4> kAttributeLetters{{
     {EntryAttribute::Archive, 'A'},
 }};
 
-std::string TwoDigits(int value) { return PadLeft(IntToText(value), 2, '0'); }
-
 std::string MonthText(int month) {
-  if (month < 1 || month > 12) return {};
-  return std::string(kMonthTexts[static_cast<std::size_t>(month - 1)]);
+  const std::string_view name = MonthName(month);
+  return name.empty() ? std::string() : std::string(name) + " ";
 }
 
 // "hh:mma" with the hour in 12-hour form; noon is 12 and midnight 0, both before "a".
 std::string TimeText(int hour, int minute) {
   const bool afternoon = hour > 12;
-  return PadLeft(IntToText(afternoon ? hour - 12 : hour), 2) + ":" + TwoDigits(minute) +
+  return PadLeft(IntToText(afternoon ? hour - 12 : hour), 2) + ":" + TwoDigitText(minute) +
          (afternoon ? "p" : "a");
 }
 
@@ -51,7 +46,7 @@ std::string AttributeText(std::uint8_t attributes) {
 std::string DateTimeText(std::time_t modified) {
   std::tm local{};
   if (localtime_r(&modified, &local) == nullptr) local = std::tm{};
-  return MonthText(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "," +
+  return MonthText(local.tm_mon + 1) + TwoDigitText(local.tm_mday) + "," +
          IntToText(local.tm_year + 1900) + "    " + TimeText(local.tm_hour, local.tm_min);
 }
 

@@ -21,8 +21,8 @@ bool CopyScreen(PickerDialog& d) {
   }
 }
 
-void Close(PickerDialog& d) {
-  HoldMouseReporting(false);
+void Close(PickerDialog& d, const KeyInput& keys) {
+  keys.holdMouse(false);
   std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
   PlaceCursor(d.cursor.column, d.cursor.row);
   SetCursorShape(d.cursor.top, d.cursor.bottom);
@@ -30,16 +30,28 @@ void Close(PickerDialog& d) {
   std::vector<Cell>().swap(d.screenCopy);
 }
 
-void ShowNothingFound(const PickerDialog& d) {
+void ShowNothingFound(const PickerDialog& d, const KeyInput& keys) {
   const PickerColorSet& c = d.settings.colors;
   WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
               "No files found.... press any key");
-  GetKey();
+  keys.nextCode();
+}
+
+// Keys that end before the dialog does cancel it.
+void HandleInputUntilDone(PickerDialog& d, const KeyInput& keys) {
+  while (!d.finished) {
+    const std::optional<InputEvent> input = keys.nextInput();
+    if (!input) {
+      d.status = PickStatusCode::Cancelled;
+      return;
+    }
+    HandlePickerInput(d, *input);
+  }
 }
 
 // Everything between taking the copy and closing: the list read, then the keys until the dialog
 // ends.
-void RunDialog(PickerDialog& d, std::string_view spec) {
+void RunDialog(PickerDialog& d, std::string_view spec, const KeyInput& keys) {
   std::string startDirectory;
   if (!ReadCurrentDirectory(startDirectory)) {
     d.status = PickStatusCode::NoCurrentDirectory;
@@ -56,16 +68,17 @@ void RunDialog(PickerDialog& d, std::string_view spec) {
     return;
   }
   if (d.list.entries.empty()) {
-    ShowNothingFound(d);
+    ShowNothingFound(d, keys);
     d.status = PickStatusCode::NoEntries;
     return;
   }
-  while (!d.finished) HandlePickerInput(d, GetInput());
+  HandleInputUntilDone(d, keys);
 }
 
 }  // namespace
 
-std::string PickFile(std::string_view spec, const PickerSettings& settings, int& pickStatus) {
+std::string PickFile(std::string_view spec, const PickerSettings& settings, int& pickStatus,
+                     const KeyInput& keys) {
   PickerDialog d;
   d.settings = settings;
   SetLayout(d, settings.detailed);
@@ -75,9 +88,9 @@ std::string PickFile(std::string_view spec, const PickerSettings& settings, int&
   }
   d.cursor = ReadCursor();
   HideCursor();
-  HoldMouseReporting(true);  // the bar follows the pointer for as long as the dialog is open
-  RunDialog(d, spec);
-  Close(d);
+  keys.holdMouse(true);  // the bar follows the pointer for as long as the dialog is open
+  RunDialog(d, spec, keys);
+  Close(d, keys);
   pickStatus = d.status;
   return d.status == PickStatusCode::Chosen ? d.result : std::string();
 }

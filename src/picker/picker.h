@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "textscreen/keys.h"
+
 struct PickerColorSet {
   int frameForeground = 7;
   int frameBackground = 1;
@@ -42,8 +44,10 @@ void InitPicker();
 PickerSettings DefaultPickerSettings();
 
 // Lists the directory and mask of spec (a mask alone means the current directory) and returns
-// the full name of the file the user chose, or the empty text; pickStatus says why.
-std::string PickFile(std::string_view spec, const PickerSettings& settings, int& pickStatus);
+// the full name of the file the user chose, or the empty text; pickStatus says why. Keys that
+// end before a choice cancel it.
+std::string PickFile(std::string_view spec, const PickerSettings& settings, int& pickStatus,
+                     const KeyInput& keys);
 
 // The current directory, or false when it cannot be read (it was removed, say).
 bool ReadCurrentDirectory(std::string& directory);

@@ -157,27 +157,25 @@ struct KeyAction {
   void (*act)(PickerDialog&);
 };
 
-constexpr int kEnter = 0x0D, kEsc = 0x1B, kSpace = 0x20;
-
 constexpr std::array<KeyAction, 19> kKeyActions{{
-    {0xD0, Down},
+    {CodeOf(Keys::Down), Down},
     {MouseCodes::Down, Down},
-    {0xC8, Up},
+    {CodeOf(Keys::Up), Up},
     {MouseCodes::Up, Up},
-    {0xCD, Right},
-    {0xCB, Left},
+    {CodeOf(Keys::Right), Right},
+    {CodeOf(Keys::Left), Left},
     {MouseCodes::Right, MouseRight},
     {MouseCodes::Left, MouseLeft},
-    {0xC7, Home},
-    {0xCF, End},
-    {0xF7, CtrlHome},
-    {0xF5, CtrlEnd},
-    {0xC9, PageUp},
-    {0xD1, PageDown},
-    {kSpace, SwitchLayout},
-    {kEnter, Choose},
+    {CodeOf(Keys::Home), Home},
+    {CodeOf(Keys::End), End},
+    {CodeOf(Keys::CtrlHome), CtrlHome},
+    {CodeOf(Keys::CtrlEnd), CtrlEnd},
+    {CodeOf(Keys::PgUp), PageUp},
+    {CodeOf(Keys::PgDn), PageDown},
+    {CodeOf(Keys::Space), SwitchLayout},
+    {CodeOf(Keys::Enter), Choose},
     {MouseCodes::LeftButton, Choose},
-    {kEsc, Cancel},
+    {CodeOf(Keys::Esc), Cancel},
     {MouseCodes::RightButton, Cancel},
 }};
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/run_state.h"
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 
 // clang-format off
@@ -132,4 +132,8 @@ constexpr ScreenTable kAreaScreen{
 
 }  // namespace
 
-void AreaScreen() { FieldEditLoop(kAreaScreen); }
+const ScreenTable& AreaScreenTable = kAreaScreen;
+
+std::optional<KeyEvent> AreaScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kAreaScreen, inputs);
+}

@@ -2,6 +2,7 @@
 
 #include "screens/message_screen.h"
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 
 namespace {
@@ -41,4 +42,8 @@ constexpr ScreenTable kBoxesScreen{
 
 }  // namespace
 
-void BoxesScreen() { FieldEditLoop(kBoxesScreen); }
+const ScreenTable& BoxesScreenTable = kBoxesScreen;
+
+std::optional<KeyEvent> BoxesScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kBoxesScreen, inputs);
+}

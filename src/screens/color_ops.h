@@ -14,11 +14,9 @@ enum class ColorOp : std::uint8_t {
   ToggleBlink,
 };
 
-struct ScreenTable;
-
 struct EditingState {
-  int CurrentField = 1;               // 1-based number in the open screen's field list
-  const ScreenTable* open = nullptr;  // the screen FieldEditLoop is running
+  int CurrentField = 1;   // 1-based number in the open screen's field list
+  bool TypeOver = false;  // the editor sample's mode, kept from one visit to the next
 };
 
 extern EditingState Editing;

@@ -1,16 +1,16 @@
-#include "config/run_state.h"
+#include "screens/cell_slots.h"
 #include "screens/screen_table.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
 
-int MiddleRow() { return (Run.ScreenRows - 1) / 2; }
+int MiddleRow() { return (Screen.rows - 1) / 2; }
 
 int RowOf(RowRef row) {
   switch (row.base) {
     case RowBase::Top:
       return row.offset;
     case RowBase::Bottom:
-      return Run.ScreenRows + row.offset;
+      return Screen.rows + row.offset;
     case RowBase::Middle:
       return MiddleRow() + row.offset;
   }
@@ -34,17 +34,50 @@ std::string TextOf(const DrawStep& step, int row) {
   return step.align == Align::Left ? PadRight(text, width, fill) : PadLeft(text, width, fill);
 }
 
-void DrawText(const DrawStep& step, int attr) {
-  for (int row = RowOf(step.first); row <= RowOf(step.last); ++row)
-    WriteAt(step.column, row, attr, TextOf(step, row));
+// Steps of the open screen note their slot in the cells they write; the help box and the
+// palette, drawn over it, leave the notes alone.
+bool Noting(const ScreenTable& screen) { return IsOpenScreen(screen); }
+
+void DrawText(const ScreenTable& screen, const DrawStep& step, int attr) {
+  for (int row = RowOf(step.first); row <= RowOf(step.last); ++row) {
+    const std::string text = TextOf(step, row);
+    WriteAt(step.column, row, attr, text);
+    if (Noting(screen) && !text.empty())
+      MarkCellSlots(step.column, row, step.column + static_cast<int>(text.size()) - 1, row,
+                    step.slot);
+  }
 }
 
-void DrawFrame(const DrawStep& step, int attr) {
+void NoteFrame(int x1, int y1, int x2, int y2, Slot slot) {
+  MarkCellSlots(x1, y1, x2, y1, slot);
+  MarkCellSlots(x1, y2, x2, y2, slot);
+  MarkCellSlots(x1, y1, x1, y2, slot);
+  MarkCellSlots(x2, y1, x2, y2, slot);
+}
+
+void DrawFrame(const ScreenTable& screen, const DrawStep& step, int attr) {
   const int x1 = step.column, y1 = RowOf(step.first), x2 = step.lastColumn, y2 = RowOf(step.last);
-  if (step.kind == StepKind::FilledBox)
+  const bool filled = step.kind == StepKind::FilledBox;
+  if (filled)
     FillBox(x1, y1, x2, y2, attr % 16, attr / 16, step.style);
   else
     DrawBox(x1, y1, x2, y2, attr % 16, attr / 16, step.style);
+  if (!Noting(screen)) return;
+  if (filled)
+    MarkCellSlots(x1, y1, x2, y2, step.slot);
+  else
+    NoteFrame(x1, y1, x2, y2, step.slot);
+}
+
+void DrawLine(const ScreenTable& screen, const DrawStep& step, int attr) {
+  const int row = RowOf(step.first);
+  DrawHorizontalLine(step.column, step.lastColumn, row, attr % 16, attr / 16, step.style);
+  if (Noting(screen)) MarkCellSlots(step.column, row, step.lastColumn, row, step.slot);
+}
+
+void DrawStatusRow(const ScreenTable& screen) {
+  DrawStatusLine();
+  if (Noting(screen)) MarkCellSlots(1, Screen.rows, kScreenColumns, Screen.rows, std::nullopt);
 }
 
 }  // namespace
@@ -52,17 +85,14 @@ void DrawFrame(const DrawStep& step, int attr) {
 void DrawStepItem(const ScreenTable& screen, const DrawStep& step) {
   switch (step.kind) {
     case StepKind::Text:
-      return DrawText(step, AttrOf(step));
+      return DrawText(screen, step, AttrOf(step));
     case StepKind::Box:
     case StepKind::FilledBox:
-      return DrawFrame(step, AttrOf(step));
-    case StepKind::Line: {
-      const int attr = AttrOf(step);
-      return DrawHorizontalLine(step.column, step.lastColumn, RowOf(step.first), attr % 16,
-                                attr / 16, step.style);
-    }
+      return DrawFrame(screen, step, AttrOf(step));
+    case StepKind::Line:
+      return DrawLine(screen, step, AttrOf(step));
     case StepKind::StatusLine:
-      return DrawStatusLine();
+      return DrawStatusRow(screen);
     case StepKind::FieldStatus:
       return ShowField(screen.fields[static_cast<std::size_t>(Editing.CurrentField - 1)]);
     case StepKind::Call:

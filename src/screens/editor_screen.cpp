@@ -2,9 +2,9 @@
 #include <random>
 #include <string>
 
-#include "config/run_state.h"
 #include "screens/sample_message.h"
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
@@ -39,6 +39,8 @@ enum Step : int {
 constexpr int MarkColumn(std::string_view line) { return static_cast<int>(line.size()) + 1; }
 constexpr std::string_view kMark = "\x14";
 constexpr int kInsertModeColumn = 61;
+constexpr std::string_view kInsertText = "Insert  ";
+constexpr std::string_view kTypeOverText = "TypeOver";
 constexpr int kWhite = 15, kBlue = 1;
 
 // The two numbers of the editor's status bar, chosen at every entry.
@@ -48,7 +50,9 @@ struct SampleNumbers {
 };
 SampleNumbers Sample;
 
-int RandomBelow(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(Run.Random); }
+int RandomBelow(int limit) {
+  return std::uniform_int_distribution<int>(0, limit - 1)(OpenInputs().random);
+}
 
 void ChooseSampleNumbers() {
   Sample.line = 1 + RandomBelow(23);
@@ -58,18 +62,16 @@ void ChooseSampleNumbers() {
 std::string PositionText(int) { return IntToText(Sample.position); }
 std::string LineText(int) { return IntToText(Sample.line); }
 
-void ToggleInsertMode() {
-  Run.InsertModeText = Run.InsertModeText == "Insert  " ? "TypeOver" : "Insert  ";
-}
+void ToggleInsertMode() { Editing.TypeOver = !Editing.TypeOver; }
 
 // The label and value, then every mark again (a redrawn row covers its own), the editing mode,
 // and the last cell of the program's status line.
 void EditorStatusUpdate() {
   ShowField(CurrentField());
   DrawStepRange(OpenScreen(), {Marks, Marks});
-  WriteAt(kInsertModeColumn, Run.ScreenRows - 1, DrawnValue(ValueOf(color_msgbar)),
-          Run.InsertModeText);
-  WriteColors(kScreenColumns, Run.ScreenRows, kWhite, kBlue, " ");
+  WriteAt(kInsertModeColumn, Screen.rows - 1, DrawnValue(ValueOf(color_msgbar)),
+          Editing.TypeOver ? kTypeOverText : kInsertText);
+  WriteColors(kScreenColumns, Screen.rows, kWhite, kBlue, " ");
 }
 
 // clang-format off
@@ -116,12 +118,10 @@ constexpr std::array<ColorField, 5> kFields{{
 }};
 // clang-format on
 
-constexpr std::uint8_t kInsertScan = 0x52;
-
 constexpr ScreenTable kEditorScreen{
     .fields = kFields,
     .steps = kSteps,
-    .extraScan = kInsertScan,
+    .extraScan = Keys::Insert.scan,
     .extraKey = ToggleInsertMode,
     .onEntry = ChooseSampleNumbers,
     .statusUpdate = EditorStatusUpdate,
@@ -129,4 +129,8 @@ constexpr ScreenTable kEditorScreen{
 
 }  // namespace
 
-void EditorScreen() { FieldEditLoop(kEditorScreen); }
+const ScreenTable& EditorScreenTable = kEditorScreen;
+
+std::optional<KeyEvent> EditorScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kEditorScreen, inputs);
+}

@@ -1,6 +1,8 @@
 #include <array>
 
-#include "config/run_state.h"
+#include "screens/cell_slots.h"
+#include "screens/edit_history.h"
+#include "screens/palette_box.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/keys.h"
@@ -8,22 +10,42 @@
 
 namespace {
 
-constexpr std::uint8_t kEscCharacter = 27;
-constexpr std::uint8_t kSpaceScan = 0x39;
-constexpr std::uint8_t kF1Scan = 0x3B;
-
 struct ArrowKey {
-  std::uint8_t scan;
+  KeyEvent key;
   ColorOp op;
 };
 
 // In the order the loop tests them.
 constexpr std::array<ArrowKey, 4> kArrowKeys{{
-    {0x50, ColorOp::ForegroundPrevious},
-    {0x4B, ColorOp::BackgroundPrevious},
-    {0x48, ColorOp::ForegroundNext},
-    {0x4D, ColorOp::BackgroundNext},
+    {Keys::Down, ColorOp::ForegroundPrevious},
+    {Keys::Left, ColorOp::BackgroundPrevious},
+    {Keys::Up, ColorOp::ForegroundNext},
+    {Keys::Right, ColorOp::BackgroundNext},
 }};
+
+// The screen the loop runs and its inputs; set only while the loop runs.
+struct OpenLoop {
+  const ScreenTable* screen = nullptr;
+  ScreenInputs* inputs = nullptr;
+};
+
+OpenLoop Open;
+
+// Makes a screen the open one for as long as it lives, however the loop is left.
+class OpenScope {
+ public:
+  OpenScope(const ScreenTable& screen, ScreenInputs& inputs) : beneath_(Open) {
+    Open = OpenLoop{&screen, &inputs};
+  }
+  ~OpenScope() { Open = beneath_; }
+  OpenScope(const OpenScope&) = delete;
+  OpenScope& operator=(const OpenScope&) = delete;
+
+ private:
+  OpenLoop beneath_;
+};
+
+bool SameScan(KeyEvent key, KeyEvent named) { return key.scan == named.scan; }
 
 const ColorField& FieldNumber(const ScreenTable& screen, int number) {
   return screen.fields[static_cast<std::size_t>(number - 1)];
@@ -42,26 +64,64 @@ void ApplyToField(const ColorField& field, ColorOp op, bool blink) {
   PairOf(field.slot) = ApplyColorOp(op, PairOf(field.slot), blink);
 }
 
-void TestBlinkKey(const ColorField& field) {
-  const std::uint8_t c = Run.CurrentKey.character;
-  if (c == 'B' || c == 'b') ApplyToField(field, ColorOp::ToggleBlink, false);
+void TestBlinkKey(const ColorField& field, KeyEvent key) {
+  if (UpperLetterOf(key) == 'B') ApplyToField(field, ColorOp::ToggleBlink, false);
 }
+
+int FieldCount(const ScreenTable& screen) { return static_cast<int>(screen.fields.size()); }
 
 void NextField(const ScreenTable& screen) {
-  Editing.CurrentField = Editing.CurrentField % static_cast<int>(screen.fields.size()) + 1;
+  Editing.CurrentField = Editing.CurrentField % FieldCount(screen) + 1;
 }
 
-void HandleKey(const ScreenTable& screen, const ColorField& field) {
+void PreviousField(const ScreenTable& screen) {
+  Editing.CurrentField = (Editing.CurrentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
+}
+
+// A paired slot keeps its pair in step with the value set.
+void SetFieldValue(const ColorField& field, int value) {
+  ValueOf(field.slot) = static_cast<ColorValue>(value);
+  if (InfoOf(field.slot).paired) SyncPairFromValue(field.slot);
+}
+
+// P: the palette over the screen; false when the keys ended inside it.
+bool ChooseFromPalette(const ColorField& field) {
+  const PaletteChoice choice = PaletteBox(DrawnValue(ValueOf(field.slot)), OpenInputs().keys);
+  if (choice.value) SetFieldValue(field, *choice.value);
+  return !choice.keysEnded;
+}
+
+// The editing aids, on keys the loop leaves alone otherwise: Tab and Shift+Tab between fields,
+// D for the default, P for the palette. False when the keys ended inside the palette.
+bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent key) {
+  if (key == Keys::Tab) NextField(screen);
+  if (key == Keys::ShiftTab) PreviousField(screen);
+  const char letter = UpperLetterOf(key);
+  if (letter == 'D') SetFieldValue(field, InfoOf(field.slot).defaultValue);
+  if (letter == 'P') return ChooseFromPalette(field);
+  return true;
+}
+
+// The help box hands back its closing key, which the loop acts on from then on; false when
+// the keys ended inside it.
+bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key) {
   const bool blink = IsBlinking(ValueOf(field.slot));
   for (const ArrowKey& arrow : kArrowKeys)
-    if (Run.CurrentKey.scan == arrow.scan) ApplyToField(field, arrow.op, blink);
+    if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op, blink);
   const bool blinkAfterHelp = field.pairForm && screen.pairBlinkAfterHelp;
-  if (!blinkAfterHelp) TestBlinkKey(field);
-  if (Run.CurrentKey.scan == kSpaceScan) NextField(screen);
-  if (screen.extraKey != nullptr && Run.CurrentKey.scan == screen.extraScan) screen.extraKey();
-  if (Run.CurrentKey.scan == kF1Scan) HelpBox();
-  if (blinkAfterHelp) TestBlinkKey(field);
+  if (!blinkAfterHelp) TestBlinkKey(field, key);
+  if (SameScan(key, Keys::Space)) NextField(screen);
+  if (screen.extraKey != nullptr && key.scan == screen.extraScan) screen.extraKey();
+  bool going = true;
+  if (SameScan(key, Keys::F1)) {
+    const std::optional<KeyEvent> closing = HelpBox(OpenInputs().keys);
+    going = closing.has_value();
+    key = closing.value_or(key);
+  }
+  if (blinkAfterHelp) TestBlinkKey(field, key);
+  going = HandleAddedKey(screen, field, key) && going;
   if (field.pairForm) SyncValueFromPair(field.slot);
+  return going;
 }
 
 void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField) {
@@ -72,30 +132,101 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField) {
     screen.statusUpdate();
   else
     ShowField(CurrentField());
+  ShowVisibility(CurrentField());
+}
+
+void DrawEntry(const ScreenTable& screen) {
+  Editing.CurrentField = 1;
+  if (screen.onEntry != nullptr) screen.onEntry();
+  if (screen.background != nullptr) screen.background();
+  ClearCellSlots();
+  DrawSteps(screen);
+  ShowVisibility(CurrentField());
+}
+
+// U and R: the step taken back or done again, its field current; nullptr for any other key
+// or when there is no such step.
+const EditStep* UndoOrRedo(EditHistory& history, KeyEvent key) {
+  const char letter = UpperLetterOf(key);
+  const EditStep* step = letter == 'U'   ? UndoStep(history)
+                         : letter == 'R' ? RedoStep(history)
+                                         : nullptr;
+  if (step != nullptr) Editing.CurrentField = step->field;
+  return step;
+}
+
+// One key: a change to the field's colours becomes a step of the history. False when the keys
+// ended inside a box the key opened.
+bool ActOnKey(const ScreenTable& screen, EditHistory& history, KeyEvent& key) {
+  if (const EditStep* step = UndoOrRedo(history, key)) {
+    RedrawAfterKey(screen, FieldNumber(screen, step->field));
+    return true;
+  }
+  const int fieldNumber = Editing.CurrentField;
+  const ColorField& keyField = CurrentField();
+  const SlotColors before = ColorsOf(keyField.slot);
+  const bool going = HandleKey(screen, keyField, key);
+  const SlotColors after = ColorsOf(keyField.slot);
+  if (after != before) RecordStep(history, {fieldNumber, keyField.slot, before, after});
+  RedrawAfterKey(screen, keyField);
+  return going;
+}
+
+// The first field in field order whose slot drew the cell becomes current.
+void SelectFieldAt(const ScreenTable& screen, int column, int row) {
+  const std::optional<Slot> slot = SlotAtCell(column, row);
+  if (!slot) return;
+  for (int number = 1; number <= FieldCount(screen); ++number)
+    if (FieldNumber(screen, number).slot == *slot) {
+      Editing.CurrentField = number;
+      RedrawAfterKey(screen, FieldNumber(screen, number));
+      return;
+    }
+}
+
+// A left press picks the field under the pointer; a turn of the wheel away from the user is Up
+// on the current field, towards the user Down.
+bool ActOnMouse(const ScreenTable& screen, EditHistory& history, const MouseEvent& mouse) {
+  if (mouse.kind != MouseKind::Press) return true;
+  if (mouse.button == MouseButton::Left) SelectFieldAt(screen, mouse.column, mouse.row);
+  if (mouse.button != MouseButton::WheelUp && mouse.button != MouseButton::WheelDown) return true;
+  KeyEvent key = mouse.button == MouseButton::WheelUp ? Keys::Up : Keys::Down;
+  return ActOnKey(screen, history, key);
+}
+
+std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys) {
+  EditHistory history;
+  for (;;) {
+    const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
+    if (!input) return std::nullopt;
+    KeyEvent key = input->key;
+    const bool going = input->fromMouse ? ActOnMouse(screen, history, input->mouse)
+                                        : ActOnKey(screen, history, key);
+    if (!going) return std::nullopt;
+    if (!input->fromMouse && key.character == Keys::Esc.character) return key;
+  }
 }
 
 }  // namespace
 
-const ScreenTable& OpenScreen() { return *Editing.open; }
+const ScreenTable& OpenScreen() { return *Open.screen; }
+
+ScreenInputs& OpenInputs() { return *Open.inputs; }
+
+bool IsOpenScreen(const ScreenTable& screen) { return Open.screen == &screen; }
 
 const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.CurrentField); }
 
-void FieldEditLoop(const ScreenTable& screen) {
+std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs) {
   SaveScreen(1);
-  const ScreenTable* beneath = Editing.open;
-  Editing.open = &screen;
-  Editing.CurrentField = 1;
-  if (screen.onEntry != nullptr) screen.onEntry();
-  if (screen.background != nullptr) screen.background();
-  DrawSteps(screen);
-  while (Run.CurrentKey.character != kEscCharacter) {
-    Run.CurrentKey = ReadKeyEvent();
-    const ColorField& keyField = CurrentField();
-    HandleKey(screen, keyField);
-    RedrawAfterKey(screen, keyField);
+  std::optional<KeyEvent> last;
+  {
+    const OpenScope open(screen, inputs);
+    DrawEntry(screen);
+    last = RunKeys(screen, inputs.keys);
   }
-  Editing.open = beneath;
   RestoreScreen(1);
   DisposeScreen(1);
   HideCursor();
+  return last;
 }

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "screens/screen_table.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 
 namespace {
@@ -139,4 +140,8 @@ constexpr ScreenTable kFindScreen{
 
 }  // namespace
 
-void FindScreen() { FieldEditLoop(kFindScreen); }
+const ScreenTable& FindScreenTable = kFindScreen;
+
+std::optional<KeyEvent> FindScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(kFindScreen, inputs);
+}

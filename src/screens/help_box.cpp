@@ -1,6 +1,5 @@
 #include <array>
 
-#include "config/run_state.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "textscreen/keys.h"
@@ -39,12 +38,13 @@ constexpr std::array<DrawStep, 10> kHelpSteps{{
 
 }  // namespace
 
-void HelpBox() {
+std::optional<KeyEvent> HelpBox(const KeyInput& keys) {
   static constexpr ScreenTable kHelp{.fields = {}, .steps = kHelpSteps};
   SaveScreen(2);
   DrawSteps(kHelp);
-  Run.CurrentKey = ReadKeyEvent();
+  const std::optional<KeyEvent> closing = keys.nextKey();
   RestoreScreen(2);
   DisposeScreen(2);
   HideCursor();
+  return closing;
 }

@@ -1,39 +1,10 @@
 #include "screens/message_screen.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <string>
 
-#include "config/run_state.h"
 #include "screens/sample_message.h"
 #include "screens/screens.h"
 #include "textscreen/text.h"
-
-const std::array<std::string_view, 12> MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-HeapProbe Heap{AllocatorFreeBytes};
-
-void ResetHeapProbe() { Heap = HeapProbe{AllocatorFreeBytes}; }
-
-// glibc says what its heap holds free; elsewhere the free physical memory stands in for it,
-// where the system tells it.
-std::size_t AllocatorFreeBytes() {
-#if defined(__GLIBC__)
-  return mallinfo2().fordblks;
-#elif defined(_SC_AVPHYS_PAGES)
-  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
-  const long size = ::sysconf(_SC_PAGESIZE);
-  return pages > 0 && size > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(size)
-                               : 0;
-#else
-  return 0;
-#endif
-}
 
 namespace {
 
@@ -55,16 +26,12 @@ enum Element : int {
   Status,
 };
 
-std::string DateText(int) {
-  const std::string_view month = MonthNames[static_cast<std::size_t>(Run.MonthNumber - 1)];
-  return " " + std::string(month) + " " + Run.DayText + " '" + Run.YearText + " " + Run.HourText +
-         ":" + Run.MinuteText + "   ";
-}
+std::string DateText(int) { return " " + OpenInputs().dateText + "   "; }
 
 // The free memory is read at every drawing, so the bar shows what the heap holds right now.
 std::string StatusBarText(int) {
   return "Area: [FIDO] PAVIX.028" + std::string(17, ' ') + "100%  Current:     3, high:     3 " +
-         "\xB3 " + IntToText(static_cast<long long>(Heap.FreeBytes() / 1000)) + "K ";
+         "\xB3 " + IntToText(static_cast<long long>(OpenInputs().freeBytes() / 1000)) + "K ";
 }
 
 // clang-format off
@@ -131,4 +98,6 @@ const ScreenTable MessageScreenTable{
     .pairBlinkAfterHelp = true,
 };
 
-void MessageScreen() { FieldEditLoop(MessageScreenTable); }
+std::optional<KeyEvent> MessageScreen(ScreenInputs& inputs) {
+  return FieldEditLoop(MessageScreenTable, inputs);
+}

@@ -10,6 +10,7 @@
 
 #include "config/color_table.h"
 #include "screens/color_ops.h"
+#include "screens/screens.h"
 
 // A row counted from the top (the row itself), from the bottom (ScreenRows + offset, so the
 // offset is 0 or negative) or from the middle (H + offset, H = (ScreenRows - 1) div 2).
@@ -166,11 +167,14 @@ struct ScreenTable {
   void (*statusUpdate)() = nullptr;  // after each key instead of the plain label and value
 };
 
-// Runs a screen from entry to Esc; on return the screen beneath is back and the cursor hidden.
-void FieldEditLoop(const ScreenTable& screen);
+// Runs a screen from entry to Esc, which it returns (nothing when the keys ended first); on
+// return the screen beneath is back and the cursor hidden.
+std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs);
 
-// The screen being run; hooks and FieldStatus steps draw from it.
+// The screen being run and what it was given; hooks and FieldStatus steps draw from them.
 const ScreenTable& OpenScreen();
+ScreenInputs& OpenInputs();
+bool IsOpenScreen(const ScreenTable& screen);
 const ColorField& CurrentField();
 
 void DrawStepItem(const ScreenTable& screen, const DrawStep& step);
@@ -181,3 +185,7 @@ void DrawStepRange(const ScreenTable& screen, StepRange range);  // ids first..l
 // written through the console in 15 on 1, the label over the previous one without clearing.
 void DrawStatusLine();
 void ShowField(const ColorField& field);
+void ShowValue(int value);  // the value alone, in the same place
+// "invisible" in a free part of the bottom row while the field's text has the colour of its
+// background, blanks otherwise.
+void ShowVisibility(const ColorField& field);

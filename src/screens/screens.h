@@ -1,9 +1,25 @@
 #pragma once
-// The colour screens and the help box. Each works on the program-wide state and returns with
-// the key that ended it in Run.CurrentKey (Esc for a screen, the closing key for the help box).
-void MessageScreen();
-void EditorScreen();
-void AreaScreen();
-void FindScreen();
-void BoxesScreen();
-void HelpBox();
+// The colour screens and the help box, and what they take from outside the program.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "textscreen/keys.h"
+
+struct ScreenInputs {
+  KeyInput keys;
+  std::string dateText = "Jan 01 '00 00:00";  // the message header's date and time
+  std::function<std::size_t()> freeBytes;     // the free memory the message status bar shows
+  std::mt19937 random{};                      // numbers the editor's sample status bar
+};
+
+// Each screen runs until Esc and returns it, or nothing when the keys ended first.
+std::optional<KeyEvent> MessageScreen(ScreenInputs& inputs);
+std::optional<KeyEvent> EditorScreen(ScreenInputs& inputs);
+std::optional<KeyEvent> AreaScreen(ScreenInputs& inputs);
+std::optional<KeyEvent> FindScreen(ScreenInputs& inputs);
+std::optional<KeyEvent> BoxesScreen(ScreenInputs& inputs);
+// The key that closed the help box, or nothing when the keys ended first.
+std::optional<KeyEvent> HelpBox(const KeyInput& keys);

@@ -108,6 +108,9 @@ struct KeyReader {
 KeyEvent ReaderNextKey(KeyReader& reader, const KeySource& source);
 // The next GetKey code: the character when not 0, else scan code + 128, or a mouse code.
 int ReaderNextCode(KeyReader& reader, const KeySource& source, int thresholdX, int thresholdY);
+// The next keystroke or mouse press (a button or a turn of the wheel), as it came; motion and
+// releases are passed over.
+KeyOrMouse ReaderNextKeyOrPress(KeyReader& reader, const KeySource& source);
 // The next key or mouse event, each mouse event delivered with the code it gives (often 0).
 InputEvent ReaderNextInput(KeyReader& reader, const KeySource& source, int thresholdX,
                            int thresholdY);

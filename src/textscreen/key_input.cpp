@@ -76,8 +76,29 @@ int ReadTerminalCode() { return ReadWithMouse(ReaderNextCode); }
 
 InputEvent ReadTerminalInput() { return ReadWithMouse(ReaderNextInput); }
 
+KeyOrMouse ReadTerminalKeyOrPress() {
+  return ReadWithMouse([](KeyReader& reader, const KeySource& source, int, int) {
+    return ReaderNextKeyOrPress(reader, source);
+  });
+}
+
 // Reporting goes on with the next read, as for any read, and off at the release.
 void HoldTerminalMouse(bool hold) {
   g_keys.mouseHeld = hold;
   MouseOffUnlessHeld();
+}
+
+const KeyInput& TerminalKeys() {
+  static const KeyInput keys{
+      .nextKey = []() -> std::optional<KeyEvent> { return ReadTerminalKeyEvent(); },
+      .nextCode = []() -> std::optional<int> { return ReadTerminalCode(); },
+      .nextInput = []() -> std::optional<InputEvent> { return ReadTerminalInput(); },
+      .nextKeyOrPress = []() -> std::optional<KeyOrMouse> { return ReadTerminalKeyOrPress(); },
+      .holdMouse = HoldTerminalMouse,
+  };
+  return keys;
+}
+
+void PresentScreen() {
+  if (TerminalActive()) TerminalPresent();
 }

@@ -9,5 +9,7 @@ KeyEvent ReadTerminalKeyEvent();
 int ReadTerminalCode();
 // Presents the screen, then waits with mouse reporting on; returns a key or a mouse event.
 InputEvent ReadTerminalInput();
+// Presents the screen, then waits with mouse reporting on; returns a keystroke or a mouse press.
+KeyOrMouse ReadTerminalKeyOrPress();
 // Keeps mouse reporting on between reads (true) or lets it go off again after each (false).
 void HoldTerminalMouse(bool hold);

@@ -8,8 +8,6 @@
 
 namespace {
 
-int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
-
 int MotionCode(MouseMotion& m, int thresholdX, int thresholdY) {
   const int code = m.sumY < -thresholdY   ? MouseCodes::Up
                    : m.sumY > thresholdY  ? MouseCodes::Down
@@ -82,6 +80,14 @@ KeyEvent ReaderNextKey(KeyReader& reader, const KeySource& source) {
   for (;;) {
     const Decoded item = NextItem(reader, source);
     if (item.kind == DecodedKind::Key) return item.key;
+  }
+}
+
+KeyOrMouse ReaderNextKeyOrPress(KeyReader& reader, const KeySource& source) {
+  for (;;) {
+    const Decoded item = NextItem(reader, source);
+    if (item.kind == DecodedKind::Key) return item.key;
+    if (item.kind == DecodedKind::Mouse && item.mouse.kind == MouseKind::Press) return item.mouse;
   }
 }
 

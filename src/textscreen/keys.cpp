@@ -3,9 +3,6 @@
 #include <array>
 #include <cctype>
 
-#include "textscreen/key_input.h"
-#include "textscreen/terminal.h"
-
 KeyboardState Keyboard;
 
 namespace {
@@ -34,16 +31,6 @@ constexpr std::array<std::uint8_t, 128> MakeScanTable() {
 
 constexpr std::array<std::uint8_t, 128> kScanCodes = MakeScanTable();
 
-template <typename T>
-T PopScript(std::deque<T>& queue) {
-  if (queue.empty()) throw KeyScriptExhausted{};
-  T front = queue.front();
-  queue.pop_front();
-  return front;
-}
-
-int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
-
 }  // namespace
 
 std::uint8_t ScanCodeOf(char ch) {
@@ -60,35 +47,9 @@ KeyEvent Ctrl(char ch) {
   return KeyEvent{static_cast<std::uint8_t>(lower - 'a' + 1), ScanCodeOf(lower)};
 }
 
+char UpperLetterOf(KeyEvent key) {
+  const char c = static_cast<char>(key.character);
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 void ResetKeyboard() { Keyboard = KeyboardState{}; }
-
-void ScriptKeys(std::initializer_list<KeyEvent> keys) {
-  Keyboard.scripted = true;
-  Keyboard.keys.insert(Keyboard.keys.end(), keys.begin(), keys.end());
-}
-
-KeyEvent ReadKeyEvent() {
-  if (Keyboard.scripted) return PopScript(Keyboard.keys);
-  return ReadTerminalKeyEvent();
-}
-
-int GetKey() {
-  if (Keyboard.scripted) {
-    if (!Keyboard.codes.empty()) return PopScript(Keyboard.codes);
-    return CodeOf(PopScript(Keyboard.keys));
-  }
-  return ReadTerminalCode();
-}
-
-InputEvent GetInput() {
-  if (Keyboard.scripted) return InputEvent{GetKey(), false, {}};
-  return ReadTerminalInput();
-}
-
-void HoldMouseReporting(bool hold) {
-  if (!Keyboard.scripted) HoldTerminalMouse(hold);
-}
-
-void PresentScreen() {
-  if (!Keyboard.scripted && TerminalActive()) TerminalPresent();
-}

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard: (character code, scan code) pairs as the PC BIOS gives them, and GetKey codes.
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <optional>
 
 #include "textscreen/mouse_event.h"
 
@@ -18,6 +19,7 @@ inline constexpr KeyEvent Space{32, 0x39};
 inline constexpr KeyEvent Backspace{8, 0x0E};
 inline constexpr KeyEvent CtrlBackspace{127, 0x0E};
 inline constexpr KeyEvent Tab{9, 0x0F};
+inline constexpr KeyEvent ShiftTab{0, 0x0F};
 inline constexpr KeyEvent Up{0, 0x48};
 inline constexpr KeyEvent Down{0, 0x50};
 inline constexpr KeyEvent Left{0, 0x4B};
@@ -40,6 +42,8 @@ std::uint8_t ScanCodeOf(char ch);
 KeyEvent Letter(char ch);
 KeyEvent Alt(char ch);   // {0, scan code}
 KeyEvent Ctrl(char ch);  // {1..26, scan code}
+// The key's character, a small letter made capital: a letter command in either case.
+char UpperLetterOf(KeyEvent key);
 
 // GetKey codes besides characters and scan code + 128.
 namespace MouseCodes {
@@ -47,31 +51,44 @@ inline constexpr int Up = 0x80, Down = 0x81, Left = 0x82, Right = 0x83, RightBut
                      LeftButton = 0x85;
 }
 
+// The GetKey code of a key pair: the character when not 0, else scan code + 128.
+constexpr int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
+
+// How far the pointer moves before motion counts as an arrow key (the picker asks for more).
 struct KeyboardState {
   int MouseThresholdX = 1;
   int MouseThresholdY = 1;
-  // Tests script the keyboard: while scripted, keys come from these queues and the terminal is
-  // never touched; an empty queue throws KeyScriptExhausted.
-  bool scripted = false;
-  std::deque<KeyEvent> keys;  // for ReadKeyEvent, and for GetKey as well when codes is empty
-  std::deque<int> codes;      // GetKey codes (mouse codes among them)
 };
-
-struct KeyScriptExhausted {};
 
 extern KeyboardState Keyboard;
 
 void ResetKeyboard();
-void ScriptKeys(std::initializer_list<KeyEvent> keys);  // turns scripting on and appends
 
-// Bring the terminal up to date, then wait for one keystroke. Mouse reports are dropped.
-KeyEvent ReadKeyEvent();
-// Like ReadKeyEvent, with mouse reporting on while it waits: the character code when not 0, else
-// scan code + 128, or a mouse code.
-int GetKey();
-// Like GetKey, and a mouse event is delivered whole beside the code it gives (0 for most motion).
-InputEvent GetInput();
-// While held, mouse reporting stays on between reads, for a dialog that follows the pointer.
-void HoldMouseReporting(bool hold);
+// A keystroke, or a mouse event for a loop that takes both.
+struct KeyOrMouse {
+  KeyOrMouse() = default;
+  KeyOrMouse(KeyEvent k) : key(k) {}                       // NOLINT: a key stands for itself
+  KeyOrMouse(MouseEvent m) : fromMouse(true), mouse(m) {}  // NOLINT: so does a mouse event
+  bool fromMouse = false;
+  KeyEvent key{};
+  MouseEvent mouse{};
+};
+
+// Where a loop takes its keys from: the terminal, or a list in tests. A source may end (a list
+// that ran out); each loop then returns as if the user had left it. The terminal never ends.
+struct KeyInput {
+  std::function<std::optional<KeyEvent>()> nextKey;  // a keystroke; mouse reports are dropped
+  std::function<std::optional<int>()> nextCode;      // a GetKey code, or a mouse code
+  // A key or a mouse event whole, beside the GetKey code it gives (0 for most motion).
+  std::function<std::optional<InputEvent>()> nextInput;
+  // A keystroke or a mouse press whole, with mouse reporting on while it waits.
+  std::function<std::optional<KeyOrMouse>()> nextKeyOrPress;
+  // While held, mouse reporting stays on between reads, for a dialog that follows the pointer.
+  std::function<void(bool hold)> holdMouse;
+};
+
+// The terminal's keys: each read brings the terminal up to date first; codes and input events
+// are read with mouse reporting on while they wait.
+const KeyInput& TerminalKeys();
 // Bring the terminal up to date now (for text that tells the user to wait).
 void PresentScreen();

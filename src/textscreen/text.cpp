@@ -1,5 +1,6 @@
 #include "textscreen/text.h"
 
+#include <array>
 #include <cctype>
 #include <limits>
 
@@ -67,3 +68,12 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
 }
 
 std::int64_t TextToInt(std::string_view text) { return ParseInteger(text).value_or(0); }
+
+std::string TwoDigitText(int number) { return PadLeft(IntToText(number), 2, '0'); }
+
+std::string_view MonthName(int month) {
+  static constexpr std::array<std::string_view, 12> kNames{
+      "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  if (month < 1 || month > 12) return {};
+  return kNames[static_cast<std::size_t>(month - 1)];
+}

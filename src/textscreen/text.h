@@ -15,3 +15,7 @@ std::string IntToText(long long value);
 std::optional<std::int64_t> ParseInteger(std::string_view text);
 // ParseInteger with 0 for anything it does not accept.
 std::int64_t TextToInt(std::string_view text);
+// A number as two characters: its decimal text kept to two characters, "0" put in front of one.
+std::string TwoDigitText(int number);
+// "Jan" to "Dec" for months 1 to 12; the empty text for any other number.
+std::string_view MonthName(int month);

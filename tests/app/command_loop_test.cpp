@@ -5,26 +5,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/main_menu.h"
-#include "config/color_table.h"
 #include "config/run_state.h"
 #include "picker/picker.h"
-#include "textscreen/console.h"
-#include "textscreen/keys.h"
-#include "textscreen/screen.h"
+#include "screens/screen_fixture.h"
 
 namespace {
 
 class CommandLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetScreen(25);
-    ResetConsole(24);
-    ResetKeyboard();
-    ResetRunState();
-    ResetColorConfig();
-    for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+    ResetScreenRun(25);
     InitPicker();
     HideCursor();
     // The load command lists the current directory: give it one of its own.
@@ -34,7 +27,7 @@ class CommandLoopTest : public ::testing::Test {
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     MainMenu();
-    menu_ = Screen.cells;
+    menu_ = Screen;
   }
   void TearDown() override {
     std::filesystem::current_path(old_);
@@ -42,14 +35,19 @@ class CommandLoopTest : public ::testing::Test {
   }
 
   // Runs the loop over the keys; every key must be used and the loop must end by itself.
-  void RunLoop(std::initializer_list<KeyEvent> keys) {
-    ::Run.CurrentKey = {};
-    ScriptKeys(keys);
-    ASSERT_NO_THROW(CommandLoop());
-    EXPECT_TRUE(Keyboard.keys.empty()) << "keys left over";
+  static void RunLoop(const std::vector<KeyEvent>& keys) {
+    Script.keys.assign(keys.begin(), keys.end());
+    CommandLoop(Inputs);
+    EXPECT_TRUE(Script.Used()) << "keys left over";
+    EXPECT_FALSE(Script.atEnd) << "the loop waited for a key after the last";
   }
 
-  CellGrid menu_{};
+  void ExpectMenuBack() const {
+    EXPECT_EQ(Screen.cells, menu_.cells);
+    EXPECT_EQ(Screen.cursor, menu_.cursor);
+  }
+
+  ScreenState menu_{};
   std::filesystem::path dir_, old_;
   static inline int counter_ = 0;
 };
@@ -57,36 +55,63 @@ class CommandLoopTest : public ::testing::Test {
 TEST_F(CommandLoopTest, EveryFormOfTheQKeyEndsTheLoop) {
   for (KeyEvent quit : {Letter('q'), Letter('Q'), Ctrl('q'), Alt('q')}) {
     RunLoop({quit});
-    EXPECT_EQ(Screen.cells, menu_);
+    ExpectMenuBack();
   }
 }
 
 TEST_F(CommandLoopTest, KeysWithoutACommandChangeNothing) {
   RunLoop({Letter('x'), Keys::Enter, Keys::F2, Keys::Esc, Alt('m'), Alt('b'), Letter('1'),
            Letter('q')});
-  EXPECT_EQ(Screen.cells, menu_);
+  ExpectMenuBack();
 }
 
 TEST_F(CommandLoopTest, EachScreenOpensInEitherCaseAndGivesTheMenuBack) {
   for (char letter : {'m', 'M', 'b', 'B', 'a', 'A', 'f', 'F', 'e', 'E'}) {
     RunLoop({Letter(letter), Keys::Esc, Letter('q')});
-    EXPECT_EQ(Screen.cells, menu_) << letter;
+    EXPECT_EQ(Screen.cells, menu_.cells) << letter;
     EXPECT_FALSE(CursorVisible()) << letter;
   }
 }
 
-TEST_F(CommandLoopTest, TheKeyThatClosesTheHelpBoxIsTestedOnlyBelowIt) {
-  // A screen letter closing the help box only brings the menu back: the screen tests stand
-  // above the help test, so "m" opens nothing and the next key is read by the menu.
-  RunLoop({Keys::F1, Letter('m'), Letter('q')});
-  EXPECT_EQ(Screen.cells, menu_);
-  RunLoop({Keys::F1, Keys::Esc, Letter('q')});
-  EXPECT_EQ(Screen.cells, menu_);
+// Closing the help box with a screen's letter only returns to the menu: the screen tests stand
+// above the help test, so the next key is read by the menu. Closing it with Q ends the loop.
+struct MenuCase {
+  const char* name;
+  std::vector<KeyEvent> keys;  // ends the loop itself
+  ColorValue msgtext;          // the message text colour afterwards
+};
+
+class MenuKeysTest : public CommandLoopTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuKeysTest, MenuComesBackExactly) {
+  RunLoop(GetParam().keys);
+  ExpectMenuBack();
+  EXPECT_EQ(ValueOf(color_msgtext), GetParam().msgtext);
 }
 
-TEST_F(CommandLoopTest, ClosingTheHelpBoxWithQEndsTheLoop) {
-  RunLoop({Keys::F1, Letter('Q')});
-  EXPECT_EQ(Screen.cells, menu_);
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeysTest,
+    ::testing::Values(
+        MenuCase{"HelpClosedWithSpace", {Keys::F1, Keys::Space, Letter('q')}, 7},
+        MenuCase{"HelpClosedWithM", {Keys::F1, Letter('m'), Letter('q')}, 7},
+        MenuCase{"HelpClosedWithEsc", {Keys::F1, Keys::Esc, Letter('q')}, 7},
+        MenuCase{"HelpClosedWithQEndsTheLoop", {Keys::F1, Letter('Q')}, 7},
+        MenuCase{"MessageScreenEdited", {Letter('m'), Keys::Up, Keys::Esc, Letter('q')}, 8},
+        MenuCase{"HelpInsideTheMessageScreen", {Letter('M'), Keys::F1, Keys::Esc, Letter('q')}, 7},
+        MenuCase{"BoxesScreen", {Letter('b'), Keys::Up, Keys::Space, Keys::Esc, Letter('q')}, 7}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Keys that end inside any command end the loop as well, with the menu back.
+TEST_F(CommandLoopTest, KeysEndingInsideACommandEndTheLoop) {
+  for (const std::vector<KeyEvent>& keys : std::vector<std::vector<KeyEvent>>{
+           {}, {Letter('m'), Keys::Up}, {Letter('e'), Keys::F1}, {Keys::F1}, {Letter('l')}}) {
+    Script.keys.assign(keys.begin(), keys.end());
+    CommandLoop(Inputs);
+    EXPECT_TRUE(Script.Used());
+    EXPECT_TRUE(Script.atEnd);
+    Script.atEnd.reset();
+    ExpectMenuBack();
+  }
 }
 
 TEST_F(CommandLoopTest, ClosingTheHelpBoxWithLOpensTheLoadCommand) {
@@ -94,7 +119,7 @@ TEST_F(CommandLoopTest, ClosingTheHelpBoxWithLOpensTheLoadCommand) {
   // chosen, so the name offered on quitting is empty.
   RunLoop({Keys::F1, Letter('l'), Keys::Esc, Letter('q')});
   EXPECT_EQ(::Run.ConfigFileName, "");
-  EXPECT_EQ(Screen.cells, menu_);
+  ExpectMenuBack();
 }
 
 }  // namespace

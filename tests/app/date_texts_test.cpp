@@ -2,39 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "config/run_state.h"
-
 namespace {
 
-TEST(TwoDigitText, PadsOneDigitAndKeepsTheFirstTwo) {
+TEST(DateText, MonthDayYearHourAndMinute) {
   const struct {
-    int number;
+    int year, month, day, hour, minute;
     const char* text;
-  } cases[] = {{0, "00"}, {3, "03"}, {7, "07"}, {10, "10"}, {59, "59"}, {100, "10"}, {123, "12"}};
-  for (const auto& c : cases) EXPECT_EQ(TwoDigitText(c.number), c.text) << c.number;
-}
-
-TEST(BuildDateTexts, FillsTheRunTexts) {
-  ResetRunState();
-  BuildDateTexts(2026, 12, 3, 7, 5);
-  EXPECT_EQ(::Run.HourText, "07");
-  EXPECT_EQ(::Run.MinuteText, "05");
-  EXPECT_EQ(::Run.DayText, "03");
-  EXPECT_EQ(::Run.YearText, "26");
-  EXPECT_EQ(::Run.MonthNumber, 12);
-}
-
-TEST(BuildDateTexts, YearTextAcrossCenturies) {
-  const struct {
-    int year;
-    const char* text;
-  } cases[] = {{1999, "99"}, {1990, "90"}, {2000, "00"}, {2009, "09"},
-               {2026, "26"}, {2099, "99"}, {2100, "10"}, {2105, "10"}};
-  for (const auto& c : cases) {
-    ResetRunState();
-    BuildDateTexts(c.year, 1, 1, 0, 0);
-    EXPECT_EQ(::Run.YearText, c.text) << c.year;
-  }
+  } cases[] = {
+      {2026, 12, 3, 7, 5, "Dec 03 '26 07:05"},
+      {2024, 3, 17, 23, 59, "Mar 17 '24 23:59"},
+      {1999, 1, 1, 0, 0, "Jan 01 '99 00:00"},
+      {1990, 6, 30, 12, 10, "Jun 30 '90 12:10"},
+      {2000, 2, 29, 1, 1, "Feb 29 '00 01:01"},
+      {2009, 7, 4, 9, 9, "Jul 04 '09 09:09"},
+      {2099, 11, 11, 11, 11, "Nov 11 '99 11:11"},
+      // Beyond 2099 the year keeps the first two of its digits after 2000.
+      {2100, 8, 8, 8, 8, "Aug 08 '10 08:08"},
+      {2105, 9, 9, 9, 9, "Sep 09 '10 09:09"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DateText(c.year, c.month, c.day, c.hour, c.minute), c.text) << c.text;
 }
 
 }  // namespace

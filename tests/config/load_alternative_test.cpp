@@ -12,6 +12,7 @@
 #include "config/run_state.h"
 #include "picker/picker.h"
 #include "textscreen/console.h"
+#include "textscreen/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
@@ -41,15 +42,13 @@ class LoadAlternativeTest : public testing::Test {
     ResetConsole(rows - 1);
     ResetScreen(rows);
     ResetKeyboard();
-    Keyboard.scripted = true;
+    script_ = KeyScript{};
     InitPicker();
-    ::Run.ScreenRows = rows;
     ResetColorConfig();
     for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
     SetSlot(color_popframe, 0x4E);
     SetSlot(color_poptext, 0x2F);
     SetSlot(color_msgquote, 99);
-    ::Run.CurrentKey = KeyEvent{'L', 0x26};
     FillBox(1, 1, 80, rows, 7, 0, 2);  // stands for the main menu
     menu_ = Screen.cells;
   }
@@ -60,13 +59,16 @@ class LoadAlternativeTest : public testing::Test {
   }
 
   void Load(std::initializer_list<int> codes) {
-    Keyboard.codes.assign(codes.begin(), codes.end());
-    LoadAlternative();
+    script_.codes.assign(codes.begin(), codes.end());
+    LoadAlternative(script_.Input());
+    EXPECT_FALSE(script_.atEnd) << "the dialog waited for a key after the last";
   }
 
+  // Shows the screen as it was when the codes ran out.
   void LoadUntilCodesRunOut(std::initializer_list<int> codes) {
-    Keyboard.codes.assign(codes.begin(), codes.end());
-    EXPECT_THROW(LoadAlternative(), KeyScriptExhausted);
+    script_.codes.assign(codes.begin(), codes.end());
+    LoadAlternative(script_.Input());
+    ASSERT_TRUE(script_.ShowScreenAtEnd());
   }
 
   void WriteFile(const std::string& name, const std::string& text) {
@@ -75,6 +77,7 @@ class LoadAlternativeTest : public testing::Test {
 
   std::string dir_;
   CellGrid menu_{};
+  KeyScript script_;
 
  private:
   std::filesystem::path previous_;
@@ -143,7 +146,6 @@ TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndEmptiesTheName) {
   EXPECT_TRUE(Screen.cells == menu_);
   EXPECT_FALSE(ScreenSlots[0].used);
   EXPECT_FALSE(CursorVisible());
-  EXPECT_EQ(::Run.CurrentKey, (KeyEvent{'L', 0x26}));
 }
 
 TEST_F(LoadAlternativeTest, ReadsThePickedFileOverTheColors) {

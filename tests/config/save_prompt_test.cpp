@@ -12,6 +12,7 @@
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "config_fixture.h"
+#include "textscreen/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
@@ -54,17 +55,18 @@ class SavePromptTest : public ConfigDirTest {
     TestConfigFile(::Run.ConfigFileName);
     ReadConfigFile();
     ::Run.ConfigFileName = "PAVIX.COL";
-    HideCursor();                    // as the program leaves it before the prompt
-    ::Run.CurrentKey = Letter('q');  // the quit key is still there when the prompt opens
+    HideCursor();  // as the program leaves it before the prompt
+    script_ = KeyScript{};
   }
-  static void Script(const std::vector<KeyEvent>& keys) {
-    Keyboard.scripted = true;
-    Keyboard.keys.assign(keys.begin(), keys.end());
+  void Prompt(const std::vector<KeyEvent>& keys) {
+    script_.keys.assign(keys.begin(), keys.end());
+    SavePrompt(script_.Input());
   }
-  // Runs the prompt until the script runs out in the middle of the entry.
-  static void PromptUntilKeysRunOut(const std::vector<KeyEvent>& keys) {
-    Script(keys);
-    EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+  // Runs the prompt until the script runs out in the middle of the entry, and shows the screen
+  // as it was then.
+  void PromptUntilKeysRunOut(const std::vector<KeyEvent>& keys) {
+    Prompt(keys);
+    ASSERT_TRUE(script_.ShowScreenAtEnd());
   }
   static std::string Row(int row, int from, int to) {
     std::string text;
@@ -77,6 +79,8 @@ class SavePromptTest : public ConfigDirTest {
       if (CellAt(column, row).attr != attr) return false;
     return true;
   }
+
+  KeyScript script_;
 };
 
 TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
@@ -127,9 +131,9 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
     c.prepare();
     const std::string before = ListDirectory(".");
     ::Run.ConfigFileName = c.startName;
-    Script(c.keys);
-    SavePrompt();
-    EXPECT_TRUE(Keyboard.keys.empty());
+    Prompt(c.keys);
+    EXPECT_TRUE(script_.Used());
+    EXPECT_FALSE(script_.atEnd);
     EXPECT_EQ(::Run.ConfigFileName, c.nameAfter);
     if (c.written.empty()) {
       EXPECT_EQ(ListDirectory("."), before);
@@ -141,8 +145,7 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
 }
 
 TEST_F(SavePromptTest, TheQuestionBox) {
-  Script({});
-  EXPECT_THROW(SavePrompt(), KeyScriptExhausted);
+  PromptUntilKeysRunOut({});
   EXPECT_EQ(Row(11, 31, 54), "\xDA" + std::string(22, '\xC4') + "\xBF");
   EXPECT_TRUE(AttrIs(11, 31, 54, 121));
   EXPECT_EQ(Row(12, 31, 54), "\xB3  Save changes (Y/N)  \xB3");

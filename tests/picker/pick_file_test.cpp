@@ -9,6 +9,7 @@
 #include "picker/picker.h"
 #include "picker_fixture.h"
 #include "temp_tree.h"
+#include "textscreen/key_script.h"
 
 namespace {
 
@@ -19,16 +20,18 @@ class PickFileTest : public testing::Test {
   void SetUp() override { settings = ResetPickerWorld(25); }
 
   std::string Pick(const std::string& spec, std::initializer_list<int> codes) {
-    Keyboard.codes.assign(codes.begin(), codes.end());
-    return PickFile(spec, settings, status);
+    script.codes.assign(codes.begin(), codes.end());
+    return PickFile(spec, settings, status, script.Input());
   }
 
-  // Runs the dialog until the scripted codes run out, leaving it on the screen as it was then.
+  // Runs the dialog until the scripted codes run out, and shows the screen as it was then.
   void PickUntilCodesRunOut(const std::string& spec, std::initializer_list<int> codes) {
-    Keyboard.codes.assign(codes.begin(), codes.end());
-    EXPECT_THROW(PickFile(spec, settings, status), KeyScriptExhausted);
+    script.codes.assign(codes.begin(), codes.end());
+    PickFile(spec, settings, status, script.Input());
+    ASSERT_TRUE(script.ShowScreenAtEnd());
   }
 
+  KeyScript script;
   PickerSettings settings;
   TempTree tree;
   int status = -1;
@@ -164,7 +167,7 @@ TEST_F(PickFileTest, NoMemoryForTheScreenCopyDrawsNothing) {
   EXPECT_EQ(status, PickStatusCode::MemoryShort);
   EXPECT_TRUE(Screen.cells == before);
   EXPECT_TRUE(CursorVisible());
-  EXPECT_EQ(Keyboard.codes.size(), 1u);
+  EXPECT_EQ(script.codes.size(), 1u);
 }
 
 TEST_F(PickFileTest, ShortMemoryInTheOpeningScanCloses) {

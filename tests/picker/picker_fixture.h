@@ -1,6 +1,6 @@
 #pragma once
 // The state every dialog test starts from: a 25-row screen, the picker's start-up settings and
-// those the load command sets, a scripted keyboard.
+// those the load command sets.
 #include <string>
 
 #include "picker/picker.h"
@@ -14,7 +14,6 @@ inline PickerSettings ResetPickerWorld(int rows) {
   ResetScreen(rows);
   ResetKeyboard();
   InitPicker();
-  Keyboard.scripted = true;
   PickerSettings settings = DefaultPickerSettings();
   settings.columns = 5;
   settings.rows = rows - 14;

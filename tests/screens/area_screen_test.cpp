@@ -102,10 +102,9 @@ TEST(SampleAreaTable, EveryRowHasItsColumnsWhereTheyBelong) {
 class AreaScreenTest : public ScreenTest {
  protected:
   static void OpenAndWait(const std::vector<KeyEvent>& keys) {
-    ::Run.CurrentKey = Letter('a');
-    Keyboard.scripted = true;
-    Keyboard.keys.assign(keys.begin(), keys.end());
-    EXPECT_THROW(AreaScreen(), KeyScriptExhausted);
+    Script.keys.assign(keys.begin(), keys.end());
+    AreaScreen(Inputs);
+    ASSERT_TRUE(Script.ShowScreenAtEnd());
   }
 };
 

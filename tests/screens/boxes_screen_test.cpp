@@ -12,9 +12,9 @@ std::string Repeat(int n, char c) { return std::string(static_cast<std::size_t>(
 class BoxesScreenTest : public ScreenTest, public ::testing::WithParamInterface<int> {
  protected:
   void OpenAndWait(std::initializer_list<KeyEvent> keys) {
-    ::Run.CurrentKey = Letter('b');
     ScriptKeys(keys);
-    EXPECT_THROW(BoxesScreen(), KeyScriptExhausted);
+    BoxesScreen(Inputs);
+    ASSERT_TRUE(Script.ShowScreenAtEnd());
   }
 };
 
@@ -97,11 +97,9 @@ TEST_F(BoxesScreenTest, FrameBlinkSurvivesBackgroundSteps) {
 TEST_F(BoxesScreenTest, EscRestoresTheMenuBeneath) {
   DrawPatternScreen();
   const CellGrid beneath = Screen.cells;
-  ::Run.CurrentKey = Letter('B');
   ScriptKeys({Keys::Up, Keys::Space, Keys::Left, Keys::Esc});
-  BoxesScreen();
+  EXPECT_EQ(BoxesScreen(Inputs), Keys::Esc);
   EXPECT_TRUE(Screen.cells == beneath);
-  EXPECT_EQ(::Run.CurrentKey, Keys::Esc);
   EXPECT_FALSE(CursorVisible());
 }
 

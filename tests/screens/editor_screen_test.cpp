@@ -81,20 +81,17 @@ class EditorScreenTest : public ScreenTest {
  protected:
   // Opens the screen from the menu key E and stops where it waits for the key after these.
   static void OpenAndWait(const std::vector<KeyEvent>& keys) {
-    ::Run.CurrentKey = Letter('e');
-    Keyboard.scripted = true;
-    Keyboard.keys.assign(keys.begin(), keys.end());
-    EXPECT_THROW(EditorScreen(), KeyScriptExhausted);
+    Script.keys.assign(keys.begin(), keys.end());
+    EditorScreen(Inputs);
+    ASSERT_TRUE(Script.ShowScreenAtEnd());
   }
   static void OpenAndLeave(const std::vector<KeyEvent>& keys) {
-    ::Run.CurrentKey = Letter('e');
-    Keyboard.scripted = true;
-    Keyboard.keys.assign(keys.begin(), keys.end());
-    Keyboard.keys.push_back(Keys::Esc);
-    EditorScreen();
+    Script.keys.assign(keys.begin(), keys.end());
+    Script.keys.push_back(Keys::Esc);
+    EXPECT_EQ(EditorScreen(Inputs), Keys::Esc);
   }
-  static std::string BarRow() { return TextAt(::Run.ScreenRows - 1); }
-  static std::string InsertMode() { return TextAt(::Run.ScreenRows - 1, 61, 68); }
+  static std::string BarRow() { return TextAt(Screen.rows - 1); }
+  static std::string InsertMode() { return TextAt(Screen.rows - 1, 61, 68); }
   static void ExpectEveryMark() {
     for (const Mark& m : kMarks)
       EXPECT_EQ(CellAt(m.column, m.row),
@@ -134,7 +131,7 @@ TEST_F(EditorScreenTest, SampleNumbersStayInRangeAndFollowTheirLabels) {
   int lowestPosition = 99, highestPosition = -1, lowestLine = 99, highestLine = -1;
   for (std::uint32_t seed = 0; seed < 1000; ++seed) {
     ResetScreenRun(25);
-    ::Run.Random.seed(seed);
+    Inputs.random.seed(seed);
     OpenAndWait({});
     const NumberAt position = ReadNumber(6, 24);
     const NumberAt line = ReadNumber(15, 24);
@@ -156,7 +153,7 @@ TEST_F(EditorScreenTest, SampleNumbersStayInRangeAndFollowTheirLabels) {
 }
 
 TEST_F(EditorScreenTest, SampleNumbersAreChosenAgainAtEveryEntry) {
-  ::Run.Random.seed(7);
+  Inputs.random.seed(7);
   std::vector<std::string> numbers;
   for (int entry = 0; entry < 6; ++entry) {
     OpenAndWait({});
@@ -219,7 +216,6 @@ TEST_P(InsertModeTest, TogglesAndPersistsAcrossVisits) {
   for (std::size_t v = 0; v + 1 < c.visits.size(); ++v) OpenAndLeave(c.visits[v]);
   OpenAndWait(c.visits.back());
   EXPECT_EQ(InsertMode(), c.shown);
-  EXPECT_EQ(::Run.InsertModeText, c.shown);
   EXPECT_EQ(RunAttr(24, 61, 68), ValueOf(color_msgbar));
   EXPECT_EQ(ColorConfig.value, before.value);
   ExpectEveryMark();
@@ -255,7 +251,6 @@ TEST_F(EditorScreenTest, EscGivesTheScreenBeneathBack) {
   OpenAndLeave({Keys::Up, Keys::Insert});
   EXPECT_EQ(Screen.cells, beneath);
   EXPECT_FALSE(CursorVisible());
-  EXPECT_EQ(::Run.CurrentKey.character, 27);
 }
 
 }  // namespace

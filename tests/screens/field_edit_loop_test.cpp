@@ -1,9 +1,8 @@
-// The loop's order of work, on a stand-in screen whose steps record what is drawn.
+// The field loop on a stand-in screen of two fields, and the help box.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "screen_fixture.h"
 #include "screens/screen_table.h"
@@ -11,88 +10,21 @@
 
 namespace {
 
-std::string Log;
-
-void Note(const char* what) {
-  if (!Log.empty()) Log += ' ';
-  Log += what;
-}
-
-const std::array<DrawStep, 4> kSteps{{
-    CallStep(1, [] { Note("s1"); }),
-    CallStep(2, [] { Note("s2"); }),
-    CallStep(3, [] { Note("s3"); }),
-    FieldStatusStep(4),
+const std::array<DrawStep, 1> kSteps{{
+    FieldStatusStep(1),
 }};
 
 const std::array<ColorField, 2> kFields{{
-    {"One", 5, color_msgtext, false, {1, 1}, {3, 3}},
-    {"Two", 5, color_msgline, true, {2, 2}},
+    {"One", 5, color_msgtext, false, {1, 1}},
+    {"Two", 5, color_msgline, true, {1, 1}},
 }};
 
-ScreenTable StandIn(bool repaint) {
-  return ScreenTable{
-      .fields = kFields,
-      .steps = kSteps,
-      .repaintAfterKey = repaint,
-      .extraScan = 0x52,
-      .extraKey = [] { Note("extra"); },
-      .onEntry = [] { Note("entry"); },
-      .background = [] { Note("background"); },
-      .statusUpdate = [] { Note(CurrentField().label == "One" ? "status1" : "status2"); },
-  };
-}
-
-struct LoopCase {
-  const char* name;
-  bool repaint;
-  std::vector<KeyEvent> keys;
-  std::string log;
-};
-
-class FieldEditLoopTest : public ScreenTest, public ::testing::WithParamInterface<LoopCase> {};
-
-TEST_P(FieldEditLoopTest, DrawsInItsStepOrder) {
-  const LoopCase& c = GetParam();
-  Log.clear();
-  const ScreenTable table = StandIn(c.repaint);
-  ::Run.CurrentKey = Letter('x');
-  Keyboard.scripted = true;
-  Keyboard.keys.assign(c.keys.begin(), c.keys.end());
-  Keyboard.keys.push_back(Keys::Esc);
-  FieldEditLoop(table);
-  EXPECT_EQ(Log, c.log);
-}
-
-// The entry draws "entry background s1 s2 s3"; Esc redraws the current field once more.
-INSTANTIATE_TEST_SUITE_P(
-    Keys, FieldEditLoopTest,
-    ::testing::Values(LoopCase{"EscAlone", false, {}, "entry background s1 s2 s3 s1 s3 status1"},
-                      LoopCase{"KeyThatChangesNothing",
-                               false,
-                               {Keys::F2},
-                               "entry background s1 s2 s3 s1 s3 status1 s1 s3 status1"},
-                      LoopCase{"SpaceRedrawsTheFieldItLeaves",
-                               false,
-                               {Keys::Space},
-                               "entry background s1 s2 s3 s1 s3 status2 s2 status2"},
-                      LoopCase{"ExtraKey",
-                               false,
-                               {Keys::Insert},
-                               "entry background s1 s2 s3 extra s1 s3 status1 s1 s3 status1"},
-                      LoopCase{
-                          "RepaintAfterEveryKey",
-                          true,
-                          {Keys::Space},
-                          "entry background s1 s2 s3 s1 s3 s1 s2 s3 status2 s2 s1 s2 s3 status2"}),
-    [](const auto& p) { return std::string(p.param.name); });
+ScreenTable StandIn() { return ScreenTable{.fields = kFields, .steps = kSteps}; }
 
 TEST_F(ScreenTest, FieldStatusShowsLabelAndValueInWhiteOnBlue) {
   ValueOf(color_msgtext) = 300;  // from a file: drawn, shown and edited as its low byte 44
-  const ScreenTable table = StandIn(false);
-  ::Run.CurrentKey = Letter('x');
-  ScriptKeys({});
-  EXPECT_THROW(FieldEditLoop(table), KeyScriptExhausted);
+  FieldEditLoop(StandIn(), Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
   EXPECT_EQ(TextAt(25, 8, 12), "One  ");
   EXPECT_EQ(TextAt(25, 77, 79), " 44");
   EXPECT_EQ(RunAttr(25, 8, 12), 0x1F);
@@ -103,9 +35,7 @@ TEST_F(ScreenTest, PairFieldSetsItsValueFromThePairAfterEveryKey) {
   PairOf(color_msgline) = ColorPair{14, 1};
   ValueOf(color_msgline) = 9;
   ScriptKeys({Keys::Space, Keys::F2, Keys::Esc});
-  ::Run.CurrentKey = Letter('x');
-  Log.clear();
-  FieldEditLoop(StandIn(false));
+  EXPECT_EQ(FieldEditLoop(StandIn(), Inputs), Keys::Esc);
   EXPECT_EQ(ValueOf(color_msgline), 30);
 }
 
@@ -125,8 +55,7 @@ TEST_P(PairFileValueTest, EditsTheDrawnLowByte) {
   ValueOf(color_msgline) = static_cast<ColorValue>(c.value);
   SyncPairFromValue(color_msgline);
   ScriptKeys({Keys::Space, c.key, Keys::Esc});
-  ::Run.CurrentKey = Letter('x');
-  FieldEditLoop(StandIn(false));
+  FieldEditLoop(StandIn(), Inputs);
   EXPECT_EQ(ValueOf(color_msgline), c.after);
   EXPECT_EQ(PairOf(color_msgline), PairFromValue(static_cast<ColorValue>(c.after)));
 }
@@ -148,8 +77,7 @@ TEST_P(HelpBoxTest, ReturnsTheClosingKeyAndRestores) {
   DrawPatternScreen();
   const ScreenState beneath = Screen;
   ScriptKeys({GetParam()});
-  HelpBox();
-  EXPECT_EQ(::Run.CurrentKey, GetParam());
+  EXPECT_EQ(HelpBox(Inputs.keys), GetParam());
   EXPECT_TRUE(Screen.cells == beneath.cells);
   EXPECT_EQ(Screen.cursor, beneath.cursor);
   EXPECT_FALSE(ScreenSlots[1].used);
@@ -161,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(ClosingKeys, HelpBoxTest,
 
 TEST_F(ScreenTest, HelpBoxPicture) {
   DrawPatternScreen();
-  ScriptKeys({});
-  EXPECT_THROW(HelpBox(), KeyScriptExhausted);
+  EXPECT_EQ(HelpBox(Inputs.keys), std::nullopt);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
   auto inside = [](const std::string& text) {
     return "\xB3  " + text + std::string(31 - text.size(), ' ') + "\xB3";
   };

@@ -114,10 +114,9 @@ ExpectedCanvas ExpectedFindScreen(int rows, int field) {
 class FindScreenTest : public ScreenTest {
  protected:
   static void OpenAndWait(const std::vector<KeyEvent>& keys) {
-    ::Run.CurrentKey = Letter('f');
-    Keyboard.scripted = true;
-    Keyboard.keys.assign(keys.begin(), keys.end());
-    EXPECT_THROW(FindScreen(), KeyScriptExhausted);
+    Script.keys.assign(keys.begin(), keys.end());
+    FindScreen(Inputs);
+    ASSERT_TRUE(Script.ShowScreenAtEnd());
   }
   static std::vector<KeyEvent> Spaces(int n) {
     return std::vector<KeyEvent>(static_cast<std::size_t>(n), Keys::Space);
@@ -299,9 +298,8 @@ TEST_F(FindScreenTest, LabelCycleLeavesOnlyTheCurrentLabel) {
 TEST_F(FindScreenTest, EscGivesTheScreenBeneathBack) {
   DrawPatternScreen();
   const CellGrid beneath = Screen.cells;
-  ::Run.CurrentKey = Letter('F');
   ScriptKeys({Keys::Up, Keys::Space, Keys::Right, Keys::Esc});
-  FindScreen();
+  EXPECT_EQ(FindScreen(Inputs), Keys::Esc);
   EXPECT_EQ(Screen.cells, beneath);
   EXPECT_FALSE(CursorVisible());
   EXPECT_EQ(ValueOf(color_findpassive), 2);

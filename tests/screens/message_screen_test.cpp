@@ -99,9 +99,9 @@ CellGrid ExpectedMessageScreen(const CellGrid& beneath) {
       expected[static_cast<std::size_t>((row - 1) * 80 + column - 1) + i] =
           Cell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(attr)};
   };
-  for (int row = 21; row <= ::Run.ScreenRows - 2; ++row) paint(1, row, Blanks(80), 0x07);
+  for (int row = 21; row <= Screen.rows - 2; ++row) paint(1, row, Blanks(80), 0x07);
   for (const Element& e : MessageLayout())
-    paint(e.column, e.row > 0 ? e.row : ::Run.ScreenRows + e.row, e.text, e.attr);
+    paint(e.column, e.row > 0 ? e.row : Screen.rows + e.row, e.text, e.attr);
   return expected;
 }
 
@@ -111,23 +111,15 @@ class MessageScreenTest : public ScreenTest {
     ScreenTest::SetUp();
     SetDate();
   }
-  void SetDate() {
-    ::Run.MonthNumber = 3;
-    ::Run.DayText = "07";
-    ::Run.YearText = "24";
-    ::Run.HourText = "09";
-    ::Run.MinuteText = "05";
-  }
+  void SetDate() { Inputs.dateText = "Mar 07 '24 09:05"; }
   // Opens the screen from the menu key M and stops where it waits for the key after these.
   void OpenAndWait(std::initializer_list<KeyEvent> keys) {
-    ::Run.CurrentKey = Letter('m');
     ScriptKeys(keys);
-    EXPECT_THROW(MessageScreen(), KeyScriptExhausted);
+    MessageScreen(Inputs);
+    ASSERT_TRUE(Script.ShowScreenAtEnd());
   }
-  std::string StatusLabel(int first = 8, int last = 43) {
-    return TextAt(::Run.ScreenRows, first, last);
-  }
-  std::string StatusValue() { return TextAt(::Run.ScreenRows, 77, 79); }
+  std::string StatusLabel(int first = 8, int last = 43) { return TextAt(Screen.rows, first, last); }
+  std::string StatusValue() { return TextAt(Screen.rows, 77, 79); }
 };
 
 class MessageLayoutTest : public MessageScreenTest, public ::testing::WithParamInterface<int> {};
@@ -140,7 +132,7 @@ TEST_P(MessageLayoutTest, EveryCellAsTheLayoutSays) {
   const CellGrid beneath = Screen.cells;
   OpenAndWait({});
   const CellGrid expected = ExpectedMessageScreen(beneath);
-  for (int row = 1; row <= ::Run.ScreenRows; ++row)
+  for (int row = 1; row <= Screen.rows; ++row)
     for (int column = 1; column <= 80; ++column) {
       const Cell want = expected[static_cast<std::size_t>((row - 1) * 80 + column - 1)];
       const Cell got = CellAt(column, row);
@@ -152,7 +144,7 @@ TEST_P(MessageLayoutTest, EveryCellAsTheLayoutSays) {
 INSTANTIATE_TEST_SUITE_P(Heights, MessageLayoutTest, ::testing::Values(25, 43, 50));
 
 TEST_F(MessageScreenTest, TwoDigitFreeMemoryLeavesTheLastCellOfTheBar) {
-  Heap.FreeBytes = [] { return std::size_t{99999}; };
+  Inputs.freeBytes = [] { return std::size_t{99999}; };
   DrawPatternScreen();
   const Cell beneath = CellAt(80, 24);
   OpenAndWait({});
@@ -163,7 +155,7 @@ TEST_F(MessageScreenTest, TwoDigitFreeMemoryLeavesTheLastCellOfTheBar) {
 TEST_F(MessageScreenTest, FreeMemoryIsReadAtEveryDrawingOfTheBar) {
   static int reads = 0;
   reads = 0;
-  Heap.FreeBytes = [] { return std::size_t{100000} + 1000 * static_cast<std::size_t>(reads++); };
+  Inputs.freeBytes = [] { return std::size_t{100000} + 1000 * static_cast<std::size_t>(reads++); };
   // Field 11 is the status bar; F2 changes nothing but still redraws it.
   OpenAndWait({Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space,
                Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::F2});
@@ -185,10 +177,9 @@ class StatusLabelTest : public MessageScreenTest,
 TEST_P(StatusLabelTest, ShowsTheLabelOverTheOneBefore) {
   const LabelCase& c = GetParam();
   std::vector<KeyEvent> keys(static_cast<std::size_t>(c.spaces), Keys::Space);
-  ::Run.CurrentKey = Letter('m');
-  Keyboard.scripted = true;
-  Keyboard.keys.assign(keys.begin(), keys.end());
-  EXPECT_THROW(MessageScreen(), KeyScriptExhausted);
+  Script.keys.assign(keys.begin(), keys.end());
+  MessageScreen(Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
   EXPECT_EQ(StatusLabel(), c.shown + Blanks(36 - static_cast<int>(c.shown.size())));
   EXPECT_EQ(StatusValue(), PadLeft(IntToText(ValueOf(c.slot)), 3));
 }
@@ -248,11 +239,10 @@ class LineFieldTest : public MessageScreenTest, public ::testing::WithParamInter
 TEST_P(LineFieldTest, PairKeepsTheLineInStep) {
   ValueOf(color_msgline) = 158;  // yellow on blue, blinking
   SyncPairFromValue(color_msgline);
-  ::Run.CurrentKey = Letter('m');
-  Keyboard.scripted = true;
-  Keyboard.keys.assign(9, Keys::Space);
-  for (const KeyEvent& k : GetParam().keys) Keyboard.keys.push_back(k);
-  EXPECT_THROW(MessageScreen(), KeyScriptExhausted);
+  Script.keys.assign(9, Keys::Space);
+  for (const KeyEvent& k : GetParam().keys) Script.keys.push_back(k);
+  MessageScreen(Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
   EXPECT_EQ(ValueOf(color_msgline), GetParam().value);
   EXPECT_EQ(PairOf(color_msgline), (ColorPair{GetParam().value % 16, GetParam().value / 16}));
   EXPECT_EQ(RunAttr(5, 1, 80), GetParam().value);
@@ -291,11 +281,9 @@ TEST_F(MessageScreenTest, HelpBoxOpensOverTheMockUp) {
 TEST_F(MessageScreenTest, EscClosingTheHelpBoxEndsTheScreen) {
   DrawPatternScreen();
   const ScreenState beneath = Screen;
-  ::Run.CurrentKey = Letter('m');
   ScriptKeys({Keys::F1, Keys::Esc});
-  MessageScreen();
-  EXPECT_EQ(::Run.CurrentKey, Keys::Esc);
-  EXPECT_TRUE(Keyboard.keys.empty());
+  EXPECT_EQ(MessageScreen(Inputs), Keys::Esc);
+  EXPECT_TRUE(Script.Used());
   EXPECT_TRUE(Screen.cells == beneath.cells);
 }
 
@@ -303,10 +291,8 @@ TEST_F(MessageScreenTest, EscRestoresTheScreenBeneathExactly) {
   DrawPatternScreen();
   PlaceCursor(33, 12);
   const ScreenState beneath = Screen;
-  ::Run.CurrentKey = Letter('M');
   ScriptKeys({Keys::Up, Keys::Space, Keys::Right, Keys::Esc});
-  MessageScreen();
-  EXPECT_EQ(::Run.CurrentKey, Keys::Esc);
+  EXPECT_EQ(MessageScreen(Inputs), Keys::Esc);
   EXPECT_TRUE(Screen.cells == beneath.cells);
   EXPECT_EQ(Screen.cursor.column, 33);
   EXPECT_EQ(Screen.cursor.row, 12);

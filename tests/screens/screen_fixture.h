@@ -1,6 +1,7 @@
 #pragma once
-// A fresh run for screen tests: the in-memory screen and console of the given height, the colour
-// table at its defaults, scripted keys and a fixed free-memory figure.
+// A fresh run for screen and menu tests: the in-memory screen and console of the given height,
+// the colour table at its defaults, and inputs with scripted keys, a fixed date and a fixed
+// free-memory figure.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,29 +9,39 @@
 #include "config/color_table.h"
 #include "config/run_state.h"
 #include "screens/color_ops.h"
-#include "screens/message_screen.h"
+#include "screens/screens.h"
 #include "textscreen/console.h"
+#include "textscreen/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
 inline constexpr std::size_t kSampleFreeBytes = 123456;  // the status bar shows "123K "
 
+// The keys the screens under test read, and the inputs that hand them over.
+inline KeyScript Script;
+inline ScreenInputs Inputs;
+
+// The one reset of program-wide state for tests above the colour table.
 inline void ResetScreenRun(int rows) {
   ResetScreen(rows);
   ResetConsole(rows - 1);
   ResetColorConfig();
   for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
   ResetRunState();
-  ::Run.ScreenRows = rows;
   ResetKeyboard();
   ResetEditingState();
-  Heap.FreeBytes = [] { return kSampleFreeBytes; };
+  Script = KeyScript{};
+  Inputs = ScreenInputs{.keys = Script.Input(), .freeBytes = [] { return kSampleFreeBytes; }};
+}
+
+// Scripts the keys.
+inline void ScriptKeys(std::initializer_list<KeyEvent> keys) {
+  Script.keys.insert(Script.keys.end(), keys.begin(), keys.end());
 }
 
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetScreenRun(25); }
-  void TearDown() override { ResetHeapProbe(); }
 };
 
 // The characters of one row from column first to last.

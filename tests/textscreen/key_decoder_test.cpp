@@ -92,6 +92,7 @@ const std::vector<DecodeCase> kKeyCases = {
     {"Backspace is the erase character", "\x7f", {K(8, 0x0E)}},
     {"Ctrl+Backspace is the other one", "\x08", {K(127, 0x0E)}},
     {"Tab", "\t", {K(9, 0x0F)}},
+    {"Shift+Tab", CSI "Z", {X(0x0F)}},
     // Cursor keys in normal and application cursor mode.
     {"CSI arrows", CSI "A" CSI "B" CSI "D" CSI "C", {X(0x48), X(0x50), X(0x4B), X(0x4D)}},
     {"SS3 arrows", SS3 "A" SS3 "B" SS3 "D" SS3 "C", {X(0x48), X(0x50), X(0x4B), X(0x4D)}},

@@ -189,4 +189,24 @@ TEST_F(KeyReaderTest, InputReadDeliversMouseEventsBesideKeys) {
   EXPECT_EQ(g_input.waits, 1);
 }
 
+// The read of keys and presses keeps the keys as pairs (the keypad's 8 stays itself) and passes
+// over motion and releases.
+TEST_F(KeyReaderTest, KeyOrPressReadPassesOverMotionAndReleases) {
+  Script({{0, CSI "<35;5;5M"
+                  "8" CSI "<0;5;7M" CSI "<0;5;7m" CSI "<32;6;7M" CSI "<64;9;3M" CSI "A"}});
+  const KeyOrMouse expected[] = {
+      KeyEvent{'8', 0x09},
+      MouseEvent{MouseButton::Left, MouseKind::Press, 5, 7},
+      MouseEvent{MouseButton::WheelUp, MouseKind::Press, 9, 3},
+      KeyEvent{0, 0x48},
+  };
+  for (const KeyOrMouse& e : expected) {
+    const KeyOrMouse item = ReaderNextKeyOrPress(reader, kSource);
+    EXPECT_EQ(item.fromMouse, e.fromMouse);
+    EXPECT_EQ(item.key, e.key);
+    EXPECT_EQ(item.mouse, e.mouse);
+  }
+  EXPECT_EQ(g_input.waits, 1);
+}
+
 }  // namespace

@@ -105,4 +105,20 @@ TEST(ParseInteger, TellsAnInvalidTextFromZero) {
   EXPECT_EQ(ParseInteger("4294967296"), std::nullopt);
 }
 
+TEST(TwoDigitText, PadsOneDigitAndKeepsTheFirstTwo) {
+  const struct {
+    int number;
+    const char* text;
+  } cases[] = {{0, "00"}, {3, "03"}, {7, "07"}, {10, "10"}, {59, "59"}, {100, "10"}, {123, "12"}};
+  for (const auto& c : cases) EXPECT_EQ(TwoDigitText(c.number), c.text) << c.number;
+}
+
+TEST(MonthName, ThreeLettersForTwelveMonthsAndNothingElse) {
+  const struct {
+    int month;
+    const char* name;
+  } cases[] = {{1, "Jan"}, {2, "Feb"}, {6, "Jun"}, {12, "Dec"}, {0, ""}, {13, ""}, {-1, ""}};
+  for (const auto& c : cases) EXPECT_EQ(MonthName(c.month), c.name) << c.month;
+}
+
 }  // namespace

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstddef>
+
+// The C library allocator's free bytes, read now; 0 where the system tells nothing.
+std::size_t AllocatorFreeBytes();

@@ -1,0 +1,9 @@
+#pragma once
+// The tables of the five colour screens, for the code that looks at them whole.
+#include "screens/message_screen.h"
+#include "screens/screen_table.h"
+
+extern const ScreenTable& EditorScreenTable;
+extern const ScreenTable& AreaScreenTable;
+extern const ScreenTable& FindScreenTable;
+extern const ScreenTable& BoxesScreenTable;

@@ -1,0 +1,244 @@
+// Undo and redo, the default, Tab and Shift+Tab, the palette and the "invisible" note, on the
+// message screen with scripted keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen_fixture.h"
+#include "screens/screens.h"
+#include "textscreen/text.h"
+
+namespace {
+
+const KeyEvent kU = Letter('u'), kR = Letter('R'), kD = Letter('d'), kP = Letter('p');
+
+// Opens the message screen and shows the screen as it waits for the key after these.
+void OpenAndWait(const std::vector<KeyEvent>& keys) {
+  Script.keys.assign(keys.begin(), keys.end());
+  MessageScreen(Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
+}
+
+std::string StatusLabel() { return TextAt(25, 8, 43); }
+std::string StatusValue() { return TextAt(25, 77, 79); }
+std::string Padded(const std::string& label) { return label + std::string(36 - label.size(), ' '); }
+
+struct HistoryCase {
+  const char* name;
+  std::vector<KeyEvent> keys;
+  int msgtext;   // field 1, 7 at first
+  int msgquote;  // field 2, 14 at first
+  int field;     // the current field afterwards
+};
+
+class HistoryTest : public ScreenTest, public ::testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(HistoryTest, ValuesAndCurrentField) {
+  const HistoryCase& c = GetParam();
+  OpenAndWait(c.keys);
+  EXPECT_EQ(ValueOf(color_msgtext), c.msgtext);
+  EXPECT_EQ(ValueOf(color_msgquote), c.msgquote);
+  EXPECT_EQ(Editing.CurrentField, c.field);
+  EXPECT_EQ(StatusLabel(), Padded(c.field == 1 ? "Text Colors" : "Quoted Text Colors"));
+  EXPECT_EQ(StatusValue(), PadLeft(IntToText(c.field == 1 ? c.msgtext : c.msgquote), 3));
+  EXPECT_EQ(RunAttr(8, 1, 80), c.msgtext);    // the body line
+  EXPECT_EQ(RunAttr(10, 1, 80), c.msgquote);  // a quoted line
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HistoryTest,
+    ::testing::Values(
+        HistoryCase{"UndoTakesBackTheLastStep", {Keys::Up, Keys::Space, Keys::Up, kU}, 8, 14, 2},
+        HistoryCase{"UndoTwiceGoesBackToTheFirstField",
+                    {Keys::Up, Keys::Space, Keys::Up, kU, kU},
+                    7,
+                    14,
+                    1},
+        HistoryCase{"UndoMakesTheFieldOfTheStepCurrent",
+                    {Keys::Up, Keys::Space, Keys::Space, kU},
+                    7,
+                    14,
+                    1},
+        HistoryCase{
+            "RedoDoesTheStepAgain", {Keys::Up, Keys::Space, Keys::Up, kU, kU, kR}, 8, 14, 1},
+        HistoryCase{"RedoTwice", {Keys::Up, Keys::Space, Keys::Up, kU, kU, kR, kR}, 8, 15, 2},
+        HistoryCase{"ANewChangeDropsWhatCouldBeRedone", {Keys::Up, kU, Keys::Down, kR}, 6, 14, 1},
+        HistoryCase{"NothingToTakeBackOrRedo", {kU, kR, Letter('U')}, 7, 14, 1},
+        HistoryCase{
+            "KeysThatChangeNothingAreNoSteps", {Keys::Up, Keys::F2, Keys::Space, kU}, 7, 14, 1},
+        HistoryCase{"BlinkIsAStep", {Letter('b'), Keys::Up, kU}, 135, 14, 1},
+        HistoryCase{"DefaultForTheCurrentField", {Keys::Up, Keys::Up, kD}, 7, 14, 1},
+        HistoryCase{"UndoAfterDefault", {Keys::Up, Keys::Up, kD, kU}, 9, 14, 1},
+        HistoryCase{"DefaultOfAnUnchangedFieldIsNoStep", {Keys::Up, Keys::Space, kD, kU}, 7, 14, 1},
+        HistoryCase{"TabMovesOnLikeSpace", {Keys::Tab, Keys::Up}, 7, 15, 2},
+        HistoryCase{
+            "PaletteChoiceIsOneStep", {kP, Keys::Right, Keys::Down, Keys::Enter}, 24, 14, 1},
+        HistoryCase{"UndoAfterPalette", {kP, Keys::Right, Keys::Enter, kU}, 7, 14, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The line (field 10) is edited through its pair: undo and redo give both back.
+struct PairCase {
+  std::vector<KeyEvent> keys;  // after the Space presses that reach the line
+  int value;
+};
+
+class PairHistoryTest : public ScreenTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(PairHistoryTest, ValueAndPairInStep) {
+  std::vector<KeyEvent> keys(9, Keys::Space);
+  keys.insert(keys.end(), GetParam().keys.begin(), GetParam().keys.end());
+  OpenAndWait(keys);
+  const int value = GetParam().value;
+  EXPECT_EQ(ValueOf(color_msgline), value);
+  EXPECT_EQ(PairOf(color_msgline), (ColorPair{value % 16, value / 16}));
+  EXPECT_EQ(RunAttr(5, 1, 80), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, PairHistoryTest,
+                         ::testing::Values(PairCase{{Keys::Right}, 25},
+                                           PairCase{{Keys::Right, kU}, 9},
+                                           PairCase{{Keys::Right, kU, kR}, 25},
+                                           PairCase{{Keys::Right, Letter('b'), kU}, 25},
+                                           PairCase{{Keys::Right, Keys::Up, kD}, 9},
+                                           PairCase{{Keys::Right, kD, kU}, 25}));
+
+TEST_F(ScreenTest, LeavingTheScreenDropsItsHistory) {
+  ScriptKeys({Keys::Up, Keys::Up, kU, Keys::Esc});
+  MessageScreen(Inputs);
+  ScriptKeys({kU, kR, Keys::Esc});
+  MessageScreen(Inputs);
+  EXPECT_EQ(ValueOf(color_msgtext), 8);
+}
+
+struct TabCase {
+  std::vector<KeyEvent> keys;
+  int field;
+};
+
+class TabTest : public ScreenTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabTest, MovesAndWraps) {
+  OpenAndWait(GetParam().keys);
+  EXPECT_EQ(Editing.CurrentField, GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, TabTest,
+                         ::testing::Values(TabCase{{Keys::Tab}, 2}, TabCase{{Keys::ShiftTab}, 13},
+                                           TabCase{{Keys::ShiftTab, Keys::ShiftTab}, 12},
+                                           TabCase{{Keys::ShiftTab, Keys::Tab}, 1},
+                                           TabCase{{Keys::Tab, Keys::ShiftTab}, 1},
+                                           TabCase{std::vector<KeyEvent>(13, Keys::Tab), 1},
+                                           TabCase{{Keys::Space, Keys::Tab, Keys::ShiftTab}, 2}));
+
+// The palette opened on the body text (7: light grey on black, not blinking). Its box covers
+// rows 8 to 17; the sample of foreground f on background b is at column 25 + 2f, row 9 + b.
+struct PaletteCase {
+  const char* name;
+  std::vector<KeyEvent> keys;  // after P
+  int fg, bg;
+  bool blink;
+};
+
+class PaletteTest : public ScreenTest, public ::testing::WithParamInterface<PaletteCase> {};
+
+TEST_P(PaletteTest, MarkAndStatusFollowTheKeys) {
+  const PaletteCase& c = GetParam();
+  std::vector<KeyEvent> keys{kP};
+  keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+  OpenAndWait(keys);
+  const int value = c.fg + 16 * c.bg + (c.blink ? 128 : 0);
+  EXPECT_EQ(StatusValue(), PadLeft(IntToText(value), 3));
+  EXPECT_EQ(CellAt(25 + 2 * c.fg, 9 + c.bg), (Cell{0x10, static_cast<std::uint8_t>(value)}));
+  EXPECT_EQ(CellAt(26 + 2 * c.fg, 9 + c.bg), (Cell{0x11, static_cast<std::uint8_t>(value)}));
+  // Every other sample in the same blink state.
+  const int otherFg = (c.fg + 1) % 16;
+  EXPECT_EQ(CellAt(25 + 2 * otherFg, 9 + c.bg),
+            (Cell{'A', static_cast<std::uint8_t>(value - c.fg + otherFg)}));
+  EXPECT_EQ(ValueOf(color_msgtext), 7);  // nothing set while the box is open
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PaletteTest,
+    ::testing::Values(
+        PaletteCase{"OpensOnTheCurrentValue", {}, 7, 0, false},
+        PaletteCase{"RightChangesTheForeground", {Keys::Right}, 8, 0, false},
+        PaletteCase{"LeftWraps", std::vector<KeyEvent>(8, Keys::Left), 15, 0, false},
+        PaletteCase{"RightWraps", std::vector<KeyEvent>(9, Keys::Right), 0, 0, false},
+        PaletteCase{"DownChangesTheBackground", {Keys::Down, Keys::Down}, 7, 2, false},
+        PaletteCase{"UpWraps", {Keys::Up}, 7, 7, false},
+        PaletteCase{"DownWraps", std::vector<KeyEvent>(8, Keys::Down), 7, 0, false},
+        PaletteCase{"BTogglesBlink", {Letter('b')}, 7, 0, true},
+        PaletteCase{"BlinkTwice", {Letter('B'), Letter('b'), Keys::Right}, 8, 0, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ScreenTest, PaletteOpensOnABlinkingValueInItsBlinkState) {
+  ValueOf(color_msgtext) = 0x9E;  // yellow on blue, blinking
+  OpenAndWait({kP});
+  EXPECT_EQ(CellAt(25 + 2 * 14, 9 + 1), (Cell{0x10, 0x9E}));
+  EXPECT_EQ(CellAt(25, 9), (Cell{'A', 0x80}));
+}
+
+TEST_F(ScreenTest, PaletteGivesTheScreenBackCellForCell) {
+  OpenAndWait({});
+  const ScreenState before = Screen;
+  ResetScreenRun(25);
+  OpenAndWait({kP, Keys::Right, Keys::Down, Letter('b'), Keys::Esc});
+  EXPECT_EQ(Screen.cells, before.cells);
+  EXPECT_EQ(ValueOf(color_msgtext), 7);
+}
+
+TEST_F(ScreenTest, PaletteEnterSetsTheValueAndShowsTheScreenAsAfterAnyKey) {
+  OpenAndWait({Keys::Up});
+  const ScreenState byArrow = Screen;
+  ResetScreenRun(25);
+  OpenAndWait({kP, Keys::Right, Keys::Enter});
+  EXPECT_EQ(ValueOf(color_msgtext), 8);
+  EXPECT_EQ(Screen.cells, byArrow.cells);
+}
+
+TEST_F(ScreenTest, KeysEndingInThePaletteEndTheScreen) {
+  DrawPatternScreen();
+  const CellGrid beneath = Screen.cells;
+  ScriptKeys({kP, Keys::Right});
+  EXPECT_EQ(MessageScreen(Inputs), std::nullopt);
+  EXPECT_EQ(Screen.cells, beneath);
+  EXPECT_EQ(ValueOf(color_msgtext), 7);
+}
+
+// "invisible" at columns 50 to 58 of the status line while the current field's foreground is
+// its background.
+struct VisibilityCase {
+  const char* name;
+  int msgtext, msgquote;
+  std::vector<KeyEvent> keys;
+  bool invisible;
+};
+
+class VisibilityTest : public ScreenTest, public ::testing::WithParamInterface<VisibilityCase> {};
+
+TEST_P(VisibilityTest, NoteOnTheStatusLine) {
+  const VisibilityCase& c = GetParam();
+  ValueOf(color_msgtext) = static_cast<ColorValue>(c.msgtext);
+  ValueOf(color_msgquote) = static_cast<ColorValue>(c.msgquote);
+  OpenAndWait(c.keys);
+  EXPECT_EQ(TextAt(25, 50, 58), c.invisible ? "invisible" : std::string(9, ' '));
+  EXPECT_EQ(RunAttr(25, 50, 58), c.invisible ? 0x1E : 0x1F);
+  EXPECT_EQ(TextAt(25, 1, 6), "Change");
+  EXPECT_EQ(TextAt(25, 65, 76), "color-code: ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, VisibilityTest,
+    ::testing::Values(VisibilityCase{"Visible", 7, 14, {}, false},
+                      VisibilityCase{"GreyOnGrey", 0x77, 14, {}, true},
+                      VisibilityCase{"BlinkingBlackOnBlack", 0x80, 14, {}, true},
+                      VisibilityCase{"DarkGreyOnBlackIsSeen", 0x08, 14, {}, false},
+                      VisibilityCase{"GoesAwayWhenTheyDiffer", 0x77, 14, {Keys::Up}, false},
+                      VisibilityCase{"ComesWhenTheyMeet", 0x76, 14, {Keys::Up}, true},
+                      VisibilityCase{"FollowsTheCurrentField", 7, 0x11, {Keys::Space}, true},
+                      VisibilityCase{"LeftBehindByTheField", 0x11, 14, {Keys::Space}, false},
+                      VisibilityCase{"BackAfterUndo", 0x77, 14, {Keys::Up, kU}, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
