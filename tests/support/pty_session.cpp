@@ -415,7 +415,7 @@ bool PtySession::WaitUntil(const std::function<bool()>& condition, int limitMs) 
     while (Pump(0)) {}
     if (condition()) return true;
     if (NowMs() >= end) return false;
-    if (!Pump(10)) TryReap();
+    if (!Pump(10) && TryReap()) usleep(10000);  // ended: the terminal answers at once from now on
   }
 }
 
