@@ -197,15 +197,16 @@ TEST(PtyRun, ABodyUnderAShellRunsInTheForegroundAndReports) {
                               (tcgetpgrp(STDIN_FILENO) == getpgrp() ? "foreground" : "not") +
                               (getpgrp() == getpid() ? " leader\n" : "\n");
     [[maybe_unused]] const ssize_t n = write(reportFd, lines.data(), lines.size());
-    char line[8];
-    return read(STDIN_FILENO, line, sizeof line) > 0 ? 7 : 1;  // until the test has looked
+    char byte = 0;  // stays until the test has looked at the terminal's foreground group
+    [[maybe_unused]] const ssize_t r = read(STDIN_FILENO, &byte, 1);
+    return 7;
   };
   PtySession s;
   ASSERT_TRUE(s.Start(options));
   EXPECT_EQ(s.ReadReport(), std::to_string(s.ProgramPid()));
   EXPECT_EQ(s.ReadReport(), "foreground leader");
   EXPECT_EQ(s.ForegroundGroup(), s.ProgramPid());
-  s.Send("\r");
+  s.Send("x\n");
   const ExitStatus end = s.WaitExit();
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.code, 7);
