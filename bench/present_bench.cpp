@@ -143,7 +143,10 @@ double MillisecondsToFirstFrame(std::size_t frameBytes) {
   if (child < 0) return -1;
   if (child == 0) {
     if (dir != nullptr && ::chdir(dir) != 0) ::_exit(127);
+    // The terminal the frame bytes were counted for.
     ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "COLORTERM"}) ::unsetenv(name);
     ::execl(HUEFORGE_PROGRAM, HUEFORGE_PROGRAM, static_cast<char*>(nullptr));
     ::_exit(127);
   }

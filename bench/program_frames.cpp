@@ -14,6 +14,7 @@
 #include "config/color_table.h"
 #include "config/run_state.h"
 #include "picker/picker.h"
+#include "screens/color_ops.h"
 #include "textscreen/console.h"
 #include "textscreen/cp437.h"
 #include "textscreen/cursor_moves.h"
@@ -51,10 +52,11 @@ const ScriptedKey kScript[] = {
 void ResetProgram(int rows) {
   ResetScreen(rows);
   ResetConsole(rows - 1);
-  ResetKeyboard();
   ResetRunState();
   ResetColorConfig();
   for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+  ResetKeyboard();
+  ResetEditingState();
   InitPicker();
   HideCursor();
 }
@@ -64,7 +66,7 @@ ScreenState FrameAfter(std::size_t count, int rows) {
   ResetProgram(rows);
   MainMenu();
   KeyScript script;
-  for (std::size_t i = 0; i < count; ++i) script.keys.push_back(KeyOrMouse{kScript[i].key});
+  for (std::size_t i = 0; i < count; ++i) script.keys.push_back(kScript[i].key);
   ScreenInputs inputs{.keys = script.Input(), .freeBytes = [] { return std::size_t{123456}; }};
   CommandLoop(inputs);
   script.ShowScreenAtEnd();

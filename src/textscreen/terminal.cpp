@@ -114,6 +114,8 @@ termios RawModeOf(termios mode) {
 
 // Async-signal-safe: what a stop and every way out share.
 void GiveBackModes(bool drain) {
+  // A presentation cut short may have left the line-drawing set selected.
+  if (!g_terminal.output.utf8) TerminalWriteAll(g_terminal.output.caps.exitAcs.View());
   TerminalWriteAll(kGiveBackBytes);
   if (drain) ::tcflush(STDIN_FILENO, TCIFLUSH);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original);
