@@ -26,7 +26,7 @@ extern char** environ;
 namespace {
 
 constexpr std::size_t kFileBytes = 50u << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct Figures {
   double seconds = 1e9;
@@ -65,21 +65,28 @@ std::string KeyLines(const char* lineEnd) {
   return block;
 }
 
+// Standard output goes to a pipe that is read to its end: on /dev/null grep would stop at its
+// first match.
 Figures Spawn(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  int out[2];
+  if (::pipe(out) != 0) std::exit(1);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // Not /dev/null: grep would stop at its first match there.
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "output.txt",
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
     std::perror(argv[0]);
     std::exit(1);
   }
+  ::close(out[1]);
+  char sink[4096];
+  while (::read(out[0], sink, sizeof sink) > 0) {}
+  ::close(out[0]);
   int status = 0;
   struct rusage usage {};
   ::wait4(pid, &status, 0, &usage);
@@ -148,7 +155,9 @@ int main(int argc, char** argv) {
     std::printf("%-54s %10.1f %10ld %10.1f %7.2f\n", c.what, read.seconds * 1e3, read.peakKb,
                 grep.seconds * 1e3, read.seconds / grep.seconds);
   }
-  std::printf("targets: peak memory under 8192 KB, read within 3x grep's time\n");
+  std::printf(
+      "targets: peak memory under 8192 KB; CR LF key lines within 1.0x grep's time, the "
+      "other files within 3x\n");
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);
   return 0;

@@ -18,6 +18,7 @@
 #include "config/load_alternative.h"
 #include "picker/picker.h"
 #include "picker/picker_dialog.h"
+#include "program_state.h"
 #include "textscreen/console.h"
 #include "textscreen/key_script.h"
 #include "textscreen/keys.h"
@@ -68,9 +69,7 @@ std::pair<double, long> TimeFind(const std::string& dir) {
 }
 
 void StartScreen() {
-  ResetConsole(24);
-  ResetScreen(25);
-  ResetKeyboard();
+  ResetProgramState(25);
   InitPicker();
 }
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "config/run_state.h"
 #include "ncurses_peer.h"
 #include "program_frames.h"
+#include "program_state.h"
 #include "textscreen/console.h"
 #include "textscreen/cp437.h"
 #include "textscreen/presenter.h"
@@ -40,9 +40,7 @@ PresentOptions XtermOptions() {
 constexpr std::size_t kTakeBytes = sizeof "\x1b[?1049h\x1b[?7l\x1b[?25l" - 1;
 
 void StartScreen() {
-  ResetConsole(kRows - 1);
-  ResetScreen(kRows);
-  ResetRunState();
+  ResetProgramState(kRows);
   HideCursor();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/color_table.h"
+#include "program_state.h"
 #include "screens/color_ops.h"
 #include "screens/screens.h"
 #include "textscreen/console.h"
@@ -24,12 +25,8 @@ struct BenchCase {
 };
 
 void ResetRun(int rows) {
-  ResetScreen(rows);
-  ResetConsole(rows - 1);
-  ResetColorConfig();
-  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
-  ResetKeyboard();
-  ResetEditingState();
+  ResetProgramState(rows);
+  ApplyAllDefaults();
 }
 
 // The screen as the program leaves it when it waits for the key after `count` keys.

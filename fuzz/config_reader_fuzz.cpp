@@ -1,7 +1,9 @@
 // Any bytes as a colour file: the reader never crashes, and afterwards no slot is 0, whether
-// it read at start-up or over a table the user already changed.
+// it read at start-up or over a table the user already changed; what it reports line by line
+// ends with the values the table holds.
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +28,21 @@ void WriteInput(const std::uint8_t* data, std::size_t size) {
   if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) std::abort();
 }
 
+// The last value reported for each slot.
+void Remember(const LineFacts& facts, void* context) {
+  auto& last = *static_cast<std::array<ColorValue, kSlotCount>*>(context);
+  for (std::size_t i = 0; i < facts.settingCount; ++i)
+    last[facts.settings[i].slot] = facts.settings[i].value;
+}
+
 void ReadAndCheck() {
   Run.ConfigFileName = "PAVIX.COL";
   TestConfigFile(Run.ConfigFileName);
   if (!Run.ConfigFileExists) std::abort();
-  ReadConfigFile();
+  std::array<ColorValue, kSlotCount> last{};
+  ReadConfigPathObserved(Run.ConfigFileName, ReadObserver{Remember, &last});
+  for (int s = 0; s < kSlotCount; ++s)
+    if (last[s] != 0 && last[s] != ValueOf(static_cast<Slot>(s))) std::abort();
   for (int s = 0; s < kSlotCount; ++s) {
     const Slot slot = static_cast<Slot>(s);
     if (ValueOf(slot) == 0) std::abort();

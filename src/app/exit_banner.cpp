@@ -2,12 +2,18 @@
 
 #include "textscreen/console.h"
 
-void ExitBanner() {
+std::string SaveNotice(const SaveOutcome& outcome) {
+  if (outcome.end == SaveEnd::Saved) return "Color scheme saved to " + outcome.path;
+  return "Color scheme not saved";
+}
+
+void ExitBanner(std::string_view notice) {
   SetTextBackground(0);
   SetTextColor(15);
   ConsoleWriteLine("HUEFORGE v1.13");
   ConsoleWriteLine("");
   SetTextColor(14);
+  if (!notice.empty()) ConsoleWriteLine(notice);
   ConsoleWriteLine("HUEFORGE edits the colour scheme of the Pavix mail reader.");
   ConsoleWriteLine("It is free software: use it, share it, keep it.");
   SetTextColor(11);

@@ -11,6 +11,7 @@
 #include "app/free_memory.h"
 #include "app/main_menu.h"
 #include "config/config_file.h"
+#include "config/config_file_name.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "errors/error_report.h"
@@ -50,13 +51,22 @@ ScreenInputs ProgramInputs() {
   return inputs;
 }
 
-void EndOfRun() {
+void EndOfRun(const SaveOutcome& outcome) {
   SetTextColor(15);
   SetTextBackground(0);
   ClearScreen();
   ConsoleRelease();
-  ExitBanner();
+  ExitBanner(SaveNotice(outcome));
   ShowCursor();
+}
+
+// Esc at the save question goes back to the menu; the loop asks again on the next Q.
+SaveOutcome CommandsUntilQuit(ScreenInputs& inputs) {
+  for (;;) {
+    CommandLoop(inputs);
+    SaveOutcome outcome = SavePrompt(inputs.keys);
+    if (outcome.end != SaveEnd::Cancelled) return outcome;
+  }
 }
 
 }  // namespace
@@ -68,11 +78,9 @@ int RunProgram() {
   HideCursor();
   ScreenInputs inputs = ProgramInputs();
   MainMenu();
-  Run.ConfigFileName = "PAVIX.COL";
+  OfferForSave(std::string(kDefaultConfigFileName), std::string(kDefaultConfigFileName));
   TestConfigFile(Run.ConfigFileName);
   ReadConfigFile();
-  CommandLoop(inputs);
-  SavePrompt(inputs.keys);
-  EndOfRun();
+  EndOfRun(CommandsUntilQuit(inputs));
   return 0;
 }

@@ -1,6 +1,11 @@
 #pragma once
 // Reading a colour file into the colour table.
+#include <sys/types.h>
+
+#include <array>
 #include <cstddef>
+#include <ctime>
+#include <string>
 #include <string_view>
 
 #include "config/color_table.h"
@@ -14,10 +19,51 @@ void ReadConfigFile();
 void TestConfigPath(std::string_view path);
 void ReadConfigPath(std::string_view path);
 
+// What the reader did with one line, for a caller that reports on a file line by line.
+struct SlotSetting {
+  Slot slot;
+  ColorValue value;
+  bool fallback;  // the value was unreadable or 0, so the slot took its reader fallback
+};
+struct LineFacts {
+  std::size_t number = 0;  // from 1; every line end counts, a skipped comment's too
+  std::string_view text;   // the line as read, before the value rule changed it
+  LineEnd end = LineEnd::None;
+  bool cut = false;            // longer than 255 characters: the rest was not looked at
+  bool comment = false;        // skipped as a comment: no key was looked for
+  bool byteOrderMark = false;  // line 1 only: a UTF-8 byte-order mark before it was skipped
+  std::array<SlotSetting, kSlotCount> settings{};  // in the order the keys were tested
+  std::size_t settingCount = 0;
+};
+// Called once per line of the file, in order, while the table is filled as by ReadConfigPath.
+using LineObserver = void (*)(const LineFacts& facts, void* context);
+struct ReadObserver {
+  LineObserver onLine = nullptr;
+  void* context = nullptr;
+};
+// ReadConfigPath, telling the observer about every line (nothing when the file does not exist).
+// Like ReadConfigPath it follows a TestConfigPath on the same path:
+//   TestConfigPath(path);
+//   ReadConfigPathObserved(path, ReadObserver{OnLine, &report});
+void ReadConfigPathObserved(std::string_view path, const ReadObserver& observer);
+
+// The file the last read was given, as it was when it was read: a save looks at it again to
+// find out whether another program changed or replaced it meanwhile.
+struct ReadFileIdentity {
+  std::string path;  // as given to the read; empty before the first read
+  bool existed = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+};
+extern ReadFileIdentity LastReadFile;
+
 // The value rule for a key found in the line: the line loses every blank and its first
 // dropCount characters, and what is left is the slot's number (fallback when it gives 0).
-void ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback);
-// Runs every key test of the read order over one line.
-void ExamineConfigLine(ConfigLine& line);
+// True when the fallback was taken.
+bool ParseSlotValue(ConfigLine& line, std::size_t dropCount, Slot slot, ColorValue fallback);
+// Runs every key test of the read order over one line; facts, when given, receive the slots set.
+void ExamineConfigLine(ConfigLine& line, LineFacts* facts = nullptr);
 // Every slot that is 0 takes its default.
 void ApplyZeroFixUps();

@@ -18,5 +18,15 @@ struct KeyTest {
 
 // In read order.
 const std::array<KeyTest, kSlotCount>& KeyTests();
-// Bit i is set when the search text of KeyTests()[i] occurs anywhere in text.
-std::uint64_t KeysInText(std::string_view text);
+// Which keys a line holds, found in one pass: bit i stands for KeyTests()[i].
+struct LineKeys {
+  std::uint64_t asWritten = 0;      // the search text occurs in the line as it is
+  std::uint64_t withoutBlanks = 0;  // the key occurs once every blank is removed from the line
+  // For a bit of withoutBlanks: where the key's last occurrence starts in that blank-free text
+  // (a line is at most 255 characters long).
+  std::array<std::uint16_t, kSlotCount> lastStart;
+};
+void FindLineKeys(std::string_view text, LineKeys& keys);
+// The test whose key the line starts with, when the line's first run of key characters is
+// exactly that key and no other key starts it; else -1.
+int KeyStartingLine(std::string_view text);

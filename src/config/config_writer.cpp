@@ -1,13 +1,32 @@
 #include "config/config_writer.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
 #include "config/color_table.h"
-#include "config/replace_file.h"
+#include "config/config_file.h"
 #include "config/run_state.h"
+#include "errors/error_report.h"
 #include "textscreen/text.h"
 
 namespace {
 constexpr int kKeyWidth = 20;
 constexpr const char* kLineEnd = "\r\n";
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// "PAVIX.COL" and "./PAVIX.COL" name the same place.
+bool SamePlace(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const auto full = [&](const std::string& path) {
+    return std::filesystem::absolute(path, error).lexically_normal();
+  };
+  return a == b || full(a) == full(b);
+}
 }  // namespace
 
 std::string ConfigFileText() {
@@ -19,4 +38,28 @@ std::string ConfigFileText() {
   return out;
 }
 
-void WriteConfigFile() { ReplaceFile(Run.ConfigFileName, ConfigFileText()); }
+ReplaceOutcome TryWriteConfigFile(const std::string& path) {
+  return ReplaceFile(path, ConfigFileText());
+}
+
+void WriteConfigFile() {
+  const ReplaceOutcome outcome = TryWriteConfigFile(Run.ConfigFileName);
+  if (outcome.error != 0) EndWithWriteFailure(Run.ConfigFileName, outcome.error);
+}
+
+void EndWithWriteFailure(const std::string& path, int error) {
+  SetReportNote("hueforge: cannot write '" + path + "': " + std::strerror(error));
+  EndWithFileError(error, true);
+}
+
+bool ChangedSinceRead(const std::string& path) {
+  const ReadFileIdentity& read = LastReadFile;
+  if (read.path.empty()) return false;
+  struct stat now {};
+  if (::stat(path.c_str(), &now) != 0) return false;  // gone: writing it loses nothing
+  const bool sameName = SamePlace(path, read.path);
+  if (!read.existed) return sameName && S_ISREG(now.st_mode);
+  const bool sameFile = now.st_dev == read.device && now.st_ino == read.inode;
+  if (!sameFile) return sameName;
+  return now.st_size != read.size || !SameTime(now.st_mtim, read.modified);
+}

@@ -2,10 +2,19 @@
 // The colour file as Pavix reads it, and writing it.
 #include <string>
 
+#include "config/replace_file.h"
+
 inline constexpr const char* kConfigHeader = "; color-config created by HUEFORGE v1.13";
 
 // The 36 lines for the current table, each ended by CR LF; values as they stand, no fix-ups.
 std::string ConfigFileText();
-// Writes ConfigFileText to Run.ConfigFileName, replacing the old file only once the new one
-// is complete; any failure ends the program through the error report.
+// Writes ConfigFileText to path, replacing the old file only once the new one is complete.
+ReplaceOutcome TryWriteConfigFile(const std::string& path);
+// The same for Run.ConfigFileName; a failure ends the program through the error report.
 void WriteConfigFile();
+// Ends through the error report for a failed write, which then also names the file and the
+// system's reason on standard error.
+[[noreturn]] void EndWithWriteFailure(const std::string& path, int error);
+// True when path names the file the last read looked at (by its name or by being the same
+// file) and that file has changed or was replaced since, or appeared where none was.
+bool ChangedSinceRead(const std::string& path);

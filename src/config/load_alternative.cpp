@@ -6,6 +6,7 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
+#include "config/save_prompt.h"
 #include "picker/picker.h"
 #include "textscreen/screen.h"
 
@@ -37,29 +38,16 @@ std::string RelativeName(const std::string& fullName, const std::string& directo
   return std::filesystem::path(fullName).lexically_relative(directory).string();
 }
 
-bool FitsFileName(const std::string& name) {
-  return !name.empty() && name.size() <= kFileNameLimit;
-}
-
-void TestAndRead(const std::string& name) {
-  Run.ConfigFileName = name;
-  TestConfigFile(name);
-  ReadConfigFile();
-}
-
-// Reads the picked file over the current colours. ConfigFileName, which the save prompt
-// offers, becomes the name as seen from the current directory when that fits, else the full
-// name cut to 40 characters.
+// Reads the picked file over the current colours, by its full name. The save prompt offers it
+// by its name as seen from the current directory when it lies below that, else by its full
+// name, and writes exactly this file when that name is left as offered.
 void ReadPickedFile(const std::string& fullName, const std::string& directory) {
   const std::string relative = RelativeName(fullName, directory);
-  if (FitsFileName(relative)) {
-    TestAndRead(relative);
-    return;
-  }
-  // The cut name would name another file or none: the file picked is read by its full name.
+  const bool below =
+      !relative.empty() && relative != "." && relative != ".." && !relative.starts_with("../");
   TestConfigPath(fullName);
   ReadConfigPath(fullName);
-  Run.ConfigFileName = FileNameText(fullName);
+  OfferForSave(below ? relative : fullName, fullName);
 }
 
 }  // namespace
@@ -67,7 +55,7 @@ void ReadPickedFile(const std::string& fullName, const std::string& directory) {
 void LoadAlternative(const KeyInput& keys) {
   const int rows = Screen.rows;
   SaveScreen(1);
-  Run.ConfigFileName.clear();
+  OfferForSave("", "");
   DrawShadedScreen(rows);
   std::string directory;
   ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up

@@ -7,137 +7,130 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 
+#include "config/temp_files.h"
+#include "config/write_in_place.h"
 #include "errors/error_report.h"
 
 namespace {
 
 constexpr int kLinkHops = 40;  // as the kernel allows before ELOOP
-constexpr int kTempTries = 100;
 
-[[noreturn]] void WriteFailed(int error) { EndWithFileError(error, true); }
+std::string ReadLink(const std::string& path, int& error) {
+  std::array<char, PATH_MAX> target{};
+  const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+  if (n < 0) error = errno;
+  if (static_cast<std::size_t>(n) == target.size()) error = ENAMETOOLONG;
+  return error != 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(n));
+}
 
-// The directory part with its final "/", or "" for the current directory.
+// The old file's owner and permission bits, so that saving changes neither.
+int TakeOverAttributes(int fd, const struct stat& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return errno;
+  // Only a privileged writer can give the file back to its owner; anyone else saves it as
+  // their own, as every program does that replaces a file.
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+    return errno;
+  const mode_t bits = old.st_mode & 07777;
+  if ((now.st_mode & 07777) != bits && ::fchmod(fd, bits) != 0) return errno;
+  return 0;
+}
+
+// The new file, complete and on disk, before it gets a name.
+int FillTemp(TempFile& temp, const struct stat* old, std::string_view text) {
+  if (old != nullptr)
+    if (const int error = TakeOverAttributes(temp.fd, *old)) return error;
+  if (const int error = WriteAllTo(temp.fd, text)) return error;
+  return ::fsync(temp.fd) != 0 ? errno : 0;
+}
+
+void CloseTemp(TempFile& temp) {
+  ::close(temp.fd);
+  temp.fd = -1;
+}
+
+// A new file beside the old one, renamed over it once complete.
+int WriteBeside(const std::string& target, const struct stat* old, std::string_view text,
+                bool unnamed = true) {
+  const std::string directory = DirectoryOf(target);
+  int error = 0;
+  TempFile temp = CreateTemp(directory, error, unnamed);
+  if (error != 0) return error;
+  error = FillTemp(temp, old, text);
+  // The name comes last and the rename right after it, so that a kill -9 finds the file
+  // without a name nearly always; the descriptor is closed only once the rename is done.
+  if (error == 0 && temp.name.empty()) {
+    error = NameTemp(temp, directory);
+    // Naming an unnamed file needs /proc or a privilege; without them, a named file does.
+    if (error != 0) {
+      DiscardTemp(temp);
+      return WriteBeside(target, old, text, false);
+    }
+  }
+  if (error == 0 && ::rename(temp.name.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    DiscardTemp(temp);
+    return error;
+  }
+  RemoveOnAbnormalEnd(nullptr);
+  // The text is on disk and has its name: a failing close changes nothing of that.
+  CloseTemp(temp);
+  return SyncDirectory(directory);
+}
+
+// The checks that come before anything is made: only a regular file the user may write is
+// ever replaced; a directory or a device keeps its place.
+int CheckTarget(const std::string& target, struct stat& old, bool& exists) {
+  exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists) return errno == ENOENT ? 0 : errno;
+  if (!S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EACCES;
+  // A rename needs only the directory's permission; a file the user may not write is refused
+  // as an overwrite of it would be.
+  return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ? errno : 0;
+}
+
+}  // namespace
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string ReadLink(const std::string& path) {
-  std::array<char, PATH_MAX> target{};
-  const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-  if (n < 0) WriteFailed(errno);
-  if (static_cast<std::size_t>(n) == target.size()) WriteFailed(ENAMETOOLONG);
-  return std::string(target.data(), static_cast<std::size_t>(n));
-}
-
-struct TempFile {
-  std::string name;
-  int fd = -1;
-};
-
-// Removes what was written so far and ends through the report; the old file was never touched.
-[[noreturn]] void Abandon(TempFile& temp, int error) {
-  if (temp.fd >= 0) ::close(temp.fd);
-  ::unlink(temp.name.c_str());
-  WriteFailed(error);
-}
-
-// A name of fixed length, so that a long target name cannot make it too long.
-TempFile CreateTemp(const std::string& directory, mode_t mode) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < kTempTries; ++attempt) {
-    std::array<char, 64> base{};
-    std::snprintf(base.data(), base.size(), ".hueforge-%ld-%u.tmp", static_cast<long>(::getpid()),
-                  counter++);
-    TempFile temp{directory + base.data(), -1};
-    do {
-      temp.fd =
-          ::open(temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    } while (temp.fd < 0 && errno == EINTR);
-    if (temp.fd >= 0) return temp;
-    if (errno != EEXIST) WriteFailed(errno);
-  }
-  WriteFailed(EEXIST);
-}
-
-// The old file's owner and permission bits, so that saving changes neither.
-void TakeOverAttributes(TempFile& temp, const struct stat& old) {
-  struct stat now {};
-  if (::fstat(temp.fd, &now) != 0) Abandon(temp, errno);
-  // Only a privileged writer can give the file back to its owner; anyone else saves it as
-  // their own, as every program does that replaces a file.
-  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-      ::fchown(temp.fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
-    Abandon(temp, errno);
-  const mode_t bits = old.st_mode & 07777;
-  if ((now.st_mode & 07777) != bits && ::fchmod(temp.fd, bits) != 0) Abandon(temp, errno);
-}
-
-void WriteAll(TempFile& temp, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(temp.fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Abandon(temp, errno);
-    if (n == 0) Abandon(temp, ENOSPC);
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// The rename itself is made lasting too; a file system that cannot flush a directory says EINVAL.
-// By now the file is saved: a directory the user may write but not read cannot be opened to
-// flush it, and that must not turn the saved file into an error.
-void SyncDirectory(const std::string& directory) {
-  const std::string path = directory.empty() ? "." : directory;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) return;
-  if (fd < 0) WriteFailed(errno);
-  if (::fsync(fd) != 0 && errno != EINVAL) {
-    const int error = errno;
-    ::close(fd);
-    WriteFailed(error);
-  }
-  ::close(fd);
-}
-
-}  // namespace
-
-std::string ResolveLinks(std::string path) {
+std::string ResolveLinks(std::string path, int& error) {
+  error = 0;
   for (int hop = 0; hop <= kLinkHops; ++hop) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) return path;
-      WriteFailed(errno);
+      if (errno != ENOENT) error = errno;
+      return path;
     }
     if (!S_ISLNK(st.st_mode)) return path;
-    std::string target = ReadLink(path);
+    std::string target = ReadLink(path, error);
+    if (error != 0) return path;
     path = target.starts_with('/') ? target : DirectoryOf(path) + target;
   }
-  WriteFailed(ELOOP);
+  error = ELOOP;
+  return path;
 }
 
-void ReplaceFile(const std::string& name, std::string_view text) {
-  if (name.find('\0') != std::string::npos) WriteFailed(ENOENT);
-  const std::string target = ResolveLinks(name);
+ReplaceOutcome ReplaceFile(const std::string& name, std::string_view text) {
+  ReplaceOutcome out;
+  if (name.empty() || name.find('\0') != std::string::npos) {
+    out.error = ENOENT;
+    return out;
+  }
+  out.target = ResolveLinks(name, out.error);
+  if (out.error != 0) return out;
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) WriteFailed(errno);
-  // Only a regular file is ever replaced; a directory or a device keeps its place.
-  if (exists && !S_ISREG(old.st_mode)) WriteFailed(S_ISDIR(old.st_mode) ? EISDIR : EACCES);
-  // A rename needs only the directory's permission; a file the user may not write is refused
-  // as an overwrite of it would be.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) WriteFailed(errno);
-  const std::string directory = DirectoryOf(target);
-  TempFile temp = CreateTemp(directory, 0666);
-  RemoveOnAbnormalEnd(temp.name.c_str());
-  if (exists) TakeOverAttributes(temp, old);
-  WriteAll(temp, text);
-  if (::fsync(temp.fd) != 0) Abandon(temp, errno);
-  const int fd = temp.fd;
-  temp.fd = -1;
-  if (::close(fd) != 0 && errno != EINTR) Abandon(temp, errno);
-  if (::rename(temp.name.c_str(), target.c_str()) != 0) Abandon(temp, errno);
-  RemoveOnAbnormalEnd(nullptr);
-  SyncDirectory(directory);
+  bool exists = false;
+  out.error = CheckTarget(out.target, old, exists);
+  if (out.error != 0) return out;
+  RemoveStaleTemps(DirectoryOf(out.target));
+  if (exists && old.st_nlink > 1)
+    out.error = WriteInPlace(out.target, text);
+  else
+    out.error = WriteBeside(out.target, exists ? &old : nullptr, text);
+  return out;
 }

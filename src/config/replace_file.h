@@ -1,14 +1,22 @@
 #pragma once
 // Replacing a file so that it is never lost: the new text goes to a new file beside the old
-// one, is flushed to disk and only then renamed over the old name.
+// one, is flushed to disk and only then renamed over the old name. A file with more than one
+// name is written in place instead, so that every name keeps it, with the old text kept in a
+// copy beside it until the new one is on disk.
 #include <string>
 #include <string_view>
 
-// Follows links to the file they lead to, even when that file does not exist yet. A link
-// chain that is too long, or a part of the path that cannot be looked at, ends the program
-// through the error report.
-std::string ResolveLinks(std::string path);
-// Writes text as the file name (links written through, an existing file keeps its permission
-// bits). On any failure the old file is as it was, the new one is removed, and the program
-// ends through the error report.
-void ReplaceFile(const std::string& name, std::string_view text);
+// Follows links to the file they lead to, even when that file does not exist yet. A link chain
+// that is too long, or a part of the path that cannot be looked at, sets error (an errno value).
+std::string ResolveLinks(std::string path, int& error);
+
+struct ReplaceOutcome {
+  int error = 0;       // 0, or the errno value of the failure
+  std::string target;  // the file written (the name with its links followed)
+};
+// Writes text as the file name (links written through, an existing file keeps its owner and
+// permission bits). On any failure the old file is as it was and nothing new is left behind.
+ReplaceOutcome ReplaceFile(const std::string& name, std::string_view text);
+
+// The directory part with its final "/", or "" for the current directory.
+std::string DirectoryOf(const std::string& path);

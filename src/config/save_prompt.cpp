@@ -2,21 +2,37 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <optional>
+#include <vector>
+
 #include "config/color_table.h"
+#include "config/config_file_name.h"
 #include "config/run_state.h"
+#include "errors/error_report.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
 
+SaveOffer Offered;
+
 namespace {
 
 constexpr int kFieldColumn = 28;
 constexpr int kFieldRow = 17;
+constexpr int kFieldWidth = kFileNameLimit;
 constexpr char kFieldShade = '\xB1';
+constexpr char kMoreOnTheLeft = '\x11';
 constexpr char kEnter = static_cast<char>(Keys::Enter.character);
 constexpr char kEscape = static_cast<char>(Keys::Esc.character);
 constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
+constexpr int kMenuSlot = 3;  // slots 1 and 2 belong to the screens, the load command and help
+constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
+constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
+
+// Every key the prompt reads comes through here; nothing once the keys have ended.
+std::optional<KeyEvent> NextKey(const KeyInput& keys) { return keys.nextKey(); }
 
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 
@@ -36,31 +52,54 @@ void UseConsoleColors(ColorPair pair) {
   SetTextBackground(pair.bg);
 }
 
+// A text that does not fit shows its end after a mark.
+std::string Fit(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  return kMoreOnTheLeft + std::string(text.substr(text.size() - (width - 1)));
+}
+
 void DrawEmptyField() {
   UseConsoleColors(PairFromValue(ValueOf(color_entry)));
-  WriteConsoleAt(kFieldColumn, kFieldRow, std::string(kFileNameLimit, kFieldShade));
+  WriteConsoleAt(kFieldColumn, kFieldRow, std::string(kFieldWidth, kFieldShade));
 }
 
-// Leaves the cursor right after the name.
-void DrawName() {
+// Leaves the cursor right after the name, or after the part of it the field shows.
+void DrawName(const std::string& name) {
   UseConsoleColors(PairFromValue(ValueOf(color_entry)));
-  WriteConsoleAt(kFieldColumn, kFieldRow, Run.ConfigFileName);
+  WriteConsoleAt(kFieldColumn, kFieldRow, Fit(name, kFieldWidth));
 }
 
-// The key that ended the menu is neither Y nor N, so the question always waits for one.
-bool AnsweredYes(const KeyInput& keys) {
-  DrawBoxInPair(31, 11, 54, 13, color_popframe);
-  WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
+// The upper-cased character of the first key that answers a question: Y, N, or Esc where
+// allowed; every other key is read past. Nothing when the keys end first.
+std::optional<char> Answer(const KeyInput& keys, bool escapeAllowed) {
   for (;;) {
-    const std::optional<KeyEvent> key = keys.nextKey();
-    if (!key) return false;
-    const char answer = UpperLetterOf(*key);
-    if (answer == 'Y' || answer == 'N') return answer == 'Y';
+    const std::optional<KeyEvent> key = NextKey(keys);
+    if (!key) return std::nullopt;
+    const char c = key->character == kEscape ? kEscape : UpperLetterOf(*key);
+    if (c == 'Y' || c == 'N' || (escapeAllowed && c == kEscape)) return c;
   }
 }
 
+// The key that ended the menu is neither Y nor N, so the question always waits for one.
+std::optional<char> AskSaveChanges(const KeyInput& keys) {
+  DrawBoxInPair(31, 11, 54, 13, color_popframe);
+  WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
+  return Answer(keys, true);
+}
+
+// A box over the name entry with a few lines and a Y/N question on the last.
+std::optional<bool> AnsweredYesInBox(const KeyInput& keys, const std::vector<std::string>& lines) {
+  DrawBoxInPair(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, color_popframe);
+  int row = kBoxTop + 1;
+  for (const std::string& line : lines)
+    WriteAt(kBoxLeft + 2, row++, Attr(color_poptext), Fit(line, kBoxTextWidth));
+  const std::optional<char> answer = Answer(keys, false);
+  if (!answer) return std::nullopt;
+  return *answer == 'Y';
+}
+
 void DrawEntryBox() {
-  DrawBoxInPair(11, 15, 69, 19, color_popframe);
+  DrawBoxInPair(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, color_popframe);
   WriteAt(31, 15, Attr(color_popframe), "\xB4");
   WriteAt(49, 15, Attr(color_popframe), "\xC3");
   WriteAt(32, 15, Attr(color_poptitle), "Save color-config");
@@ -72,15 +111,13 @@ void DrawEntryBox() {
 }
 
 // False when the keys ended before Enter or Esc.
-bool EditName(const KeyInput& keys) {
-  std::string& name = Run.ConfigFileName;
-  name = FileNameText(name);
+bool EditName(const KeyInput& keys, std::string& name) {
   ShowCursor();
-  DrawName();
+  DrawName(name);
   char key = 0;
   while (key != kEnter && key != kEscape) {
-    const std::optional<KeyEvent> next = keys.nextKey();
-    if (!next) return false;
+    const std::optional<KeyEvent> next = NextKey(keys);
+    if (!next) break;
     key = static_cast<char>(next->character);
     const auto code = static_cast<unsigned char>(key);
     if (code > 28 && code < 128 && name.size() < kFileNameLimit) name += key;
@@ -88,12 +125,62 @@ bool EditName(const KeyInput& keys) {
       if (!name.empty()) name.pop_back();
       DrawEmptyField();
     }
-    DrawName();
+    DrawName(name);
   }
-  return true;
+  HideCursor();
+  return key == kEnter || key == kEscape;
+}
+
+// The offered name left as it was writes the offered file; any other text follows the rules.
+std::string PathToWrite(const std::string& text) {
+  if (!Offered.path.empty() && text == Offered.name) {
+    Run.ConfigFileName = text;
+    return Offered.path;
+  }
+  Run.ConfigFileName = AdjustedFileName(text);
+  return Run.ConfigFileName;
+}
+
+std::string FullPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.lexically_normal().string();
+}
+
+std::string ReasonText(int error) {
+  const int number = DosErrorNumber(error, true);
+  return std::string(ReportMessage(number)) + " (error " + IntToText(number) + ")";
+}
+
+// Writes under names from the entry until a write succeeds; the text edited stays as typed.
+// The full path of the file written, or nothing when the keys ended first.
+std::optional<std::string> EnterNameAndWrite(const KeyInput& keys) {
+  std::string text = Run.ConfigFileName;
+  for (;;) {
+    DrawEntryBox();
+    if (!EditName(keys, text)) return std::nullopt;
+    const std::string path = PathToWrite(text);
+    if (ChangedSinceRead(path)) {
+      const std::optional<bool> overwrite =
+          AnsweredYesInBox(keys, {path, "changed since it was read.", "Overwrite (Y/N)"});
+      if (!overwrite) return std::nullopt;
+      if (!*overwrite) continue;
+    }
+    const ReplaceOutcome outcome = TryWriteConfigFile(path);
+    if (outcome.error == 0) return FullPath(outcome.target);
+    const std::optional<bool> retry =
+        AnsweredYesInBox(keys, {path, ReasonText(outcome.error), "Try another name (Y/N)"});
+    if (!retry) return std::nullopt;
+    if (!*retry) EndWithWriteFailure(path, outcome.error);
+  }
 }
 
 }  // namespace
+
+void OfferForSave(std::string name, std::string path) {
+  Run.ConfigFileName = name;
+  Offered = SaveOffer{std::move(name), std::move(path)};
+}
 
 bool DirExists(std::string directory) {
   if (directory.ends_with('/')) directory.pop_back();
@@ -104,17 +191,18 @@ bool DirExists(std::string directory) {
 std::string AdjustedFileName(std::string name) {
   name = StripChar('A', ' ', name);
   const std::size_t slash = name.rfind('/');
-  if (slash != std::string::npos && !DirExists(FileNameText(name.substr(0, slash + 1))))
-    name.erase(0, slash + 1);
-  return name.empty() ? std::string("PAVIX.COL") : name;
+  if (slash != std::string::npos && !DirExists(name.substr(0, slash + 1))) name.erase(0, slash + 1);
+  return name.empty() ? std::string(kDefaultConfigFileName) : name;
 }
 
-void SavePrompt(const KeyInput& keys) {
-  if (!AnsweredYes(keys)) return;
-  DrawEntryBox();
-  const bool named = EditName(keys);
-  HideCursor();
-  if (!named) return;
-  Run.ConfigFileName = AdjustedFileName(Run.ConfigFileName);
-  WriteConfigFile();
+SaveOutcome SavePrompt(const KeyInput& keys) {
+  SaveScreen(kMenuSlot);
+  const std::optional<char> answer = AskSaveChanges(keys);
+  if (answer == kEscape) RestoreScreen(kMenuSlot);
+  DisposeScreen(kMenuSlot);
+  if (answer == kEscape) return {SaveEnd::Cancelled, ""};
+  if (answer != 'Y') return {SaveEnd::NotSaved, ""};
+  const std::optional<std::string> written = EnterNameAndWrite(keys);
+  if (!written) return {SaveEnd::NotSaved, ""};
+  return {SaveEnd::Saved, *written};
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -34,6 +36,19 @@ bool g_installed = false;
 // Kept in a fixed buffer, so that the exit path of a signal handler can remove it.
 char g_leftover[4096];
 volatile std::sig_atomic_t g_hasLeftover = 0;
+// One more line for standard error after the report, such as the name of a file that could
+// not be written and why.
+char g_note[4096];
+std::size_t g_noteLength = 0;
+
+void WriteNote() {
+  for (std::size_t done = 0; done < g_noteLength;) {
+    const ssize_t n = ::write(STDERR_FILENO, g_note + done, g_noteLength - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
 
 // A Ctrl-Break arriving while the report is printed must not cut it short.
 void BlockBreakSignals() {
@@ -89,6 +104,7 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   FormatReport(report, number, address, colour.View());
   // The report has no failure path: should the output fail, the exit status still tells.
   (void)TerminalWriteAll(BufferText(report));
+  WriteNote();
   _exit(g_status);
 }
 
@@ -114,6 +130,19 @@ void RemoveOnAbnormalEnd(const char* path) {
   if (path == nullptr) return;
   const std::size_t length = std::strlen(path);
   if (length >= sizeof g_leftover) return;
+  // A signal handler must never see the name half copied.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(g_leftover, path, length + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   g_hasLeftover = 1;
+}
+
+void SetReportNote(std::string_view line) {
+  g_noteLength = std::min(line.size(), sizeof g_note - 1);
+  std::memcpy(g_note, line.data(), g_noteLength);
+  g_note[g_noteLength++] = '\n';
+}
+
+const char* ReportMessage(int number) {
+  return ErrorMessageText(static_cast<std::uint16_t>(number));
 }

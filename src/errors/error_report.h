@@ -4,6 +4,7 @@
 // and the process exits with the error number's low eight bits.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Installed first at start-up: signal and fault handlers, the terminal's fatal hook.
 void InstallErrorReport();
@@ -12,8 +13,14 @@ void InstallErrorReport();
 // otherwise be left beside the one it was to replace); nullptr forgets it.
 void RemoveOnAbnormalEnd(const char* path);
 
+// A line written to standard error after the report, should the program end through it.
+void SetReportNote(std::string_view line);
+
 // Ends the program through the report. address 0 means there is none.
 [[noreturn]] void EndWithError(int number, std::uint32_t address = 0);
 // A failed file operation: errno mapped to its DOS number (see DosErrorNumber).
 [[noreturn]] void EndWithFileError(int errnoValue, bool writing);
 int DosErrorNumber(int errnoValue, bool writing);
+// The report's message for an error number ("File access denied" for 5), for a program that
+// tells the user about a failure it goes on from.
+const char* ReportMessage(int number);

@@ -1,6 +1,7 @@
 #pragma once
 // Which colour slot drew each cell of the open colour screen. The screen's own drawing steps
 // fill it as they draw, so that a click finds the field whose colour the cell shows.
+// Internal header: only src/screens and its tests include it.
 #include <optional>
 
 #include "config/color_table.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The undo history of one visit to a colour screen: every key that changes a field's colour is
 // one step, which U takes back and R does again.
+// Internal header: only src/screens and its tests include it.
 #include <cstddef>
 #include <vector>
 

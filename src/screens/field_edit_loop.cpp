@@ -31,18 +31,24 @@ struct OpenLoop {
 
 OpenLoop Open;
 
-// Makes a screen the open one for as long as it lives, however the loop is left.
+// Makes a screen the open one for as long as it lives, however the loop is left. Mouse
+// reporting stays on meanwhile, so that a click between two keys is not lost.
 class OpenScope {
  public:
-  OpenScope(const ScreenTable& screen, ScreenInputs& inputs) : beneath_(Open) {
+  OpenScope(const ScreenTable& screen, ScreenInputs& inputs) : beneath_(Open), keys_(inputs.keys) {
     Open = OpenLoop{&screen, &inputs};
+    keys_.holdMouse(true);
   }
-  ~OpenScope() { Open = beneath_; }
+  ~OpenScope() {
+    keys_.holdMouse(false);
+    Open = beneath_;
+  }
   OpenScope(const OpenScope&) = delete;
   OpenScope& operator=(const OpenScope&) = delete;
 
  private:
   OpenLoop beneath_;
+  const KeyInput& keys_;
 };
 
 bool SameScan(KeyEvent key, KeyEvent named) { return key.scan == named.scan; }

@@ -1,5 +1,6 @@
 #pragma once
 // The tables of the five colour screens, for the code that looks at them whole.
+// Internal header: only src/screens and its tests include it.
 #include "screens/message_screen.h"
 #include "screens/screen_table.h"
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "config/run_state.h"
 #include "picker/picker.h"
 #include "screens/screen_fixture.h"
 

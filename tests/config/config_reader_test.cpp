@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,17 +93,49 @@ const std::vector<ReadCase> kReadCases = {
      "color_msgquote 250\0\r\n\0\0\r\n\0color_findtext 9\r\ncolor_msgtext 5"s,
      {{color_msgquote, 14}, {color_findtext, 7}, {color_msgtext, 5}},
      {}},
-    {"line feeds alone do not end a line",
+    {"LF-only lines",
      "color_msgquote 250\ncolor_msgtext 5\ncolor_findtext 9\n",
-     {{color_msgquote, 14}, {color_msgtext, 7}, {color_findtext, 7}},
+     {{color_msgquote, 250}, {color_msgtext, 5}, {color_findtext, 9}},
      {}},
-    {"a line-feed file is examined to its 255th character",
-     "color_msgquote 250\n" + Repeat('x', 250) + "\ncolor_findtext 9\n",
-     {{color_msgquote, 14}},
-     {color_findtext}},
-    {"CR alone, CR CR LF and LF CR",
-     "color_msgtext 5\rcolor_msgquote 250\r\r\ncolor_findtext 9\n\rcolor_msgdata 1",
-     {{color_msgtext, 5}, {color_msgquote, 250}, {color_findtext, 7}, {color_msgdata, 1}},
+    {"mixed CR LF and LF",
+     "color_msgquote 250\r\ncolor_msgtext 5\ncolor_findtext 9\r\ncolor_msgdata 1\n",
+     {{color_msgquote, 250}, {color_msgtext, 5}, {color_findtext, 9}, {color_msgdata, 1}},
+     {}},
+    {"CR alone",
+     "color_msgtext 5\rcolor_msgquote 250\rcolor_findtext 9",
+     {{color_msgtext, 5}, {color_msgquote, 250}, {color_findtext, 9}},
+     {}},
+    {"CR CR LF is a line and an empty line",
+     "color_msgtext 5\r\r\ncolor_msgquote 250\r\r\n",
+     {{color_msgtext, 5}, {color_msgquote, 250}},
+     {}},
+    {"LF CR is two line ends too",
+     "color_findtext 9\n\rcolor_msgdata 1",
+     {{color_findtext, 9}, {color_msgdata, 1}},
+     {}},
+    {"a byte-order mark is skipped",
+     "\xEF\xBB\xBF"
+     "color_msgtext 5\r\n",
+     {{color_msgtext, 5}},
+     {}},
+    {"a byte-order mark before a comment line",
+     "\xEF\xBB\xBF; color_msgquote 250\ncolor_msgtext 5\n",
+     {{color_msgtext, 5}},
+     {color_msgquote}},
+    {"a byte-order mark only at the very start",
+     " \xEF\xBB\xBF"
+     "color_msgtext 5\n\xEF\xBB\xBF"
+     "color_msgquote 250\n",
+     {{color_msgtext, 7}, {color_msgquote, 14}},
+     {}},
+    {"an LF inside a 300-character line ends it",
+     "color_msgquote 250" + Repeat('x', 150) + "\ncolor_msgtext 5" + Repeat('y', 130) +
+         "\r\ncolor_findtext 9\r\n",
+     {{color_msgquote, 14}, {color_msgtext, 7}, {color_findtext, 9}},
+     {}},
+    {"an LF after the 255th character still ends the line",
+     "color_msgquote 250" + Repeat('x', 280) + "\ncolor_msgtext 5\n",
+     {{color_msgquote, 14}, {color_msgtext, 5}},
      {}},
     {"a comment line is skipped",
      ";a\r\n; color_msgquote 250\r\n;b\r\ncolor_msgtext 5\r\n",
@@ -357,6 +390,104 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
     std::error_code ignored;
     std::filesystem::remove_all("PAVIX.COL", ignored);
   }
+}
+
+// The key tests as the rule states them, one search of the changed line per key.
+void ExamineBySearchingEachTime(ConfigLine& line) {
+  for (Slot slot : ReadOrder) {
+    const SlotInfo& info = InfoOf(slot);
+    const std::string search = std::string(info.key) + (info.searchWithBlank ? " " : "");
+    if (std::string_view(line.text.data(), line.length).find(search) == std::string_view::npos)
+      continue;
+    ParseSlotValue(line, info.key.size(), slot, info.fallback);
+  }
+}
+
+// Lines made of pieces of keys, blanks, digits and separators, where a key split by blanks
+// or standing after another one tests that one search of the line finds what the searches of
+// each changed line would.
+TEST_F(ReaderTest, OneSearchOfALineFindsWhatASearchAfterEachValueWould) {
+  const std::vector<std::string> pieces = {"color_msgtext",
+                                           "color_msgbar",
+                                           "color_msgbaraccent",
+                                           "color_ashigh",
+                                           "accent",
+                                           "color_",
+                                           "msg",
+                                           "text",
+                                           " ",
+                                           "  ",
+                                           "5",
+                                           "$1F",
+                                           ";",
+                                           "=",
+                                           "c",
+                                           "color_ashighaccent",
+                                           "quote"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+    text.resize(std::min(text.size(), kConfigLineLimit));
+    ConfigLine once, each;
+    std::copy(text.begin(), text.end(), once.text.begin());
+    once.length = text.size();
+    each = once;
+    ResetColorConfig();
+    ExamineConfigLine(once);
+    const auto afterOnce = ColorConfig.value;
+    ResetColorConfig();
+    ExamineBySearchingEachTime(each);
+    ASSERT_EQ(afterOnce, ColorConfig.value) << '"' << text << '"';
+    ASSERT_EQ(std::string_view(once.text.data(), once.length),
+              std::string_view(each.text.data(), each.length))
+        << '"' << text << '"';
+  }
+}
+
+struct SeenLine {
+  std::size_t number;
+  std::string text;
+  LineEnd end;
+  bool comment;
+  bool cut;
+  bool mark;
+  std::vector<std::pair<Slot, ColorValue>> settings;
+  bool operator==(const SeenLine&) const = default;
+};
+
+void Collect(const LineFacts& facts, void* context) {
+  SeenLine seen{facts.number, std::string(facts.text), facts.end, facts.comment,
+                facts.cut,    facts.byteOrderMark,     {}};
+  for (std::size_t i = 0; i < facts.settingCount; ++i)
+    seen.settings.emplace_back(facts.settings[i].slot, facts.settings[i].value);
+  static_cast<std::vector<SeenLine>*>(context)->push_back(seen);
+}
+
+TEST_F(ReaderTest, AnObserverHearsOfEveryLine) {
+  WriteBytes("PAVIX.COL", "\xEF\xBB\xBF; header\r\ncolor_msgtext 5;color_msgquote x\n" +
+                              Repeat('z', 300) + "\rcolor_popframe 0");
+  std::vector<SeenLine> seen;
+  TestConfigPath("PAVIX.COL");
+  ReadConfigPathObserved("PAVIX.COL", ReadObserver{Collect, &seen});
+  const std::vector<SeenLine> expected = {
+      {1, "; header", LineEnd::CrLf, true, false, true, {}},
+      {2,
+       "color_msgtext 5;color_msgquote x",
+       LineEnd::Lf,
+       false,
+       false,
+       false,
+       {{color_msgquote, 14}}},
+      {3, Repeat('z', 255), LineEnd::Cr, false, true, false, {}},
+      {4, "color_popframe 0", LineEnd::None, false, false, false, {{color_popframe, 112}}},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(ValueOf(color_msgquote), 14);
+  EXPECT_EQ(LastReadFile.path, "PAVIX.COL");
+  EXPECT_TRUE(LastReadFile.existed);
+  EXPECT_EQ(LastReadFile.size, 8 + 3 + 2 + 33 + 301 + 16);
 }
 
 }  // namespace

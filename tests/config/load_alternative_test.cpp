@@ -10,7 +10,9 @@
 
 #include "config/color_table.h"
 #include "config/run_state.h"
+#include "config/save_prompt.h"
 #include "picker/picker.h"
+#include "program_state.h"
 #include "textscreen/console.h"
 #include "textscreen/key_script.h"
 #include "textscreen/keys.h"
@@ -38,14 +40,10 @@ class LoadAlternativeTest : public testing::Test {
   }
 
   void Start(int rows) {
-    ResetRunState();
-    ResetConsole(rows - 1);
-    ResetScreen(rows);
-    ResetKeyboard();
+    ResetProgramState(rows);
+    ApplyAllDefaults();
     script_ = KeyScript{};
     InitPicker();
-    ResetColorConfig();
-    for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
     SetSlot(color_popframe, 0x4E);
     SetSlot(color_poptext, 0x2F);
     SetSlot(color_msgquote, 99);
@@ -167,7 +165,7 @@ struct NameCase {
   bool fromParent;           // the current directory is a subdirectory "work" beside it
 };
 
-TEST_F(LoadAlternativeTest, OffersTheNameSeenFromHereOrTheCutFullName) {
+TEST_F(LoadAlternativeTest, OffersTheNameSeenFromHereOrTheFullName) {
   const std::string longDir(45, 'd');
   const NameCase cases[] = {
       {"a subdirectory", "sub", false},
@@ -191,10 +189,10 @@ TEST_F(LoadAlternativeTest, OffersTheNameSeenFromHereOrTheCutFullName) {
     }
     const std::string full = fileDir + "/x.COL";
     const std::string relative = c.subdirectory + "/x.COL";
-    const std::string expected = c.fromParent            ? "../x.COL"
-                                 : relative.size() <= 40 ? relative
-                                                         : full.substr(0, 40);
+    const std::string expected = c.fromParent ? full : relative;
     EXPECT_EQ(::Run.ConfigFileName, expected) << c.what;
+    EXPECT_EQ(Offered.name, expected) << c.what;
+    EXPECT_EQ(Offered.path, full) << c.what;
     EXPECT_TRUE(::Run.ConfigFileExists) << c.what;
     EXPECT_EQ(ValueOf(color_msgtext), 9) << c.what;  // the file picked is the file read
   }

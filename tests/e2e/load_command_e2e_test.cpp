@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "e2e/program_fixture.h"
 #include "e2e/pty_session.h"
 
 namespace {
@@ -140,25 +141,32 @@ TEST_F(LoadCommandE2E, EscapeKeepsTheColorsAndOffersNoName) {
   EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 5\r\n");
 }
 
-TEST_F(LoadCommandE2E, APathLongerThanFortyIsReadByItsFullName) {
+// The picked file is saved back to itself, whatever its name's length, and no other file is made.
+TEST_F(LoadCommandE2E, ALongPickedNameIsSavedBackToThatFile) {
   const std::string deep = dir_ + "/" + std::string(45, 'd');
   ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
-  WriteFileBytes(deep + "/x.COL", "color_msgtext 9\r\n");
+  WriteFileBytes(deep + "/x.COL", "color_msgtext 9\n");
   StartProgram();
   Type("l");
   Type(KeyBytes::Down);
   Type(KeyBytes::Enter);  // into the long directory: "..", "x.COL"
   Type(KeyBytes::Down);
   Type(KeyBytes::Enter);
-  SaveOfferedNameAndQuit();
-  // The save prompt offered the full name cut to 40 characters; wherever the prompt's own
-  // directory rule put that file, it holds the colours read from the long name.
-  const std::string cut = (deep + "/x.COL").substr(0, 40);
-  bool exists = false;
-  std::string written = ReadFileBytes(cut, &exists);
-  if (!exists) written = ReadFileBytes(dir_ + "/" + cut.substr(cut.rfind('/') + 1), &exists);
-  EXPECT_TRUE(exists) << cut;
+  Type("q");
+  Type("y");
+  // The name is relative, 51 characters: the field shows its last 39 after the mark.
+  const std::string offered = std::string(45, 'd') + "/x.COL";
+  EXPECT_EQ(session_.Cell(28, 17).ch, U'\u25C4') << session_.Picture();
+  EXPECT_EQ(session_.RowText(17).substr(session_.RowText(17).find("\u25C4") + 3, 39),
+            offered.substr(offered.size() - 39))
+      << session_.Picture();
+  EXPECT_EQ(session_.CursorColumn(), 68);
+  session_.Send(KeyBytes::Enter);
+  EXPECT_EQ(session_.WaitExit().code, 0);
+  const std::string written = ReadFileBytes(deep + "/x.COL");
   EXPECT_TRUE(HasValue(written, "color_msgtext", "9")) << written;
+  EXPECT_TRUE(HasValue(written, "color_msgquote", "14")) << written;
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{std::string(45, 'd') + "/x.COL"});
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(SavePromptE2E, OtherKeysThanYAndNAreIgnoredAtTheQuestion) {
   const std::string before = s.RowText(15) + s.RowText(17);
   s.Send(std::string("x1 ") + std::string(KeyBytes::Enter) + std::string(KeyBytes::Up) + "q");
   ASSERT_TRUE(s.WaitIdle());
-  s.Send(KeyBytes::Esc);
+  s.Send(KeyBytes::F1);
   ASSERT_TRUE(s.WaitIdle());
   ASSERT_TRUE(s.Running());
   EXPECT_EQ(PictureDiff(s, kQuestion, kPromptLegend), "") << s.Picture();
@@ -275,7 +275,23 @@ TEST(SavePromptE2E, WithBackspaceAsEraseCharacterTheOtherByteAppends127) {
   EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{"PAVIX.C\x7f"});
 }
 
-TEST(SavePromptE2E, ANameThatIsADirectoryEndsThroughTheReportAndKeepsIt) {
+// A box over the entry: three lines of text, the last a question.
+ScreenPicture QuestionBox(const std::vector<std::string>& lines) {
+  ScreenPicture box{11, 15, {"┌" + Times(57, "─") + "┐"}, {std::string(59, 'f')}};
+  for (const std::string& line : lines) {
+    box.text.push_back("│ " + line + std::string(56 - line.size(), ' ') + "│");
+    box.colours.push_back("ff" + std::string(line.size(), 't') +
+                          std::string(57 - line.size(), 'f'));
+  }
+  box.text.push_back("└" + Times(57, "─") + "┘");
+  box.colours.push_back(std::string(59, 'f'));
+  return box;
+}
+
+const ScreenPicture kFailureBox =
+    QuestionBox({"sub", "File access denied (error 5)", "Try another name (Y/N)"});
+
+TEST(SavePromptE2E, AFailedWriteAsksAndNEndsThroughTheReportNamingTheFile) {
   const std::string dir = MakeTempDir();
   std::filesystem::create_directory(dir + "/sub");
   WriteFileBytes(dir + "/sub/keep", "x");
@@ -284,6 +300,10 @@ TEST(SavePromptE2E, ANameThatIsADirectoryEndsThroughTheReportAndKeepsIt) {
     ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
     ASSERT_TRUE(AtNameEntry(s));
     s.Send(kClear + "sub\r");
+    ASSERT_TRUE(s.WaitIdle());
+    ASSERT_TRUE(s.Running());
+    EXPECT_EQ(PictureDiff(s, kFailureBox, kPromptLegend), "") << s.Picture();
+    s.Send("xn");
     const ExitStatus end = s.WaitExit();
     EXPECT_TRUE(end.exited);
     EXPECT_EQ(end.code, 5);
@@ -293,11 +313,91 @@ TEST(SavePromptE2E, ANameThatIsADirectoryEndsThroughTheReportAndKeepsIt) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
               std::vector<std::string>(report.begin(), report.begin() + 6))
         << s.Picture();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "File access denied"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "hueforge: cannot write 'sub': Is a directory"),
+              lines.end())
+        << s.Picture();
     EXPECT_EQ(TerminalGivenBackProblems(s), "");
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/sub"));
   EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"sub/keep"}) << "nothing left behind";
+  RemoveTree(dir);
+}
+
+TEST(SavePromptE2E, AFailedWriteRetriedUnderAnotherNameEndsNormally) {
+  const std::string dir = MakeTempDir();
+  std::filesystem::create_directory(dir + "/sub");
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(kClear + "sub\r");
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send("y");
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(PictureDiff(s, NameBox(Field("sub", 3)), kPromptLegend), "") << s.Picture();
+    EXPECT_EQ(s.CursorColumn(), 31);
+    s.Send(".COL\r");
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+    const std::vector<std::string> lines = s.Lines();
+    ASSERT_GE(lines.size(), 3u) << s.Picture();
+    EXPECT_EQ(lines[2], "Color scheme saved to " + dir + "/sub.COL") << s.Picture();
+  }
+  EXPECT_EQ(ReadFileBytes(dir + "/sub.COL"), ColorFile());
+  EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"sub.COL"});
+  RemoveTree(dir);
+}
+
+TEST(SavePromptE2E, TheBannerSaysWhetherTheSchemeWasSaved) {
+  for (const Answer& answer : kAnswers) {
+    SCOPED_TRACE(answer.keys);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+    ASSERT_TRUE(AtQuestion(s));
+    s.Send(answer.keys);
+    ASSERT_EQ(s.WaitExit().code, 0);
+    const std::vector<std::string> lines = s.Lines();
+    ASSERT_GE(lines.size(), 3u) << s.Picture();
+    EXPECT_EQ(lines[2], answer.writes ? "Color scheme saved to " + s.WorkDir() + "/PAVIX.COL"
+                                      : "Color scheme not saved");
+    EXPECT_EQ(s.Cell(1, 3).fg, PcToPalette(14));
+  }
+}
+
+TEST(SavePromptE2E, EscAtTheQuestionGivesTheMenuBackAndQAsksAgain) {
+  PtySession s;
+  ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+  const std::string menu = s.Picture();
+  ASSERT_TRUE(AtQuestion(s));
+  ExpectMenuBack(s);  // Esc at the question
+  EXPECT_EQ(s.Picture(), menu);
+  ASSERT_TRUE(AtQuestion(s));
+  EXPECT_EQ(PictureDiff(s, kQuestion, kPromptLegend), "") << s.Picture();
+  s.Send("n");
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{});
+}
+
+// A colour file written by a Linux editor: its values survive an edit and a save, which
+// writes it with CR LF for Pavix.
+TEST(SavePromptE2E, AnLfOnlyFileEditedAndSavedKeepsTheUsersValues) {
+  const std::string dir = MakeTempDir();
+  WriteFileBytes(dir + "/PAVIX.COL", "color_msgtext 5\ncolor_msgquote 10\n");
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    s.Send("e");
+    s.Send(KeyBytes::Up);
+    s.Send(" ");  // the current line: 15 on 1 becomes 0 on 1
+    ASSERT_TRUE(s.WaitIdle());
+    ExpectMenuBack(s);
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(KeyBytes::Enter);
+    EXPECT_EQ(s.WaitExit().code, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"),
+            ColorFile({{"color_msgtext", 5}, {"color_msgquote", 10}, {"color_editcurnormal", 16}}));
   RemoveTree(dir);
 }
 
@@ -340,6 +440,74 @@ TEST(SavePromptE2E, AFileReadAtStartIsWrittenBackWithItsValuesAndMode) {
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"PAVIX.COL"}) << "no file left behind";
+  RemoveTree(dir);
+}
+
+TEST(SavePromptE2E, CtrlCAtTheFailureQuestionEndsAtOnce) {
+  const std::string dir = MakeTempDir();
+  std::filesystem::create_directory(dir + "/sub");
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(kClear + "sub\r");
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send(KeyBytes::CtrlC);
+    const ExitStatus end = s.WaitExit();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 255);
+  }
+  EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{});
+  RemoveTree(dir);
+}
+
+// Another program writes the file while HUEFORGE runs: the save asks before overwriting it.
+TEST(SavePromptE2E, AFileChangedBehindTheProgramsBackIsOverwrittenOnlyOnY) {
+  const std::string dir = MakeTempDir();
+  const std::string theirs = ColorFile({{"color_msgtext", 9}});
+  WriteFileBytes(dir + "/PAVIX.COL", ColorFile({{"color_msgtext", 5}}));
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    WriteFileBytes(dir + "/PAVIX.COL", theirs);
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(KeyBytes::Enter);
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(
+        PictureDiff(s, QuestionBox({"PAVIX.COL", "changed since it was read.", "Overwrite (Y/N)"}),
+                    kPromptLegend),
+        "")
+        << s.Picture();
+    s.Send("n");
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), theirs);
+    EXPECT_EQ(PictureDiff(s, NameBox(Field("PAVIX.COL", 9)), kPromptLegend), "") << s.Picture();
+    s.Send(std::string(KeyBytes::Enter) + "y");
+    EXPECT_EQ(s.WaitExit().code, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), ColorFile({{"color_msgtext", 5}}));
+  RemoveTree(dir);
+}
+
+TEST(SavePromptE2E, AHardLinkedFileKeepsItsLinks) {
+  const std::string dir = MakeTempDir();
+  std::filesystem::create_directory(dir + "/other");
+  WriteFileBytes(dir + "/PAVIX.COL", "color_msgquote 10\n");
+  ASSERT_EQ(link((dir + "/PAVIX.COL").c_str(), (dir + "/other/second.col").c_str()), 0);
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+    ASSERT_TRUE(AtNameEntry(s));
+    s.Send(KeyBytes::Enter);
+    EXPECT_EQ(s.WaitExit().code, 0);
+  }
+  const std::string saved = ColorFile({{"color_msgquote", 10}});
+  EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), saved);
+  EXPECT_EQ(ReadFileBytes(dir + "/other/second.col"), saved);
+  struct stat info {};
+  ASSERT_EQ(stat((dir + "/PAVIX.COL").c_str(), &info), 0);
+  EXPECT_EQ(info.st_nlink, 2u);
+  EXPECT_EQ(FilesBelow(dir), (std::vector<std::string>{"PAVIX.COL", "other/second.col"}));
   RemoveTree(dir);
 }
 

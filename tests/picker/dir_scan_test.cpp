@@ -1,4 +1,5 @@
 #include "picker/dir_scan.h"
+#include "program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(SearchFinds, AsksForHiddenSystemAndDirectoryBits) {
 class ScanTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetScreen(25);
+    ResetProgramState(25);
     tree.Directory("sub");
     tree.Directory(".hid");
     tree.Directory("ro_dir", 0555);

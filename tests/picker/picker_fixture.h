@@ -4,15 +4,14 @@
 #include <string>
 
 #include "picker/picker.h"
+#include "program_state.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
 // Gives back the settings the load command opens the dialog with.
 inline PickerSettings ResetPickerWorld(int rows) {
-  ResetConsole(rows - 1);
-  ResetScreen(rows);
-  ResetKeyboard();
+  ResetProgramState(rows);
   InitPicker();
   PickerSettings settings = DefaultPickerSettings();
   settings.columns = 5;

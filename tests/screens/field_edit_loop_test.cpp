@@ -69,6 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PairFileValueCase{-5, Keys::Up, 252},
                       PairFileValueCase{1000, Letter('b'), 104}));  // drawn as 232
 
+// Whatever unwinds through the loop, the screen is no longer the open one afterwards.
+TEST_F(ScreenTest, UnwindingLeavesNoOpenScreen) {
+  struct Thrown {};
+  static const std::array<DrawStep, 2> steps{{
+      FieldStatusStep(1),
+      CallStep(2, [] { throw Thrown{}; }),
+  }};
+  const ScreenTable throwing{.fields = kFields, .steps = steps};
+  EXPECT_THROW(FieldEditLoop(throwing, Inputs), Thrown);
+  EXPECT_FALSE(IsOpenScreen(throwing));
+  ScriptKeys({Keys::Esc});
+  EXPECT_EQ(FieldEditLoop(StandIn(), Inputs), Keys::Esc);  // a later visit runs as ever
+}
+
 // The help box over a stand-in for the menu: it hands back its closing key and leaves the screen
 // beneath exactly as it was.
 class HelpBoxTest : public ScreenTest, public ::testing::WithParamInterface<KeyEvent> {};

@@ -138,6 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"ClickBackToTheBody", {LeftPress(20, 11), LeftPress(1, 8), kWheelUp}, 1, 8, 14}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(ScreenTest, MouseReportingIsHeldOnlyWhileTheScreenIsOpen) {
+  bool heldWhileOpen = false;
+  Inputs.keys.nextKeyOrPress = [&heldWhileOpen]() -> std::optional<KeyOrMouse> {
+    heldWhileOpen = Script.mouseHeld;
+    return Keys::Esc;
+  };
+  MessageScreen(Inputs);
+  EXPECT_TRUE(heldWhileOpen);
+  EXPECT_FALSE(Script.mouseHeld);
+}
+
 TEST_F(ScreenTest, ClickShowsTheFieldOnTheStatusLine) {
   Script.keys = {LeftPress(20, 11)};
   MessageScreen(Inputs);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "config/color_table.h"
-#include "config/run_state.h"
+#include "program_state.h"
 #include "screens/color_ops.h"
 #include "screens/screens.h"
 #include "textscreen/console.h"
@@ -23,13 +23,8 @@ inline ScreenInputs Inputs;
 
 // The one reset of program-wide state for tests above the colour table.
 inline void ResetScreenRun(int rows) {
-  ResetScreen(rows);
-  ResetConsole(rows - 1);
-  ResetColorConfig();
-  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
-  ResetRunState();
-  ResetKeyboard();
-  ResetEditingState();
+  ResetProgramState(rows);
+  ApplyAllDefaults();
   Script = KeyScript{};
   Inputs = ScreenInputs{.keys = Script.Input(), .freeBytes = [] { return kSampleFreeBytes; }};
 }

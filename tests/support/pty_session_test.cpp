@@ -197,6 +197,8 @@ TEST(PtyRun, ABodyUnderAShellRunsInTheForegroundAndReports) {
                               (tcgetpgrp(STDIN_FILENO) == getpgrp() ? "foreground" : "not") +
                               (getpgrp() == getpid() ? " leader\n" : "\n");
     [[maybe_unused]] const ssize_t n = write(reportFd, lines.data(), lines.size());
+    char byte = 0;  // stays until the test has looked at the terminal's foreground group
+    [[maybe_unused]] const ssize_t r = read(STDIN_FILENO, &byte, 1);
     return 7;
   };
   PtySession s;
@@ -204,6 +206,7 @@ TEST(PtyRun, ABodyUnderAShellRunsInTheForegroundAndReports) {
   EXPECT_EQ(s.ReadReport(), std::to_string(s.ProgramPid()));
   EXPECT_EQ(s.ReadReport(), "foreground leader");
   EXPECT_EQ(s.ForegroundGroup(), s.ProgramPid());
+  s.Send("x\n");
   const ExitStatus end = s.WaitExit();
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.code, 7);

@@ -1,0 +1,203 @@
+// Replacing a colour file on disk: nothing left behind when a save is killed or signalled at any
+// moment, the files of ended processes swept away, hard links kept, and a file with several
+// names restored when writing it over fails.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "config/color_table.h"
+#include "config/config_file.h"
+#include "config/config_writer.h"
+#include "config/replace_file.h"
+#include "config/run_state.h"
+#include "config_fixture.h"
+#include "errors/error_report.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplaceFileTest : public ConfigDirTest {
+ protected:
+  void SetUp() override {
+    ConfigDirTest::SetUp();
+    ::Run.ConfigFileName = "none.col";
+    TestConfigFile(::Run.ConfigFileName);
+    ReadConfigFile();
+  }
+};
+
+std::string TextWith(ColorValue value) {
+  ValueOf(color_msgtext) = value;
+  return ConfigFileText();
+}
+
+// Saves two schemes by turns until it is stopped.
+[[noreturn]] void SaveForEver() {
+  InstallErrorReport();
+  for (ColorValue value = 1;; value = static_cast<ColorValue>(3 - value)) {
+    ValueOf(color_msgtext) = value;
+    if (TryWriteConfigFile("PAVIX.COL").error != 0) std::_Exit(3);
+  }
+}
+
+struct KillFigures {
+  int rounds = 0;
+  int intact = 0;      // the file was the old or the new scheme, complete
+  int leftBehind = 0;  // anything but the file (and its second name) was there right after
+  int keptCopy = 0;    // the file was half written, and a kept copy beside it held the old text
+};
+
+// A kept copy of an old text is left only by a kill during a write in place; it holds the
+// scheme of before. Removed, with the file set back, so that every round starts the same.
+bool TakeKeptCopy(const std::string& one, const std::string& two) {
+  bool kept = false;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    if (!name.ends_with(".bak")) continue;
+    const std::string text = ReadBytes(name);
+    kept = kept || text == one || text == two;
+    fs::remove(name);
+  }
+  return kept;
+}
+
+// Saves killed by signal at random moments; with linked, the file has a second name, so that
+// it is written in place.
+KillFigures KillSavesAtRandomMoments(int signal, int rounds, bool linked) {
+  const std::string one = TextWith(1), two = TextWith(2);
+  WriteBytes("PAVIX.COL", one);
+  if (linked && ::link("PAVIX.COL", "link.col") != 0) return {};
+  const std::string alone = linked ? "PAVIX.COL link.col" : "PAVIX.COL";
+  std::mt19937 random(static_cast<unsigned>(signal));
+  KillFigures figures;
+  for (int round = 0; round < rounds; ++round) {
+    const pid_t pid = ::fork();
+    if (pid == 0) SaveForEver();
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+    ::kill(pid, signal);
+    ::waitpid(pid, nullptr, 0);
+    ++figures.rounds;
+    const std::string text = ReadBytes("PAVIX.COL");
+    const bool intact = text == one || text == two;
+    figures.intact += intact;
+    figures.leftBehind += ListDirectory(".") != alone;
+    if (TakeKeptCopy(one, two) && !intact) ++figures.keptCopy;
+    if (!intact) WriteBytes("PAVIX.COL", one);
+  }
+  if (linked) fs::remove("link.col");
+  return figures;
+}
+
+void Print(const char* what, const KillFigures& f) {
+  std::printf(
+      "%s: %d saves, %d complete, %d half written with the old text kept beside, "
+      "%d left something beside\n",
+      what, f.rounds, f.intact, f.keptCopy, f.leftBehind);
+}
+
+TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingElse) {
+  const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 300, false);
+  EXPECT_EQ(killed.intact, killed.rounds);
+  // A kill between naming the new file and renaming it leaves the name; the next save sweeps it.
+  ASSERT_EQ(TryWriteConfigFile("PAVIX.COL").error, 0);
+  EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
+  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 300, false);
+  EXPECT_EQ(signalled.intact, signalled.rounds);
+  EXPECT_EQ(signalled.leftBehind, 0);
+  Print("kill -9", killed);
+  Print("SIGTERM", signalled);
+}
+
+// Written in place, a file ends a SIGTERM complete, since the signal waits for the write; a
+// kill -9 may cut the write short, and then the kept copy holds the old text.
+TEST_F(ReplaceFileTest, HardLinkedSavesKilledAtRandomMomentsLoseNoScheme) {
+  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 200, true);
+  EXPECT_EQ(signalled.intact, signalled.rounds);
+  EXPECT_EQ(signalled.leftBehind, 0);
+  const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 200, true);
+  EXPECT_EQ(killed.intact + killed.keptCopy, killed.rounds);
+  Print("hard-linked, SIGTERM", signalled);
+  Print("hard-linked, kill -9", killed);
+}
+
+pid_t EndedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) std::_Exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+TEST_F(ReplaceFileTest, ASaveRemovesOnlyTheTemporaryFilesOfEndedProcesses) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(::getppid());
+  WriteBytes(".hueforge-" + ended + "-0.tmp", "half");
+  WriteBytes(".hueforge-" + ended + "-7.bak", "a kept copy");
+  WriteBytes(".hueforge-" + running + "-0.tmp", "being written");
+  WriteBytes(".hueforge-" + ended + ".tmp", "not our name");
+  WriteBytes("x.hueforge-" + ended + "-0.tmp", "not our name");
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    WriteBytes(".hueforge-" + ended + "-1.tmp", "someone else's");
+    ASSERT_EQ(::chown((".hueforge-" + ended + "-1.tmp").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(TryWriteConfigFile("PAVIX.COL").error, 0);
+  std::vector<std::string> kept = {".hueforge-" + ended + "-7.bak", ".hueforge-" + ended + ".tmp",
+                                   ".hueforge-" + running + "-0.tmp", "PAVIX.COL",
+                                   "x.hueforge-" + ended + "-0.tmp"};
+  if (asRoot) kept.push_back(".hueforge-" + ended + "-1.tmp");
+  std::sort(kept.begin(), kept.end());
+  std::string expected;
+  for (const std::string& name : kept) expected += (expected.empty() ? "" : " ") + name;
+  EXPECT_EQ(ListDirectory("."), expected);
+}
+
+TEST_F(ReplaceFileTest, AHardLinkedFileKeepsItsLinksAndBothNamesShowTheNewScheme) {
+  ASSERT_EQ(::mkdir("other", 0755), 0);
+  WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
+  ASSERT_EQ(::link("PAVIX.COL", "other/pavix.col"), 0);
+  ASSERT_EQ(::chmod("PAVIX.COL", 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat("PAVIX.COL", &before), 0);
+  const ReplaceOutcome outcome = TryWriteConfigFile("PAVIX.COL");
+  ASSERT_EQ(outcome.error, 0);
+  struct stat after {};
+  ASSERT_EQ(::stat("PAVIX.COL", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText());
+  EXPECT_EQ(ReadBytes("other/pavix.col"), ConfigFileText());
+  EXPECT_EQ(ListDirectory("."), "PAVIX.COL other") << "the kept copy is gone";
+}
+
+// The write over the old text fails part way (a file-size limit between the two sizes): the old
+// text comes back from the kept copy, which is then removed.
+TEST_F(ReplaceFileTest, AHardLinkedFileWhoseWriteFailsGetsItsOldTextBack) {
+  const std::string old = "color_msgtext 5\r\n";
+  WriteBytes("PAVIX.COL", old);
+  ASSERT_EQ(::link("PAVIX.COL", "second.col"), 0);
+  const ChildResult r = RunInChild([] {
+    InstallErrorReport();
+    const rlimit limit{100, 100};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(77);
+    std::_Exit(TryWriteConfigFile("PAVIX.COL").error == EFBIG ? 0 : 1);
+  });
+  if (r.exitCode == 77) GTEST_SKIP() << "no file-size limit can be set here";
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), old);
+  EXPECT_EQ(ReadBytes("second.col"), old);
+  EXPECT_EQ(ListDirectory("."), "PAVIX.COL second.col");
+}
+
+}  // namespace
