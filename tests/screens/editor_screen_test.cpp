@@ -5,6 +5,7 @@
 
 #include "expected_canvas.h"
 #include "screen_fixture.h"
+#include "screens/sample_message.h"
 #include "screens/screens.h"
 #include "textscreen/text.h"
 
@@ -48,19 +49,18 @@ struct Line {
 std::vector<Line> EditorLines() {
   return {
       {1, "Area: Pavix.028       To: Hendro ter Malve (What the heck is this?)", kBar},
-      {2, "Hello Hendro,", kCurNormal},
+      {2, std::string(SampleMessage::Salutation), kCurNormal},
       {3, "", kText},
-      {4, " HtM> Well, what kind of funny program is this?", kQuote},
-      {5, " HtM> Finding this in my inbound I checked it, but couldn't figure it out what",
-       kCurQuote},
-      {6, " HtM> to do with it. Do you have any idea?", kBlock},
+      {4, std::string(SampleMessage::FirstQuote), kQuote},
+      {5, std::string(SampleMessage::SecondQuote), kCurQuote},
+      {6, std::string(SampleMessage::ThirdQuote), kBlock},
       {7, "", kBlock},
-      {8, "It is just a funny program to setup your colorconfiguration for Pavix.", kCurBlock},
+      {8, std::string(SampleMessage::Answer), kCurBlock},
       {9, "", kText},
-      {10, "Greetings, Rolf", kText},
+      {10, std::string(SampleMessage::Signature), kText},
       {11, "", kText},
-      {12, "--- Pavix\xF1 ;-)", kText},
-      {13, " * Origin: Listen very carefully, I shall say this only once (2:280/1017)", kText},
+      {12, std::string(SampleMessage::Tearline), kText},
+      {13, std::string(SampleMessage::Origin), kText},
   };
 }
 

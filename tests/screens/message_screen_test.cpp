@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen_fixture.h"
+#include "screens/sample_message.h"
 #include "screens/screens.h"
 #include "textscreen/text.h"
 
@@ -31,8 +33,8 @@ void UseDistinctColors() {
 }
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-std::string Padded(int column, const std::string& text) {
-  return text + Blanks(81 - column - static_cast<int>(text.size()));
+std::string Padded(int column, std::string_view text) {
+  return std::string(text) + Blanks(81 - column - static_cast<int>(text.size()));
 }
 
 // One element of the mock-up: a row of 0 or less counts from the bottom row.
@@ -67,23 +69,18 @@ std::vector<Element> MessageLayout() {
       {1, 5, std::string(80, '\xC4'), 0x59},
       {1, 6, Padded(1, "\x01MSGID: 2:280/1017 d44d4991"), 0x03},
       {1, 7, Padded(1, "\x01REPLY: 2:280/2204 2d41998c"), 0x03},
-      {1, 8, Padded(1, "Hello Hendro,"), 0x07},
+      {1, 8, Padded(1, SampleMessage::Salutation), 0x07},
       {1, 9, Blanks(80), 0x07},
-      {1, 10, Padded(1, " HtM> Well, what kind of funny program is this?"), 0x0E},
-      {1, 11,
-       Padded(1, " HtM> Finding this in my inbound I checked it, but couldn't figure it out what"),
-       0x0E},
-      {1, 12, Padded(1, " HtM> to do with it. Do you have any idea?"), 0x0E},
+      {1, 10, Padded(1, SampleMessage::FirstQuote), 0x0E},
+      {1, 11, Padded(1, SampleMessage::SecondQuote), 0x0E},
+      {1, 12, Padded(1, SampleMessage::ThirdQuote), 0x0E},
       {1, 13, Blanks(80), 0x07},
-      {1, 14, Padded(1, "It is just a funny program to setup your colorconfiguration for Pavix."),
-       0x07},
+      {1, 14, Padded(1, SampleMessage::Answer), 0x07},
       {1, 15, Blanks(80), 0x07},
-      {1, 16, Padded(1, "Greetings, Rolf"), 0x07},
+      {1, 16, Padded(1, SampleMessage::Signature), 0x07},
       {1, 17, Blanks(80), 0x07},
-      {1, 18, Padded(1, "--- Pavix\xF1 ;-)"), 0x0F},
-      {1, 19,
-       Padded(1, " * Origin: Listen very carefully, I shall say this only once (2:280/1017)"),
-       0x0F},
+      {1, 18, Padded(1, SampleMessage::Tearline), 0x0F},
+      {1, 19, Padded(1, SampleMessage::Origin), 0x0F},
       {1, 20, Padded(1, "SEEN-BY: 280/1017 2204 2210 281/100 514"), 0x03},
       {1, -1, bar, 0x70},
       {1, 0, std::string("Change ") + "Text Colors" + Blanks(25) + Blanks(21) + "color-code:   7 ",
