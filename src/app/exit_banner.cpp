@@ -1,6 +1,7 @@
 #include "app/exit_banner.h"
 
 #include "textscreen/console.h"
+#include "version.h"
 
 std::string SaveNotice(const SaveOutcome& outcome) {
   if (outcome.end == SaveEnd::Saved) return "Color scheme saved to " + outcome.path;
@@ -10,7 +11,7 @@ std::string SaveNotice(const SaveOutcome& outcome) {
 void ExitBanner(std::string_view notice) {
   SetTextBackground(0);
   SetTextColor(15);
-  ConsoleWriteLine("HUEFORGE v1.13");
+  ConsoleWriteLine("HUEFORGE v" HUEFORGE_VERSION);
   ConsoleWriteLine("");
   SetTextColor(14);
   if (!notice.empty()) ConsoleWriteLine(notice);

@@ -6,6 +6,7 @@
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
+#include "version.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void DrawTitleBlock() {
   WriteColors(52, 1, kCyan, kBlack, "\xC2");
   WriteColors(13, 2, kCyan, kBlack, PadRight("Pavix/color-configuration", 39) + bar);
   WriteColors(10, 3, kCyan, kBlack, PadRight("   the colour scheme editor for Pavix", 42) + bar);
-  WriteColors(19, 4, kCyan, kBlack, PadRight(" version 1.13", 33) + bar);
+  WriteColors(19, 4, kCyan, kBlack, PadRight(" version " HUEFORGE_VERSION, 33) + bar);
   WriteColors(1, 5, kCyan, kBlack,
               "\xC3" + Repeat(50, '\xC4') + "\xC1" + Repeat(27, '\xC4') + "\xB4");
 }

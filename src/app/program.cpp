@@ -1,15 +1,21 @@
 #include "app/program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "app/check_command.h"
+#include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
 #include "app/free_memory.h"
 #include "app/main_menu.h"
+#include "app/picture_formats.h"
+#include "app/render_command.h"
 #include "config/config_file.h"
 #include "config/config_file_name.h"
 #include "config/run_state.h"
@@ -20,6 +26,7 @@
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -60,6 +67,16 @@ void EndOfRun(const SaveOutcome& outcome) {
   ShowCursor();
 }
 
+// The colour file of the run: FILE, else PAVIX.COL, read as the start-up reads it; the save
+// prompt offers it and writes it back exactly.
+void ReadStartFile(const CommandLine& line) {
+  const std::string name =
+      line.files.empty() ? std::string(kDefaultConfigFileName) : line.files.front();
+  OfferForSave(name, name);
+  TestConfigPath(name);
+  ReadConfigPath(name);
+}
+
 // Esc at the save question goes back to the menu; the loop asks again on the next Q.
 SaveOutcome CommandsUntilQuit(ScreenInputs& inputs) {
   for (;;) {
@@ -69,18 +86,78 @@ SaveOutcome CommandsUntilQuit(ScreenInputs& inputs) {
   }
 }
 
-}  // namespace
-
-int RunProgram() {
+int Interactive(const CommandLine& line) {
+  if (line.palette) SetColorPalette(*line.palette);
   InstallErrorReport();
   if (!StartConsole()) return 1;
   InitPicker();
   HideCursor();
   ScreenInputs inputs = ProgramInputs();
   MainMenu();
-  OfferForSave(std::string(kDefaultConfigFileName), std::string(kDefaultConfigFileName));
-  TestConfigFile(Run.ConfigFileName);
-  ReadConfigFile();
+  ReadStartFile(line);
   EndOfRun(CommandsUntilQuit(inputs));
   return 0;
+}
+
+int WriteOut(const std::string& text) {
+  if (TerminalWriteAll(text)) return 0;
+  std::fprintf(stderr, "hueforge: cannot write the output: %s\n", std::strerror(errno));
+  return kUsageErrorStatus;
+}
+
+// --print and --render read the named FILE; one that cannot be read is an error, not the
+// defaults in its place.
+bool ReadNamedScheme(const CommandLine& line) {
+  if (!line.files.empty()) {
+    if (const std::string why = ReadProblem(line.files.front()); !why.empty()) {
+      std::fprintf(stderr, "hueforge: cannot read '%s': %s\n", line.files.front().c_str(),
+                   why.c_str());
+      return false;
+    }
+  }
+  InstallErrorReport();
+  ReadStartFile(line);
+  return true;
+}
+
+int Render(const CommandLine& line) {
+  if (!ReadNamedScheme(line)) return kUsageErrorStatus;
+  SetColorPalette(line.palette.value_or(PaletteFromEnvironment()));
+  ResetConsole(line.rows - 1);
+  ResetScreen(line.rows);
+  DrawNamedScreen(line.screen, ProgramInputs());
+  return WriteOut(Picture(Screen, line.format));
+}
+
+int Check(const CommandLine& line) {
+  InstallErrorReport();
+  std::string report;
+  const int status = CheckColorFiles(line.files, report);
+  const int written = WriteOut(report);
+  return written != 0 ? written : status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "%s\n", line.error.c_str());
+    return kUsageErrorStatus;
+  }
+  switch (line.command) {
+    case Command::Help:
+      return WriteOut(UsageText());
+    case Command::Version:
+      return WriteOut(VersionText());
+    case Command::Check:
+      return Check(line);
+    case Command::Print:
+      return ReadNamedScheme(line) ? WriteOut(ConfigFileText()) : kUsageErrorStatus;
+    case Command::Render:
+      return Render(line);
+    case Command::Run:
+      break;
+  }
+  return Interactive(line);
 }

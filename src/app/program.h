@@ -1,3 +1,4 @@
 #pragma once
-// The whole run: start-up, the menu and its commands, the save prompt and the banner.
-int RunProgram();
+// The whole run: the command line first, then either one of its commands or the interactive
+// program (start-up, the menu and its commands, the save prompt and the banner).
+int RunProgram(int argc, char** argv);

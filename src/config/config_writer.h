@@ -3,8 +3,10 @@
 #include <string>
 
 #include "config/replace_file.h"
+#include "version.h"
 
-inline constexpr const char* kConfigHeader = "; color-config created by HUEFORGE v1.13";
+inline constexpr const char* kConfigHeader =
+    "; color-config created by HUEFORGE v" HUEFORGE_VERSION;
 
 // The 36 lines for the current table, each ended by CR LF; values as they stand, no fix-ups.
 std::string ConfigFileText();

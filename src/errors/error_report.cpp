@@ -30,20 +30,20 @@ using namespace ErrorNumbers;
 // a terminal that stopped reading must not keep the program from ending.
 constexpr int kLastWritesMs = 1000;
 
-volatile std::sig_atomic_t g_ending = 0;
-volatile std::sig_atomic_t g_status = 0;
-bool g_installed = false;
+volatile std::sig_atomic_t Ending = 0;
+volatile std::sig_atomic_t EndStatus = 0;
+bool Installed = false;
 // Kept in a fixed buffer, so that the exit path of a signal handler can remove it.
-char g_leftover[4096];
-volatile std::sig_atomic_t g_hasLeftover = 0;
+char Leftover[4096];
+volatile std::sig_atomic_t HasLeftover = 0;
 // One more line for standard error after the report, such as the name of a file that could
 // not be written and why.
-char g_note[4096];
-std::size_t g_noteLength = 0;
+char Note[4096];
+std::size_t NoteLength = 0;
 
 void WriteNote() {
-  for (std::size_t done = 0; done < g_noteLength;) {
-    const ssize_t n = ::write(STDERR_FILENO, g_note + done, g_noteLength - done);
+  for (std::size_t done = 0; done < NoteLength;) {
+    const ssize_t n = ::write(STDERR_FILENO, Note + done, NoteLength - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
@@ -89,12 +89,12 @@ int ExitStatusOf(int number) {
 }
 
 void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
-  if (g_ending != 0) _exit(g_status);
-  g_ending = 1;
-  g_status = ExitStatusOf(number);
+  if (Ending != 0) _exit(EndStatus);
+  Ending = 1;
+  EndStatus = ExitStatusOf(number);
   BlockBreakSignals();
   TerminalLimitWrites(kLastWritesMs);
-  if (g_hasLeftover != 0) ::unlink(g_leftover);
+  if (HasLeftover != 0) ::unlink(Leftover);
   if (from == ReleaseFrom::SignalHandler)
     TerminalReleaseFromSignal();
   else
@@ -105,12 +105,12 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   // The report has no failure path: should the output fail, the exit status still tells.
   (void)TerminalWriteAll(BufferText(report));
   WriteNote();
-  _exit(g_status);
+  _exit(EndStatus);
 }
 
 void InstallErrorReport() {
-  if (g_installed) return;
-  g_installed = true;
+  if (Installed) return;
+  Installed = true;
   FindProgramImage();
   InstallSignalHandlers();
   SetFatalHandler(OnFatal);
@@ -126,21 +126,21 @@ void EndWithFileError(int errnoValue, bool writing) {
 }
 
 void RemoveOnAbnormalEnd(const char* path) {
-  g_hasLeftover = 0;
+  HasLeftover = 0;
   if (path == nullptr) return;
   const std::size_t length = std::strlen(path);
-  if (length >= sizeof g_leftover) return;
+  if (length >= sizeof Leftover) return;
   // A signal handler must never see the name half copied.
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(g_leftover, path, length + 1);
+  std::memcpy(Leftover, path, length + 1);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  g_hasLeftover = 1;
+  HasLeftover = 1;
 }
 
 void SetReportNote(std::string_view line) {
-  g_noteLength = std::min(line.size(), sizeof g_note - 1);
-  std::memcpy(g_note, line.data(), g_noteLength);
-  g_note[g_noteLength++] = '\n';
+  NoteLength = std::min(line.size(), sizeof Note - 1);
+  std::memcpy(Note, line.data(), NoteLength);
+  Note[NoteLength++] = '\n';
 }
 
 const char* ReportMessage(int number) {

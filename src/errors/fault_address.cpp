@@ -14,7 +14,7 @@ struct ProgramImage {
   std::uintptr_t end = 0;
 };
 
-ProgramImage g_image;
+ProgramImage Image;
 
 // The first object dl_iterate_phdr reports is the program itself.
 int TakeFirstObject(dl_phdr_info* info, std::size_t, void* data) {
@@ -39,15 +39,15 @@ int TakeFirstObject(dl_phdr_info* info, std::size_t, void* data) {
 void FindProgramImage() {
   ProgramImage found;
   dl_iterate_phdr(TakeFirstObject, &found);
-  g_image = found;
+  Image = found;
 }
 
 bool InProgramImage(std::uintptr_t address) {
-  return address >= g_image.start && address < g_image.end;
+  return address >= Image.start && address < Image.end;
 }
 
 std::uint32_t ImageOffset(std::uintptr_t address) {
-  return static_cast<std::uint32_t>(address - g_image.start);
+  return static_cast<std::uint32_t>(address - Image.start);
 }
 
 std::uintptr_t FaultInstruction(const siginfo_t* info, const void* context) {

@@ -43,7 +43,7 @@ constexpr std::array<SignalEnd, 16> kSignalEnds{{
 
 // Big enough for the report buffers even after the main stack has overflowed.
 constexpr std::size_t kAltStackSize = 64 * 1024;
-alignas(16) std::array<char, kAltStackSize> g_altStack;
+alignas(16) std::array<char, kAltStackSize> AltStack;
 
 int NumberOf(int signal, const siginfo_t* info) {
   if (signal == SIGFPE && info != nullptr && info->si_code == FPE_INTDIV) return DivisionByZero;
@@ -67,8 +67,8 @@ void OnSignal(int signal, siginfo_t* info, void* context) {
 
 void InstallSignalHandlers() {
   stack_t stack{};
-  stack.ss_sp = g_altStack.data();
-  stack.ss_size = g_altStack.size();
+  stack.ss_sp = AltStack.data();
+  stack.ss_size = AltStack.size();
   sigaltstack(&stack, nullptr);
   struct sigaction action {};
   action.sa_sigaction = OnSignal;

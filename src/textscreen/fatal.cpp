@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 namespace {
-FatalHandler g_handler = nullptr;
+FatalHandler Handler = nullptr;
 }
 
-void SetFatalHandler(FatalHandler handler) { g_handler = handler; }
+void SetFatalHandler(FatalHandler handler) { Handler = handler; }
 
 void Fatal(int number) {
-  if (g_handler != nullptr) g_handler(number);
+  if (Handler != nullptr) Handler(number);
   std::_Exit(number & 0xFF);
 }

@@ -18,7 +18,7 @@ struct TerminalKeys {
   bool mouseHeld = false;
 };
 
-TerminalKeys g_keys;
+TerminalKeys TerminalInput;
 
 std::int64_t SteadyNowMs() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -26,9 +26,9 @@ std::int64_t SteadyNowMs() {
 }
 
 void PresentWithMouse() {
-  if (!g_keys.mouseOn) {
+  if (!TerminalInput.mouseOn) {
     TerminalSetMouse(true);
-    g_keys.mouseOn = true;
+    TerminalInput.mouseOn = true;
   }
   TerminalPresent();
 }
@@ -47,25 +47,25 @@ void TakeTerminalSettings(KeyDecoder& decoder) {
 }  // namespace
 
 KeyEvent ReadTerminalKeyEvent() {
-  TakeTerminalSettings(g_keys.reader.decoder);
-  return ReaderNextKey(g_keys.reader, kKeySource);
+  TakeTerminalSettings(TerminalInput.reader.decoder);
+  return ReaderNextKey(TerminalInput.reader, kKeySource);
 }
 
 namespace {
 
 void MouseOffUnlessHeld() {
-  if (g_keys.mouseOn && !g_keys.mouseHeld) {
+  if (TerminalInput.mouseOn && !TerminalInput.mouseHeld) {
     TerminalSetMouse(false);
-    g_keys.mouseOn = false;
+    TerminalInput.mouseOn = false;
   }
 }
 
 // One read with mouse reporting on while it waits.
 template <typename Read>
 auto ReadWithMouse(Read read) {
-  TakeTerminalSettings(g_keys.reader.decoder);
+  TakeTerminalSettings(TerminalInput.reader.decoder);
   const auto item =
-      read(g_keys.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
+      read(TerminalInput.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
   MouseOffUnlessHeld();
   return item;
 }
@@ -84,7 +84,7 @@ KeyOrMouse ReadTerminalKeyOrPress() {
 
 // Reporting goes on with the next read, as for any read, and off at the release.
 void HoldTerminalMouse(bool hold) {
-  g_keys.mouseHeld = hold;
+  TerminalInput.mouseHeld = hold;
   MouseOffUnlessHeld();
 }
 

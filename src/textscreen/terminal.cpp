@@ -55,16 +55,16 @@ struct TerminalStateRecord {
   bool exitHookRegistered = false;
 };
 
-TerminalStateRecord g_terminal;
+TerminalStateRecord Tty;
 // Shared with the signal handlers.
-volatile sig_atomic_t g_active = 0;  // started and not given back
-volatile sig_atomic_t g_held = 0;    // the terminal is in our modes right now (not stopped)
-volatile sig_atomic_t g_mouse = 0;
-volatile sig_atomic_t g_resized = 0;
-volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t Started = 0;    // started and not given back
+volatile sig_atomic_t ModesHeld = 0;  // the terminal is in our modes right now (not stopped)
+volatile sig_atomic_t MouseWanted = 0;
+volatile sig_atomic_t Resized = 0;
+volatile sig_atomic_t Continued = 0;
 // Once the program is on its way out, every write gives up at this moment.
-volatile sig_atomic_t g_writesLimited = 0;
-timespec g_writeDeadline{};
+volatile sig_atomic_t WritesLimited = 0;
+timespec WriteDeadline{};
 
 // Async-signal-safe.
 
@@ -115,26 +115,26 @@ termios RawModeOf(termios mode) {
 // Async-signal-safe: what a stop and every way out share.
 void GiveBackModes(bool drain) {
   // A presentation cut short may have left the line-drawing set selected.
-  if (!g_terminal.output.utf8) TerminalWriteAll(g_terminal.output.caps.exitAcs.View());
+  if (!Tty.output.utf8) TerminalWriteAll(Tty.output.caps.exitAcs.View());
   TerminalWriteAll(kGiveBackBytes);
   if (drain) ::tcflush(STDIN_FILENO, TCIFLUSH);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original);
-  g_held = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.original);
+  ModesHeld = 0;
 }
 
 void TakeModes() {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.raw);
   TerminalWriteAll(kTakeBytes);
-  if (g_mouse) TerminalWriteAll(kMouseOn);
-  g_held = 1;
+  if (MouseWanted) TerminalWriteAll(kMouseOn);
+  ModesHeld = 1;
 }
 
-void OnResize(int) { g_resized = 1; }
+void OnResize(int) { Resized = 1; }
 
 // Gives the terminal back, then stops for real; runs on when continued.
 void OnStop(int) {
   const int savedErrno = errno;
-  if (g_active && g_held) GiveBackModes(g_mouse != 0);
+  if (Started && ModesHeld) GiveBackModes(MouseWanted != 0);
   struct sigaction dflt {};
   dflt.sa_handler = SIG_DFL;
   sigemptyset(&dflt.sa_mask);
@@ -148,9 +148,9 @@ void OnStop(int) {
   ::sigaction(SIGTSTP, &ours, nullptr);
   // A process group with no shell to continue it (the session leader under `xterm -e`) is not
   // stopped: the system discards the stop, so the terminal is taken straight back.
-  if (g_active && !g_held && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+  if (Started && !ModesHeld && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
     TakeModes();
-    g_continued = 1;
+    Continued = 1;
   }
   errno = savedErrno;
 }
@@ -159,9 +159,9 @@ void OnStop(int) {
 // the terminal stays the user's; reading it stops us again, and the next continue takes it.
 void OnContinue(int) {
   const int savedErrno = errno;
-  if (g_active && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+  if (Started && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
     TakeModes();
-    g_continued = 1;
+    Continued = 1;
   }
   errno = savedErrno;
 }
@@ -199,34 +199,34 @@ void DrainLateMouseReports() {
 
 // Flags set by SIGWINCH or SIGCONT: the size is read again and everything is shown anew.
 void TakeSignalFlags() {
-  if (!g_resized && !g_continued) return;
-  g_resized = 0;
-  g_continued = 0;
-  g_terminal.size = ReadSize();
-  g_terminal.repaintDue = true;
-  g_terminal.noticeShown = false;
+  if (!Resized && !Continued) return;
+  Resized = 0;
+  Continued = 0;
+  Tty.size = ReadSize();
+  Tty.repaintDue = true;
+  Tty.noticeShown = false;
 }
 
 PresentOptions OptionsNow() {
   TakeSignalFlags();
-  PresentOptions options = g_terminal.output;
-  options.fullRepaint = std::exchange(g_terminal.repaintDue, false);
-  options.terminalColumns = g_terminal.size.columns;
-  options.terminalRows = g_terminal.size.rows;
+  PresentOptions options = Tty.output;
+  options.fullRepaint = std::exchange(Tty.repaintDue, false);
+  options.terminalColumns = Tty.size.columns;
+  options.terminalRows = Tty.size.rows;
   return options;
 }
 
-bool WindowTooSmall() { return g_held && !WindowFits(g_terminal.size); }
+bool WindowTooSmall() { return ModesHeld && !WindowFits(Tty.size); }
 
 // In place of the screen, once per size; the screen is repainted whole when the window fits.
 void ShowSmallWindowNotice() {
-  if (g_terminal.noticeShown) return;
+  if (Tty.noticeShown) return;
   std::string bytes(kNoticeStart);
-  bytes += SmallWindowNotice(g_terminal.size);
+  bytes += SmallWindowNotice(Tty.size);
   bytes += kNoticeEnd;
   WriteOrFail(bytes);
-  g_terminal.noticeShown = true;
-  g_terminal.repaintDue = true;
+  Tty.noticeShown = true;
+  Tty.repaintDue = true;
 }
 
 // The terminal is gone, whether or not a SIGHUP said so: the same end as for SIGHUP.
@@ -258,7 +258,7 @@ int WaitForInput(int timeoutMs, const timespec& start) {
   const sigset_t repaint = RepaintSignals();
   sigset_t waiting;
   ::sigprocmask(SIG_BLOCK, &repaint, &waiting);
-  if (g_resized || g_continued || WindowTooSmall()) TerminalPresent();
+  if (Resized || Continued || WindowTooSmall()) TerminalPresent();
   pollfd in{STDIN_FILENO, POLLIN, 0};
   const timespec limit = TimeLeft(timeoutMs, start);
   const bool unlimited = timeoutMs < 0 || WindowTooSmall();
@@ -280,7 +280,7 @@ bool WriteBeforeDeadline(std::string_view bytes) {
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EAGAIN) {
-      const int left = -MillisecondsSince(g_writeDeadline);
+      const int left = -MillisecondsSince(WriteDeadline);
       pollfd out{STDOUT_FILENO, POLLOUT, 0};
       written = left > 0 && (::poll(&out, 1, left) >= 0 || errno == EINTR);
     } else {
@@ -310,7 +310,7 @@ std::string SmallWindowNotice(TerminalSize size) {
          std::to_string(size.rows) + ". Enlarge it, or press Ctrl+C.";
 }
 
-TerminalSize TerminalCurrentSize() { return g_active ? g_terminal.size : ReadSize(); }
+TerminalSize TerminalCurrentSize() { return Started ? Tty.size : ReadSize(); }
 
 void TerminalWaitForRoom() {
   TakeSignalFlags();
@@ -326,82 +326,82 @@ void TerminalWaitForRoom() {
 }
 
 void TerminalStart() {
-  if (g_active) return;
-  if (::tcgetattr(STDIN_FILENO, &g_terminal.original) != 0) Fatal(ErrorNumbers::GeneralFailure);
-  g_terminal.originalKnown = true;
-  g_terminal.raw = RawModeOf(g_terminal.original);
-  g_terminal.linuxConsole = TerminalIsLinuxConsole();
-  g_terminal.output = OutputOptionsFromEnvironment(g_terminal.linuxConsole);
-  g_terminal.size = ReadSize();
-  g_terminal.shown = TerminalView{};
-  g_resized = 0;
-  g_continued = 0;
-  g_mouse = 0;
-  if (!g_terminal.exitHookRegistered) std::atexit(GiveBackAtExit);
-  g_terminal.exitHookRegistered = true;
+  if (Started) return;
+  if (::tcgetattr(STDIN_FILENO, &Tty.original) != 0) Fatal(ErrorNumbers::GeneralFailure);
+  Tty.originalKnown = true;
+  Tty.raw = RawModeOf(Tty.original);
+  Tty.linuxConsole = TerminalIsLinuxConsole();
+  Tty.output = OutputOptionsFromEnvironment(Tty.linuxConsole);
+  Tty.size = ReadSize();
+  Tty.shown = TerminalView{};
+  Resized = 0;
+  Continued = 0;
+  MouseWanted = 0;
+  if (!Tty.exitHookRegistered) std::atexit(GiveBackAtExit);
+  Tty.exitHookRegistered = true;
   Handle(SIGWINCH, OnResize);
   Handle(SIGTSTP, OnStop);
   // A read that stopped us in the background must not resume by itself once continued: the
   // shell may have taken the bytes it was after, and the repaint is sent before waiting again.
   Handle(SIGCONT, OnContinue, 0);
-  g_active = 1;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw) != 0) Fatal(ErrorNumbers::GeneralFailure);
-  g_held = 1;
+  Started = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.raw) != 0) Fatal(ErrorNumbers::GeneralFailure);
+  ModesHeld = 1;
   WriteOrFail(kTakeBytes);
 }
 
-bool TerminalActive() { return g_active != 0; }
+bool TerminalActive() { return Started != 0; }
 
 // The last frame goes out first, so that what the full-screen part left is what was shown.
 void TerminalRelease() {
-  if (!g_active || g_terminal.releasing) {
+  if (!Started || Tty.releasing) {
     TerminalReleaseFromSignal();
     return;
   }
-  g_terminal.releasing = true;
+  Tty.releasing = true;
   // Not held: a stop gave the terminal back already, and it is the shell's now.
-  const bool held = g_held != 0;
-  const bool mouseWasOn = g_mouse != 0;
+  const bool held = ModesHeld != 0;
+  const bool mouseWasOn = MouseWanted != 0;
   std::string bytes;
   if (held) {
-    bytes = Present(Screen, g_terminal.shown, OptionsNow()).bytes;
+    bytes = Present(Screen, Tty.shown, OptionsNow()).bytes;
     bytes += kGiveBackBytes;
   }
   const bool written = TerminalWriteAll(bytes);
   if (held && mouseWasOn) DrainLateMouseReports();
   if (held) ::tcflush(STDIN_FILENO, TCIFLUSH);
-  const bool restored = !held || ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.original) == 0;
-  g_active = 0;
-  g_held = 0;
-  g_mouse = 0;
-  g_terminal.releasing = false;
+  const bool restored = !held || ::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.original) == 0;
+  Started = 0;
+  ModesHeld = 0;
+  MouseWanted = 0;
+  Tty.releasing = false;
   if (!written) Fatal(ErrorNumbers::WriteFault);
   if (!restored) Fatal(ErrorNumbers::GeneralFailure);
 }
 
 void TerminalReleaseFromSignal() {
-  if (!g_active) return;
-  g_active = 0;
-  if (g_held) GiveBackModes(true);
-  g_mouse = 0;
+  if (!Started) return;
+  Started = 0;
+  if (ModesHeld) GiveBackModes(true);
+  MouseWanted = 0;
 }
 
 void TerminalPresent() {
-  if (!g_active || !g_held) return;
+  if (!Started || !ModesHeld) return;
   TakeSignalFlags();
-  if (!WindowFits(g_terminal.size)) {
+  if (!WindowFits(Tty.size)) {
     ShowSmallWindowNotice();
     return;
   }
-  const Presentation p = Present(Screen, g_terminal.shown, OptionsNow());
+  const Presentation p = Present(Screen, Tty.shown, OptionsNow());
   if (!p.bytes.empty()) WriteOrFail(p.bytes);
-  g_terminal.shown = p.view;
+  Tty.shown = p.view;
 }
 
 void TerminalSetMouse(bool on) {
-  if (!g_active || (g_mouse != 0) == on) return;
-  g_mouse = on ? 1 : 0;
-  if (g_held) WriteOrFail(on ? kMouseOn : kMouseOff);
+  if (!Started || (MouseWanted != 0) == on) return;
+  MouseWanted = on ? 1 : 0;
+  if (ModesHeld) WriteOrFail(on ? kMouseOn : kMouseOff);
 }
 
 int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
@@ -426,8 +426,8 @@ int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
 
 std::uint8_t TerminalEraseChar() {
   termios mode{};
-  if (g_terminal.originalKnown)
-    mode = g_terminal.original;
+  if (Tty.originalKnown)
+    mode = Tty.original;
   else if (::tcgetattr(STDIN_FILENO, &mode) != 0)
     return 0x7F;
   return mode.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
@@ -439,19 +439,19 @@ bool TerminalIsLinuxConsole() {
 }
 
 void TerminalLimitWrites(int totalMs) {
-  if (g_writesLimited) return;
-  ::clock_gettime(CLOCK_MONOTONIC, &g_writeDeadline);
-  g_writeDeadline.tv_sec += totalMs / 1000;
-  g_writeDeadline.tv_nsec += static_cast<long>(totalMs % 1000) * 1000000L;
-  if (g_writeDeadline.tv_nsec >= 1000000000L) {
-    g_writeDeadline.tv_nsec -= 1000000000L;
-    ++g_writeDeadline.tv_sec;
+  if (WritesLimited) return;
+  ::clock_gettime(CLOCK_MONOTONIC, &WriteDeadline);
+  WriteDeadline.tv_sec += totalMs / 1000;
+  WriteDeadline.tv_nsec += static_cast<long>(totalMs % 1000) * 1000000L;
+  if (WriteDeadline.tv_nsec >= 1000000000L) {
+    WriteDeadline.tv_nsec -= 1000000000L;
+    ++WriteDeadline.tv_sec;
   }
-  g_writesLimited = 1;
+  WritesLimited = 1;
 }
 
 bool TerminalWriteAll(std::string_view bytes) {
-  if (g_writesLimited) return WriteBeforeDeadline(bytes);
+  if (WritesLimited) return WriteBeforeDeadline(bytes);
   while (!bytes.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;

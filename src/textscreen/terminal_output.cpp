@@ -22,7 +22,7 @@ struct OutputSettings {
   LocaleCharset charset;
 };
 
-OutputSettings g_output;
+OutputSettings Output;
 
 // Plain text has no line-drawing set and no reverse video: each character as ASCII.
 std::array<char, 256> PlainAsciiBytes() {
@@ -73,17 +73,17 @@ std::optional<Palette> PaletteNamed(std::string_view name) {
 }
 
 void SetColorPalette(Palette palette) {
-  g_output.paletteChosen = true;
-  g_output.palette = palette;
+  Output.paletteChosen = true;
+  Output.palette = palette;
 }
 
-Palette ColorPalette() { return g_output.palette; }
+Palette ColorPalette() { return Output.palette; }
 
 SgrStyle OutputSgrStyle(bool linuxConsole) {
   return SgrStyle{linuxConsole, ColorPalette() == Palette::Vga};
 }
 
-const LocaleCharset& UserCharset() { return g_output.charset; }
+const LocaleCharset& UserCharset() { return Output.charset; }
 
 bool IsUtf8Codeset(std::string_view codeset) {
   std::string name;
@@ -100,8 +100,8 @@ std::string_view Cp437ForOutput(std::uint8_t ch) {
 }
 
 PresentOptions OutputOptionsFromEnvironment(bool linuxConsole) {
-  if (!g_output.paletteChosen) g_output.palette = PaletteFromEnvironment();
-  g_output.charset = ReadUserCharset();
+  if (!Output.paletteChosen) Output.palette = PaletteFromEnvironment();
+  Output.charset = ReadUserCharset();
   PresentOptions options;
   options.linuxConsole = linuxConsole;
   options.caps = CapsFromTerminfo(nullptr);

@@ -35,15 +35,15 @@ int* ForbiddenPage() {
   return static_cast<int*>(page);
 }
 
-int* volatile g_nowhere = ForbiddenPage();
-volatile int g_depthLimit = 1 << 30;
+int* volatile Nowhere = ForbiddenPage();
+volatile int DepthLimit = 1 << 30;
 
-[[gnu::noinline]] void WriteThroughNull() { *g_nowhere = 1; }
+[[gnu::noinline]] void WriteThroughNull() { *Nowhere = 1; }
 
 [[gnu::noinline]] int Recurse(int depth) {
   volatile char frame[512];
   frame[0] = static_cast<char>(depth);
-  if (depth < g_depthLimit) return Recurse(depth + 1) + frame[0];
+  if (depth < DepthLimit) return Recurse(depth + 1) + frame[0];
   return frame[0];
 }
 

@@ -220,7 +220,7 @@ void BackgroundThenForeground(pid_t program, int stopSignal) {
   RunProgram(plan, reportFd);
 }
 
-void KillAndReap(pid_t session, pid_t program) {
+void KillSessionProcesses(pid_t session, pid_t program) {
   // The whole process group: what a shell script started dies with it.
   kill(-session, SIGKILL);
   kill(session, SIGKILL);
@@ -233,7 +233,7 @@ PtySession::PtySession() = default;
 
 PtySession::~PtySession() {
   if (pid_ > 0) {
-    KillAndReap(pid_, program_);
+    KillSessionProcesses(pid_, program_);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }
@@ -415,7 +415,7 @@ bool PtySession::WaitUntil(const std::function<bool()>& condition, int limitMs) 
     while (Pump(0)) {}
     if (condition()) return true;
     if (NowMs() >= end) return false;
-    if (!Pump(10)) TryReap();
+    if (!Pump(10) && TryReap()) usleep(10000);  // ended: the terminal answers at once from now on
   }
 }
 
@@ -477,7 +477,7 @@ ExitStatus PtySession::WaitExit() {
     TryReap();
   }
   if (pid_ > 0) {
-    KillAndReap(pid_, program_);
+    KillSessionProcesses(pid_, program_);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
     status_ = ExitStatus{};

@@ -29,29 +29,29 @@ struct ScriptedInput {
   int waits = 0;              // calls of beforeWait
 };
 
-ScriptedInput g_input;
+ScriptedInput Scripted;
 
 struct InputExhausted {};
 
 int ScriptedRead(std::uint8_t* buffer, int size, int timeoutMs) {
-  g_input.timeouts.push_back(timeoutMs);
-  const bool none = g_input.chunks.empty();
+  Scripted.timeouts.push_back(timeoutMs);
+  const bool none = Scripted.chunks.empty();
   if (none && timeoutMs < 0) throw InputExhausted{};
-  if (none || (timeoutMs >= 0 && g_input.chunks.front().atMs > g_input.nowMs + timeoutMs)) {
-    g_input.nowMs += timeoutMs;
+  if (none || (timeoutMs >= 0 && Scripted.chunks.front().atMs > Scripted.nowMs + timeoutMs)) {
+    Scripted.nowMs += timeoutMs;
     return 0;
   }
-  Chunk& chunk = g_input.chunks.front();
-  g_input.nowMs = std::max(g_input.nowMs, chunk.atMs);
+  Chunk& chunk = Scripted.chunks.front();
+  Scripted.nowMs = std::max(Scripted.nowMs, chunk.atMs);
   const int count = std::min(size, static_cast<int>(chunk.bytes.size()));
   std::memcpy(buffer, chunk.bytes.data(), static_cast<std::size_t>(count));
   chunk.bytes.erase(0, static_cast<std::size_t>(count));
-  if (chunk.bytes.empty()) g_input.chunks.pop_front();
+  if (chunk.bytes.empty()) Scripted.chunks.pop_front();
   return count;
 }
 
-std::int64_t ScriptedNow() { return g_input.nowMs; }
-void CountWait() { ++g_input.waits; }
+std::int64_t ScriptedNow() { return Scripted.nowMs; }
+void CountWait() { ++Scripted.waits; }
 
 constexpr KeySource kSource{ScriptedRead, ScriptedNow, CountWait};
 
@@ -62,9 +62,9 @@ void ThrowEnd(int number) { throw EndedWith{number}; }
 
 class KeyReaderTest : public testing::Test {
  protected:
-  void SetUp() override { g_input = ScriptedInput{}; }
+  void SetUp() override { Scripted = ScriptedInput{}; }
   void TearDown() override { SetFatalHandler(nullptr); }
-  void Script(std::initializer_list<Chunk> chunks) { g_input.chunks = chunks; }
+  void Script(std::initializer_list<Chunk> chunks) { Scripted.chunks = chunks; }
   KeyReader reader;
 };
 
@@ -72,8 +72,8 @@ TEST_F(KeyReaderTest, KeepsDecodedKeysForTheNextCallAndWaitsOnlyWhenNoneIsLeft) 
   Script({{0, "ab"}});
   EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'a', 0x1E}));
   EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'b', 0x30}));
-  EXPECT_EQ(g_input.waits, 1);
-  EXPECT_EQ(g_input.timeouts, std::vector<int>{-1});
+  EXPECT_EQ(Scripted.waits, 1);
+  EXPECT_EQ(Scripted.timeouts, std::vector<int>{-1});
 }
 
 TEST_F(KeyReaderTest, KeyReadDropsMouseReportsWhole) {
@@ -85,7 +85,7 @@ TEST_F(KeyReaderTest, LoneEscWaitsItsTimeThenIsEsc) {
   Script({{0, ESC}, {500, "x"}});
   EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::Esc);
   EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'x', 0x2D}));
-  EXPECT_EQ(g_input.timeouts, (std::vector<int>{-1, 25, -1}));
+  EXPECT_EQ(Scripted.timeouts, (std::vector<int>{-1, 25, -1}));
 }
 
 TEST_F(KeyReaderTest, EscFollowedInTimeIsAlt) {
@@ -130,7 +130,7 @@ TEST_F(KeyReaderTest, CodesOfKeysAndMouse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_input = ScriptedInput{};
+    Scripted = ScriptedInput{};
     KeyReader fresh;
     Script({{0, c.bytes}});
     std::vector<int> codes;
@@ -152,7 +152,7 @@ TEST_F(KeyReaderTest, MotionSumsGoOnFromOneCodeReadToTheNext) {
 TEST_F(KeyReaderTest, ThresholdsComeFromTheCaller) {
   Script({{0, CSI "<35;5;5M" CSI "<35;5;7M" CSI "<35;5;8M"}});
   EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 2), 0x81);
-  EXPECT_EQ(g_input.waits, 1);
+  EXPECT_EQ(Scripted.waits, 1);
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ TEST_F(KeyReaderTest, InputReadDeliversMouseEventsBesideKeys) {
       EXPECT_EQ(input.mouse, e.mouse);
     }
   }
-  EXPECT_EQ(g_input.waits, 1);
+  EXPECT_EQ(Scripted.waits, 1);
 }
 
 // The read of keys and presses keeps the keys as pairs (the keypad's 8 stays itself) and passes
@@ -206,7 +206,7 @@ TEST_F(KeyReaderTest, KeyOrPressReadPassesOverMotionAndReleases) {
     EXPECT_EQ(item.key, e.key);
     EXPECT_EQ(item.mouse, e.mouse);
   }
-  EXPECT_EQ(g_input.waits, 1);
+  EXPECT_EQ(Scripted.waits, 1);
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST(Terminal, ContinuedInTheBackgroundThenBroughtBackRepaintsWithoutAKey) {
   ExpectTakenBackThenEnds(s, drawn);
 }
 
-volatile sig_atomic_t g_endAsked = 0;
+volatile sig_atomic_t EndAsked = 0;
 
 // The ways out once more, now while the program runs on in the background after a stop: the
 // terminal was given back at the stop and belongs to the shell, whose own modes and screen
@@ -265,12 +265,12 @@ TEST(Terminal, EndingInTheBackgroundLeavesTheShellsTerminalAlone) {
     PtySession s;
     ASSERT_TRUE(s.Start(UnderShell(
         [&c](int reportFd) {
-          ::signal(SIGTERM, [](int) { g_endAsked = 1; });
+          ::signal(SIGTERM, [](int) { EndAsked = 1; });
           DrawTestScreen();
           TerminalStart();
           TerminalPresent();
           std::uint8_t key = 0;
-          while (g_endAsked == 0) TerminalRead(&key, 1, 20);
+          while (EndAsked == 0) TerminalRead(&key, 1, 20);
           c.giveBack();
           WriteLine(reportFd, "ended");
           return 0;
@@ -373,11 +373,11 @@ TEST(Terminal, LimitedWritesGiveUpOnATerminalThatStopsReading) {
   EXPECT_EQ(ExitCode(s), 0);
 }
 
-int g_reportFd = -1;
+int ReportFd = -1;
 
 // The program's end number goes to the test instead of the error report.
 void ReportEnd(int number) {
-  WriteLine(g_reportFd, "end " + std::to_string(number));
+  WriteLine(ReportFd, "end " + std::to_string(number));
   ::_exit(0);
 }
 
@@ -387,7 +387,7 @@ TEST(Terminal, AFailedReadEndsAsAHangUp) {
   PtySession s;
   ASSERT_TRUE(s.Start(UnderShell([](int reportFd) {
     ::signal(SIGHUP, SIG_IGN);
-    g_reportFd = reportFd;
+    ReportFd = reportFd;
     SetFatalHandler(ReportEnd);
     ResetScreen(25);
     TerminalStart();

@@ -1,0 +1,234 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "version.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kScreenNames{"menu", "message", "editor", "area",
+                                                       "find", "boxes",   "help"};
+
+struct FormatName {
+  std::string_view name;
+  PictureFormat format;
+};
+constexpr std::array<FormatName, 4> kFormatNames{{{"ansi", PictureFormat::Ansi},
+                                                  {"ans", PictureFormat::Ans},
+                                                  {"html", PictureFormat::Html},
+                                                  {"svg", PictureFormat::Svg}}};
+
+// What the options have set so far, beyond the command line itself.
+struct ParseState {
+  CommandLine line;
+  bool pictureOption = false;  // --rows or --format seen
+  std::string pictureName;     // the first of them, for the message
+  bool stop = false;           // --help or --version: the rest is not read
+};
+
+using Apply = std::string (*)(ParseState& state, std::string_view value);
+
+struct OptionInfo {
+  char shortName;  // 0: none
+  std::string_view longName;
+  std::string_view valueName;  // empty: the option takes no value
+  std::string_view shown;      // the option as the usage shows it
+  std::string_view help;
+  Apply apply;
+};
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string SetCommand(ParseState& state, Command command, std::string_view option) {
+  if (state.line.command != Command::Run && state.line.command != command)
+    return Quoted(option) + " cannot go with another command option";
+  state.line.command = command;
+  return {};
+}
+
+std::string ApplyHelp(ParseState& state, std::string_view) {
+  state.line.command = Command::Help;
+  state.stop = true;
+  return {};
+}
+
+std::string ApplyVersion(ParseState& state, std::string_view) {
+  state.line.command = Command::Version;
+  state.stop = true;
+  return {};
+}
+
+std::string ApplyCheck(ParseState& state, std::string_view) {
+  return SetCommand(state, Command::Check, "--check");
+}
+
+std::string ApplyPrint(ParseState& state, std::string_view) {
+  return SetCommand(state, Command::Print, "--print");
+}
+
+std::string ApplyRender(ParseState& state, std::string_view value) {
+  if (std::find(kScreenNames.begin(), kScreenNames.end(), value) == kScreenNames.end())
+    return "unknown screen " + Quoted(value) + " for '--render'";
+  state.line.screen = std::string(value);
+  return SetCommand(state, Command::Render, "--render");
+}
+
+void NotePictureOption(ParseState& state, std::string_view option) {
+  if (!state.pictureOption) state.pictureName = std::string(option);
+  state.pictureOption = true;
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+std::string ApplyRows(ParseState& state, std::string_view value) {
+  NotePictureOption(state, "--rows");
+  const std::optional<int> rows = WholeNumber(value);
+  if (!rows || *rows < 25 || *rows > 50) return "'--rows' takes 25 to 50, not " + Quoted(value);
+  state.line.rows = *rows;
+  return {};
+}
+
+std::string ApplyFormat(ParseState& state, std::string_view value) {
+  NotePictureOption(state, "--format");
+  for (const FormatName& f : kFormatNames)
+    if (f.name == value) {
+      state.line.format = f.format;
+      return {};
+    }
+  return "unknown format " + Quoted(value) + " for '--format' (ansi, ans, html or svg)";
+}
+
+std::string ApplyPalette(ParseState& state, std::string_view value) {
+  state.line.palette = PaletteNamed(value);
+  if (!state.line.palette)
+    return "unknown palette " + Quoted(value) + " for '--palette' (vga or terminal)";
+  return {};
+}
+
+// clang-format off
+constexpr std::array<OptionInfo, 8> kOptions{{
+    {'h', "help", "", "-h, --help", "show this help and end", ApplyHelp},
+    {'V', "version", "", "-V, --version", "show the version and end", ApplyVersion},
+    {0, "check", "", "    --check FILE...", "report what in each FILE is not read as written", ApplyCheck},
+    {0, "print", "", "    --print [FILE]", "write the scheme to standard output as a save writes it", ApplyPrint},
+    {0, "render", "SCREEN", "    --render SCREEN", "draw SCREEN to standard output (see below)", ApplyRender},
+    {0, "rows", "N", "    --rows N", "the picture's rows, 25 to 50 (default 25)", ApplyRows},
+    {0, "format", "F", "    --format F", "the picture's format: ansi (default), ans, html, svg", ApplyFormat},
+    {0, "palette", "P", "    --palette P", "colours: vga (the exact RGB) or terminal (its own)", ApplyPalette},
+}};
+// clang-format on
+
+const OptionInfo* FindLong(std::string_view name) {
+  for (const OptionInfo& o : kOptions)
+    if (o.longName == name) return &o;
+  return nullptr;
+}
+
+const OptionInfo* FindShort(std::string_view arg) {
+  if (arg.size() != 2) return nullptr;
+  for (const OptionInfo& o : kOptions)
+    if (o.shortName != 0 && o.shortName == arg[1]) return &o;
+  return nullptr;
+}
+
+std::string WithHint(std::string_view problem) {
+  return "hueforge: " + std::string(problem) + " (see 'hueforge --help')";
+}
+
+// One option at args[i]; advances i past a value it takes from the next argument.
+std::string ReadOption(ParseState& state, std::span<const std::string_view> args, std::size_t& i) {
+  const std::string_view arg = args[i];
+  const bool isLong = arg.starts_with("--");
+  const std::size_t equals = isLong ? arg.find('=') : std::string_view::npos;
+  const std::string_view name = arg.substr(0, equals);
+  const OptionInfo* option = isLong ? FindLong(name.substr(2)) : FindShort(arg);
+  if (option == nullptr) return "unknown option " + Quoted(name);
+  std::string_view value;
+  if (option->valueName.empty()) {
+    if (equals != std::string_view::npos) return Quoted(name) + " takes no value";
+  } else if (equals != std::string_view::npos) {
+    value = arg.substr(equals + 1);
+  } else if (i + 1 < args.size()) {
+    value = args[++i];
+  } else {
+    return Quoted(name) + " needs a value (" + std::string(option->valueName) + ")";
+  }
+  return option->apply(state, value);
+}
+
+std::string CheckOperands(const ParseState& state) {
+  const CommandLine& line = state.line;
+  if (state.pictureOption && line.command != Command::Render)
+    return Quoted(state.pictureName) + " goes only with '--render'";
+  if (line.command == Command::Check && line.files.empty()) return "'--check' needs a FILE";
+  if (line.command != Command::Check && line.files.size() > 1)
+    return "one FILE at most, not also " + Quoted(line.files[1]);
+  return {};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> args) {
+  ParseState state;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size() && !state.stop; ++i) {
+    const std::string_view arg = args[i];
+    std::string problem;
+    if (!optionsEnded && arg == "--")
+      optionsEnded = true;
+    else if (!optionsEnded && arg.size() > 1 && arg[0] == '-')
+      problem = ReadOption(state, args, i);
+    else
+      state.line.files.emplace_back(arg);
+    if (!problem.empty()) {
+      state.line.error = WithHint(problem);
+      return state.line;
+    }
+  }
+  if (state.stop) state.line.files.clear();
+  if (std::string problem = state.stop ? "" : CheckOperands(state); !problem.empty())
+    state.line.error = WithHint(problem);
+  return state.line;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseCommandLine(args);
+}
+
+std::span<const std::string_view> PictureScreenNames() { return kScreenNames; }
+
+std::string UsageText() {
+  std::string text =
+      "Usage: hueforge [OPTIONS] [FILE]\n"
+      "Edits the colour scheme of the Pavix mail reader; FILE takes the place of PAVIX.COL.\n\n";
+  for (const OptionInfo& o : kOptions) {
+    std::string left = "  " + std::string(o.shown);
+    left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
+    text += left + std::string(o.help) + "\n";
+  }
+  text +=
+      "      --                end of the options: what follows is a FILE\n\n"
+      "SCREEN is menu, message, editor, area, find, boxes or help (over the message screen).\n"
+      "--check takes one or more FILEs; --print and --render read FILE, else PAVIX.COL.\n\n"
+      "Menu keys: M E A F B open a colour screen, L loads a colour file, F1 help, Q quits\n"
+      "  (and asks whether to save).\n"
+      "Colour screens: Up/Down foreground, Right/Left background, B blink, Space or Tab next\n"
+      "  field, Shift+Tab previous field, D default colour, U undo, R redo, P palette, F1 help,\n"
+      "  Esc back to the menu; a click picks the field of a cell, the wheel is Up/Down.\n\n"
+      "Exit status: 0 done; 1 something to report (--check) or no terminal; 2 a wrong command\n"
+      "line or a file that cannot be read; otherwise the error number of the report.\n"
+      "The manual: man hueforge\n";
+  return text;
+}
+
+std::string VersionText() { return "hueforge " HUEFORGE_VERSION "\n"; }

@@ -1,0 +1,123 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct ParseCase {
+  std::vector<std::string_view> args;
+  Command command;
+  std::vector<std::string> files;
+  std::string screen = "";
+  int rows = 25;
+  PictureFormat format = PictureFormat::Ansi;
+  std::optional<Palette> palette{};
+};
+
+// clang-format off
+const ParseCase kAccepted[] = {
+    {{}, Command::Run, {}},
+    {{"my.col"}, Command::Run, {"my.col"}},
+    {{"-h"}, Command::Help, {}},
+    {{"--help"}, Command::Help, {}},
+    {{"-V"}, Command::Version, {}},
+    {{"--version"}, Command::Version, {}},
+    // Help and version end the reading: what follows is not looked at.
+    {{"--version", "--bogus", "a", "b"}, Command::Version, {}},
+    {{"x.col", "--help"}, Command::Help, {}},
+    {{"--check", "a.col"}, Command::Check, {"a.col"}},
+    {{"--check", "a.col", "b.col", "c.col"}, Command::Check, {"a.col", "b.col", "c.col"}},
+    {{"a.col", "--check", "b.col"}, Command::Check, {"a.col", "b.col"}},
+    {{"--print"}, Command::Print, {}},
+    {{"--print", "old.col"}, Command::Print, {"old.col"}},
+    {{"--render", "menu"}, Command::Render, {}, "menu"},
+    {{"--render=help", "--rows=50", "--format=svg", "x.col"}, Command::Render, {"x.col"}, "help", 50, PictureFormat::Svg},
+    {{"--format", "html", "--rows", "30", "--render", "find"}, Command::Render, {}, "find", 30, PictureFormat::Html},
+    {{"--render", "area", "--format", "ans"}, Command::Render, {}, "area", 25, PictureFormat::Ans},
+    {{"--render", "editor", "--rows", "25", "--format", "ansi"}, Command::Render, {}, "editor"},
+    {{"--palette", "vga"}, Command::Run, {}, "", 25, PictureFormat::Ansi, Palette::Vga},
+    {{"--palette=terminal", "f.col"}, Command::Run, {"f.col"}, "", 25, PictureFormat::Ansi, Palette::Terminal},
+    // After "--" everything is a file, even what looks like an option.
+    {{"--", "-x"}, Command::Run, {"-x"}},
+    {{"--print", "--", "--help"}, Command::Print, {"--help"}},
+    {{"--check", "--", "-x", "--"}, Command::Check, {"-x", "--"}},
+    {{"-"}, Command::Run, {"-"}},
+};
+
+// Each rejected command line, with the part of the one line that must name what is wrong.
+const std::pair<std::vector<std::string_view>, std::string_view> kRejected[] = {
+    {{"--bogus"}, "unknown option '--bogus'"},
+    {{"-x"}, "unknown option '-x'"},
+    {{"-hV"}, "unknown option '-hV'"},
+    {{"--he"}, "unknown option '--he'"},
+    {{"--render"}, "'--render' needs a value"},
+    {{"--render", "menu", "--rows"}, "'--rows' needs a value"},
+    {{"--render", "menu", "--format"}, "'--format' needs a value"},
+    {{"--palette"}, "'--palette' needs a value"},
+    {{"--render", "desk"}, "unknown screen 'desk'"},
+    {{"--render", "menu", "--rows", "24"}, "'--rows' takes 25 to 50, not '24'"},
+    {{"--render", "menu", "--rows", "51"}, "'--rows' takes 25 to 50, not '51'"},
+    {{"--render", "menu", "--rows", "3x"}, "not '3x'"},
+    {{"--render", "menu", "--rows="}, "not ''"},
+    {{"--render", "menu", "--format", "png"}, "unknown format 'png'"},
+    {{"--palette", "cga"}, "unknown palette 'cga'"},
+    {{"--help=yes"}, "'--help' takes no value"},
+    {{"--check"}, "'--check' needs a FILE"},
+    {{"--check", "--"}, "'--check' needs a FILE"},
+    {{"a.col", "b.col"}, "one FILE at most, not also 'b.col'"},
+    {{"--print", "a.col", "b.col"}, "one FILE at most"},
+    {{"--check", "a.col", "--print"}, "'--print' cannot go with another command option"},
+    {{"--render", "menu", "--check", "a"}, "'--check' cannot go with another command option"},
+    {{"--rows", "30"}, "'--rows' goes only with '--render'"},
+    {{"--print", "--format", "svg"}, "'--format' goes only with '--render'"},
+    {{"--bogus", "--help"}, "unknown option '--bogus'"},
+};
+// clang-format on
+
+TEST(CommandLineTest, AcceptedCommandLines) {
+  for (const ParseCase& c : kAccepted) {
+    std::string shown;
+    for (std::string_view a : c.args) shown += " " + std::string(a);
+    SCOPED_TRACE("hueforge" + shown);
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.command, c.command);
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.screen, c.screen);
+    EXPECT_EQ(line.rows, c.rows);
+    EXPECT_EQ(line.format, c.format);
+    EXPECT_EQ(line.palette, c.palette);
+  }
+}
+
+TEST(CommandLineTest, RejectedCommandLinesGiveOneLineWithAHint) {
+  for (const auto& [args, named] : kRejected) {
+    std::string shown;
+    for (std::string_view a : args) shown += " " + std::string(a);
+    SCOPED_TRACE("hueforge" + shown);
+    const std::string error = ParseCommandLine(args).error;
+    EXPECT_TRUE(error.starts_with("hueforge: ")) << error;
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+    EXPECT_TRUE(error.ends_with("(see 'hueforge --help')")) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOptionAndScreenOnALineOfItsOwn) {
+  const std::string usage = UsageText();
+  for (std::string_view option :
+       {"  -h, --help ", "  -V, --version ", "      --check FILE... ", "      --print [FILE] ",
+        "      --render SCREEN ", "      --rows N ", "      --format F ", "      --palette P ",
+        "      -- "})
+    EXPECT_NE(usage.find("\n" + std::string(option)), std::string::npos) << option;
+  for (std::string_view screen : PictureScreenNames())
+    EXPECT_NE(usage.find(screen), std::string::npos) << screen;
+  EXPECT_TRUE(usage.starts_with("Usage: hueforge [OPTIONS] [FILE]\n"));
+  EXPECT_EQ(VersionText(), "hueforge 1.13\n");
+}
+
+}  // namespace

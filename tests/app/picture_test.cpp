@@ -1,0 +1,297 @@
+// The pictures of --render: each format gives back exactly the cells of the screen drawn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/picture_formats.h"
+#include "app/render_command.h"
+#include "config/color_table.h"
+#include "config/run_state.h"
+#include "screens/color_ops.h"
+#include "textscreen/console.h"
+#include "textscreen/cp437.h"
+#include "textscreen/keys.h"
+#include "textscreen/screen.h"
+#include "textscreen/sgr.h"
+#include "textscreen/vterm_replay.h"
+
+namespace {
+
+void FreshRun(int rows) {
+  ResetScreen(rows);
+  ResetConsole(rows - 1);
+  ResetRunState();
+  ResetKeyboard();
+  ResetEditingState();
+  ResetColorConfig();
+  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+  HideCursor();
+}
+
+ScreenState PictureScreen(std::string_view screen, int rows) {
+  FreshRun(rows);
+  ScreenInputs inputs;
+  inputs.freeBytes = [] { return std::size_t{123456}; };
+  DrawNamedScreen(screen, inputs);
+  return Screen;
+}
+
+struct Shot {
+  std::string screen;
+  int rows;
+};
+
+std::vector<Shot> EveryShot() {
+  std::vector<Shot> shots;
+  for (std::string_view name : PictureScreenNames())
+    for (int rows : {25, 50}) shots.push_back({std::string(name), rows});
+  return shots;
+}
+
+std::string Describe(const Shot& shot) { return shot.screen + " at " + std::to_string(shot.rows); }
+
+// A terminal does the CR of each line end itself; one spare row takes the last line end.
+std::string WithCarriageReturns(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(PictureTest, AnsiShowsEveryCellOnATerminal) {
+  for (const Shot& shot : EveryShot()) {
+    SCOPED_TRACE(Describe(shot));
+    const ScreenState screen = PictureScreen(shot.screen, shot.rows);
+    const std::string ansi = AnsiPicture(screen, SgrStyle{});
+    EXPECT_TRUE(ansi.ends_with("\x1b[0m\n"));
+    ReplayTerminal term(shot.rows + 1, kScreenColumns);
+    Feed(term, WithCarriageReturns(ansi));
+    EXPECT_EQ(CompareWithScreen(term, screen, false), "");
+    EXPECT_EQ(ShownCursor(term).row, shot.rows);
+    EXPECT_EQ(ShownCursor(term).col, 0);
+  }
+}
+
+// The bytes the art viewers would take as commands, as the glyph a picture shows instead.
+std::uint8_t ShownByArtViewer(std::uint8_t ch) {
+  switch (ch) {
+    case 0x00:
+      return ' ';
+    case 0x07:
+      return 0xF9;
+    case 0x08:
+      return 0xDB;
+    case 0x09:
+    case 0x0A:
+      return 'o';
+    case 0x0D:
+      return 0x0E;
+    case 0x1A:
+      return 0x10;
+    case 0x1B:
+      return 0x11;
+  }
+  return ch;
+}
+
+// The code page 437 bytes of an .ans picture as UTF-8, its SGR sequences as they are.
+std::string AnsToUtf8(std::string_view ans) {
+  std::string out;
+  for (std::size_t i = 0; i < ans.size(); ++i) {
+    const auto ch = static_cast<std::uint8_t>(ans[i]);
+    if (ch == 0x1B) {
+      const std::size_t end = ans.find('m', i);
+      out += ans.substr(i, end - i + 1);
+      i = end;
+    } else if (ch == '\r' || ch == '\n') {
+      out += static_cast<char>(ch);
+    } else {
+      const bool command = ch == 0 || (ch >= 7 && ch <= 9) || ch == 0x1A;
+      EXPECT_FALSE(command) << "a byte the viewers take as a command: " << int(ch);
+      out += Cp437ToUtf8(ch);
+    }
+  }
+  return out;
+}
+
+TEST(PictureTest, AnsShowsEveryCellOnAnEightColourTerminal) {
+  for (const Shot& shot : EveryShot()) {
+    SCOPED_TRACE(Describe(shot));
+    ScreenState screen = PictureScreen(shot.screen, shot.rows);
+    const std::string ans = AnsPicture(screen);
+    EXPECT_EQ(ans.find('\x1a'), std::string::npos);
+    EXPECT_EQ(ans.find("\n"), ans.find("\x1b[0m\r\n") + 5);
+    ReplayTerminal term(shot.rows + 1, kScreenColumns);
+    Feed(term, AnsToUtf8(ans));
+    for (Cell& cell : screen.cells) cell.ch = ShownByArtViewer(cell.ch);
+    EXPECT_EQ(CompareWithScreen(term, screen, true), "");
+  }
+}
+
+// Reads a picture back with python3's XML parser (so it must be well-formed) and prints one
+// line per cell: row, column, the character's code point and its foreground, background and
+// blink as the picture shows them ("-" where it shows no character).
+constexpr const char* kReadBack = R"PY(
+import re, sys
+import xml.etree.ElementTree as ET
+kind, path, rows = sys.argv[1], sys.argv[2], int(sys.argv[3])
+root = ET.parse(path).getroot()
+cells = [[[32, '-', '-', 0] for _ in range(80)] for _ in range(rows)]
+if kind == 'html':
+    style = root.find('head/style').text
+    rule = dict(re.findall(r'\.(\w+)\{(?:background-)?color:(#[0-9A-F]{6})\}', style))
+    pre = root.find('body/pre')
+    row, col = 0, 0
+    def put(text, classes):
+        global row, col
+        for ch in text or '':
+            if ch == '\n':
+                row, col = row + 1, 0
+                continue
+            f = [c for c in classes if c.startswith('f')]
+            b = [c for c in classes if c.startswith('b')]
+            cells[row][col] = [ord(ch), rule[f[0]], rule[b[0]], int('k' in classes)]
+            col += 1
+    put(pre.text, [])
+    for span in pre:
+        put(span.text, span.get('class').split())
+        put(span.tail, [])
+else:
+    ns = '{http://www.w3.org/2000/svg}'
+    for r in root.iter(ns + 'rect'):
+        x, y, w = int(r.get('x')) // 8, int(r.get('y')) // 16, int(r.get('width')) // 8
+        for c in range(x, x + w):
+            cells[y][c][2] = r.get('fill')
+    for t in root.iter(ns + 'text'):
+        x, y = int(t.get('x')) // 8, (int(t.get('y')) - 12) // 16
+        assert int(t.get('textLength')) == 8 * len(t.text)
+        for i, ch in enumerate(t.text):
+            if ch != ' ':
+                cells[y][x + i][0:2] = [ord(ch), t.get('fill')]
+                cells[y][x + i][3] = int(t.get('class') == 'k')
+for r in range(rows):
+    for c in range(80):
+        print(r + 1, c + 1, *cells[r][c])
+)PY";
+
+bool HavePython() {
+  return std::system("python3 -c 'import xml.etree.ElementTree' 2>/dev/null") == 0;
+}
+
+struct ReadCell {
+  char32_t ch = U' ';
+  std::string fg, bg;
+  bool blink = false;
+};
+
+// The cells of a picture as python3 reads it back, by (column, row) from 1; empty when the
+// picture does not parse.
+std::vector<ReadCell> ReadBack(const std::string& kind, const std::string& picture, int rows) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("hueforge-picture-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/read.py") << kReadBack;
+  std::ofstream(dir + "/picture", std::ios::binary) << picture;
+  const std::string command =
+      "python3 " + dir + "/read.py " + kind + " " + dir + "/picture " + std::to_string(rows);
+  std::vector<ReadCell> cells;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    int row, column;
+    unsigned long code;
+    char fg[16], bg[16];
+    int blink;
+    while (std::fscanf(out, "%d %d %lu %15s %15s %d", &row, &column, &code, fg, bg, &blink) == 6)
+      cells.push_back({static_cast<char32_t>(code), fg, bg, blink != 0});
+    ::pclose(out);
+  }
+  std::filesystem::remove_all(dir);
+  return cells;
+}
+
+std::string Hex(int pcColor) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(VgaRgb(pcColor)));
+  return text;
+}
+
+// Every cell as the picture must show it: its character; a blank shows no foreground in svg.
+std::string CompareReadBack(const std::vector<ReadCell>& read, const ScreenState& screen,
+                            bool blankHasColor) {
+  if (read.size() != static_cast<std::size_t>(screen.rows * kScreenColumns))
+    return "read back " + std::to_string(read.size()) + " cells";
+  std::string report;
+  for (std::size_t i = 0; i < read.size() && report.size() < 400; ++i) {
+    const Cell& cell = screen.cells[i];
+    const char32_t ch = Cp437ToUnicode(cell.ch);
+    const bool shown = blankHasColor || ch != U' ';
+    const ReadCell want{ch, shown ? Hex(cell.attr & 15) : "-", Hex((cell.attr >> 4) & 7),
+                        shown && (cell.attr & 0x80) != 0};
+    const ReadCell& got = read[i];
+    if (got.ch != want.ch || got.fg != want.fg || got.bg != want.bg || got.blink != want.blink)
+      report += "cell " + std::to_string(i % 80 + 1) + "," + std::to_string(i / 80 + 1) + " ";
+  }
+  return report;
+}
+
+// A few cells by position, with the colours a VGA display gives them.
+struct KnownCell {
+  std::string_view screen;
+  int column, row;
+  char32_t ch;
+  std::string_view fg, bg;
+};
+
+// clang-format off
+constexpr KnownCell kKnownCells[] = {
+    {"menu", 1, 1, U'\u250C', "#00AAAA", "#000000"},
+    {"menu", 53, 2, U'\u2588', "#AA0000", "#000000"},
+    {"menu", 62, 3, U'H', "#000000", "#AAAAAA"},
+    {"menu", 53, 4, U'\u2588', "#0000AA", "#000000"},
+    {"menu", 11, 9, U'M', "#5555FF", "#000000"},
+    {"message", 1, 25, U'C', "#FFFFFF", "#0000AA"},
+    {"help", 39, 7, U'H', "#FFFF55", "#0000AA"},
+};
+// clang-format on
+
+const ReadCell& CellOfRead(const std::vector<ReadCell>& read, int column, int row) {
+  return read[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+}
+
+void ExpectNoOutsideReference(const std::string& picture) {
+  for (std::string_view outside : {"href", "src=", "url(", "@import", "<script", "<link"})
+    EXPECT_EQ(picture.find(outside), std::string::npos) << outside;
+}
+
+TEST(PictureTest, HtmlAndSvgHoldEveryCellInTheVgaColours) {
+  if (!HavePython()) GTEST_SKIP() << "python3 with its XML parser is not installed";
+  for (const Shot& shot : EveryShot()) {
+    SCOPED_TRACE(Describe(shot));
+    const ScreenState screen = PictureScreen(shot.screen, shot.rows);
+    for (const auto& [kind, picture] : {std::pair{std::string("html"), HtmlPicture(screen)},
+                                        std::pair{std::string("svg"), SvgPicture(screen)}}) {
+      SCOPED_TRACE(kind);
+      ExpectNoOutsideReference(picture);
+      const std::vector<ReadCell> read = ReadBack(kind, picture, shot.rows);
+      EXPECT_EQ(CompareReadBack(read, screen, kind == "html"), "");
+      if (read.empty() || shot.rows != 25) continue;
+      for (const KnownCell& known : kKnownCells) {
+        if (known.screen != shot.screen) continue;
+        const ReadCell& got = CellOfRead(read, known.column, known.row);
+        EXPECT_EQ(got.ch, known.ch) << known.column << "," << known.row;
+        EXPECT_EQ(got.fg, known.fg) << known.column << "," << known.row;
+        EXPECT_EQ(got.bg, known.bg) << known.column << "," << known.row;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The command line of the built program: a colour file named on it, and the commands that run
+// without a terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/program_fixture.h"
+
+namespace {
+
+struct OffTerminalRun {
+  int status = -1;  // the exit status, -1 when the program did not end by itself in time
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program with standard input from /dev/null and its output into files: no
+// terminal anywhere.
+OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir) {
+  const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
+  std::vector<std::string> all{HueforgeProgram()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();  // no controlling terminal either
+    if (::chdir(dir.c_str()) != 0) _exit(126);
+    ::dup2(::open("/dev/null", O_RDONLY), 0);
+    ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  OffTerminalRun run;
+  int waitStatus = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (::waitpid(pid, &waitStatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &waitStatus, 0);
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
+  run.out = ReadFileBytes(outPath);
+  run.err = ReadFileBytes(errPath);
+  ::unlink(outPath.c_str());
+  ::unlink(errPath.c_str());
+  return run;
+}
+
+class CommandLineE2E : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override { RemoveTree(dir_); }
+  // The program in a pseudo-terminal, FILE on its command line, in the test's directory.
+  PtyOptions WithFile(const std::string& file) const {
+    PtyOptions options;
+    options.argv = {HueforgeProgram(), file};
+    options.workDir = dir_;
+    return options;
+  }
+  std::string dir_;
+};
+
+TEST_F(CommandLineE2E, HelpAndVersionNeedNoTerminal) {
+  for (const char* help : {"--help", "-h"}) {
+    const OffTerminalRun run = RunOffTerminal({help}, dir_);
+    EXPECT_EQ(run.status, 0) << help;
+    EXPECT_TRUE(run.out.starts_with("Usage: hueforge [OPTIONS] [FILE]\n")) << run.out;
+    EXPECT_NE(run.out.find("--render SCREEN"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+  for (const char* version : {"--version", "-V"}) {
+    const OffTerminalRun run = RunOffTerminal({version}, dir_);
+    EXPECT_EQ(run.status, 0) << version;
+    EXPECT_EQ(run.out, "hueforge 1.13\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(CommandLineE2E, AWrongCommandLineEndsWithOneLineAndStatusTwo) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--bogus"}, "hueforge: unknown option '--bogus' (see 'hueforge --help')\n"},
+      {{"--render", "menu", "--rows"},
+       "hueforge: '--rows' needs a value (N) (see 'hueforge --help')\n"},
+      {{"--print", "missing.col"},
+       "hueforge: cannot read 'missing.col': No such file or directory\n"},
+  };
+  for (const auto& [args, line] : cases) {
+    const OffTerminalRun run = RunOffTerminal(args, dir_);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, line);
+  }
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{});
+}
+
+TEST_F(CommandLineE2E, CheckReportsOnStandardOutputWithItsStatus) {
+  WriteFileBytes(dir_ + "/odd.col", "color_msgtext 5\r\nhello\r\n");
+  const OffTerminalRun run = RunOffTerminal({"--check", "odd.col"}, dir_);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      run.out.starts_with("odd.col:2: no known key; the line changes nothing\n"
+                          "odd.col: color_asbar is missing; it gets 112\n"))
+      << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+// "q", "y", Enter: the offered name written as it stands.
+void QuitAndSave(PtySession& s) {
+  s.Send("q");
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("y");
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+}
+
+TEST_F(CommandLineE2E, AFileOnTheCommandLineIsReadAndSavedBackToIt) {
+  const std::string pavix = "color_msgtext 4\r\n";
+  WriteFileBytes(dir_ + "/PAVIX.COL", pavix);
+  WriteFileBytes(dir_ + "/mine.col", "color_msgtext 5\r\ncolor_msgquote 10\r\n");
+  const std::string printed = RunOffTerminal({"--print", "mine.col"}, dir_).out;
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile("mine.col")));
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("m");  // the message text is light magenta on black: 5 from the file
+  ASSERT_TRUE(s.WaitIdle());
+  EXPECT_EQ(s.RowText(25).substr(0, 11), "Change Text") << s.Picture();
+  EXPECT_NE(s.RowText(25).find("color-code:   5"), std::string::npos) << s.Picture();
+  s.Send(KeyBytes::Esc);
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("q");
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("y");
+  ASSERT_TRUE(s.WaitIdle());
+  EXPECT_NE(s.RowText(17).find("mine.col"), std::string::npos) << s.Picture();
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/mine.col"), printed);
+  EXPECT_NE(printed.find("\r\ncolor_msgtext       5\r\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\r\ncolor_msgquote      10\r\n"), std::string::npos) << printed;
+  EXPECT_EQ(ReadFileBytes(dir_ + "/PAVIX.COL"), pavix);
+}
+
+TEST_F(CommandLineE2E, PrintOfAHandMadeLfFileIsWhatTheSaveWrites) {
+  WriteFileBytes(dir_ + "/hand.col", "; mine\ncolor_msgtext 5\ncolor_msgquote 10\n");
+  const OffTerminalRun print = RunOffTerminal({"--print", "hand.col"}, dir_);
+  EXPECT_EQ(print.status, 0);
+  EXPECT_EQ(print.err, "");
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile("hand.col")));
+  ASSERT_TRUE(s.WaitIdle());
+  QuitAndSave(s);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/hand.col"), print.out);
+  EXPECT_TRUE(print.out.starts_with("; color-config created by HUEFORGE v1.13\r\n"));
+}
+
+TEST_F(CommandLineE2E, ANameWithBlanksOrBeyondFortyCharactersIsSavedBackExactly) {
+  ::mkdir((dir_ + "/sub").c_str(), 0700);
+  for (const std::string name :
+       {"my scheme.col", "sub/a-rather-long-name-of-a-scheme-file-beyond-forty.col"}) {
+    SCOPED_TRACE(name);
+    WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
+    PtySession s;
+    ASSERT_TRUE(s.Start(WithFile(name)));
+    ASSERT_TRUE(s.WaitIdle());
+    QuitAndSave(s);
+    EXPECT_EQ(ReadFileBytes(dir_ + "/" + name), RunOffTerminal({"--print", name}, dir_).out);
+    EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgtext       5\r\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(FilesBelow(dir_),
+            (std::vector<std::string>{"my scheme.col",
+                                      "sub/a-rather-long-name-of-a-scheme-file-beyond-forty.col"}));
+}
+
+TEST_F(CommandLineE2E, AMissingFileStartsFromTheDefaultsAndIsOfferedForTheSave) {
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile("new.col")));
+  ASSERT_TRUE(s.WaitIdle());
+  QuitAndSave(s);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/new.col"), RunOffTerminal({"--print"}, dir_).out);
+}
+
+// The rows of an ansi picture without its SGR sequences, trailing blanks removed.
+std::vector<std::string> PictureRows(const std::string& ansi) {
+  std::vector<std::string> rows(1);
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    if (ansi[i] == '\x1b') {
+      i = ansi.find('m', i);
+    } else if (ansi[i] == '\n') {
+      rows.emplace_back();
+    } else {
+      rows.back() += ansi[i];
+    }
+  }
+  rows.pop_back();
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  return rows;
+}
+
+TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
+  for (int rows : {25, 50}) {
+    const OffTerminalRun render =
+        RunOffTerminal({"--render", "menu", "--rows", std::to_string(rows)}, dir_);
+    EXPECT_EQ(render.status, 0);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, rows, dir_));
+    const std::vector<std::string> picture = PictureRows(render.out);
+    ASSERT_EQ(picture.size(), static_cast<std::size_t>(rows));
+    for (int row = 1; row <= rows; ++row)
+      EXPECT_EQ(picture[static_cast<std::size_t>(row - 1)], s.RowText(row)) << "row " << row;
+    s.Send("q");
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send("n");
+    EXPECT_EQ(s.WaitExit().code, 0);
+  }
+}
+
+}  // namespace
