@@ -14,7 +14,7 @@
 #include "config/color_table.h"
 #include "config/run_state.h"
 #include "picker/picker.h"
-#include "screens/color_ops.h"
+#include "screens/editing_state.h"
 #include "textscreen/console.h"
 #include "textscreen/cp437.h"
 #include "textscreen/cursor_moves.h"

@@ -7,7 +7,7 @@
 #include "config/config_file.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
-#include "screens/color_ops.h"
+#include "screens/editing_state.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"

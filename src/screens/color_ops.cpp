@@ -1,9 +1,5 @@
 #include "screens/color_ops.h"
 
-EditingState Editing;
-
-void ResetEditingState() { Editing = EditingState{}; }
-
 int DrawnValue(ColorValue value) { return value & 0xFF; }
 
 bool IsBlinking(ColorValue value) { return DrawnValue(value) > 127; }

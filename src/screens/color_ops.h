@@ -15,15 +15,6 @@ enum class ColorOp : std::uint8_t {
   ToggleBlink,
 };
 
-struct EditingState {
-  int CurrentField = 1;   // 1-based number in the open screen's field list
-  bool TypeOver = false;  // the editor sample's mode, kept from one visit to the next
-};
-
-extern EditingState Editing;
-
-void ResetEditingState();
-
 // A value from a colour file may lie outside 0 to 255. The screen draws only its low byte, so
 // that byte is what the status line shows and what the operations start from: the first key in
 // such a field leaves the slot at the colour the user saw, with the key's change applied.

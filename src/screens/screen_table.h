@@ -10,6 +10,7 @@
 
 #include "config/color_table.h"
 #include "screens/color_ops.h"
+#include "screens/editing_state.h"
 #include "screens/screens.h"
 
 // A row counted from the top (the row itself), from the bottom (ScreenRows + offset, so the

@@ -11,6 +11,7 @@
 
 #include "config/color_table.h"
 #include "config/config_file.h"
+#include "config/config_file_name.h"
 #include "config/run_state.h"
 #include "config/save_prompt.h"
 #include "config_fixture.h"
@@ -56,8 +57,8 @@ class SavePromptTest : public ConfigDirTest {
     ::Run.ConfigFileName = "none.col";
     TestConfigFile(::Run.ConfigFileName);
     ReadConfigFile();
-    ::Run.ConfigFileName = "PAVIX.COL";
-    HideCursor();  // as the program leaves it before the prompt
+    ::Run.ConfigFileName = kDefaultConfigFileName;  // as the program starts
+    HideCursor();                                   // as the program leaves it before the prompt
     script_ = KeyScript{};
   }
   SaveOutcome Prompt(const std::vector<KeyEvent>& keys) {
@@ -87,6 +88,7 @@ class SavePromptTest : public ConfigDirTest {
 
 TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
   const std::string forty(40, 'a');
+  const std::string fallback(kDefaultConfigFileName);  // what an entry without a name becomes
   const std::vector<PromptCase> cases = {
       {"N writes nothing",
        "PAVIX.COL",
@@ -103,12 +105,12 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
       {"Backspace edits the end", "PAVIX.COL",
        kYes + Times(3, Keys::Backspace) + Typed("XYZ") + kEnter, "PAVIX.XYZ", "PAVIX.XYZ"},
       {"deleted to empty and beyond", "PAVIX.COL", kYes + Times(12, Keys::Backspace) + kEnter,
-       "PAVIX.COL", "PAVIX.COL"},
-      {"an empty name from the load command", "", kYes + kEnter, "PAVIX.COL", "PAVIX.COL"},
+       fallback, fallback},
+      {"an empty name from the load command", "", kYes + kEnter, fallback, fallback},
       {"the 41st character is dropped", "", kYes + Typed(forty + "bcdef") + kEnter, forty, forty},
       {"blanks are removed after the entry", "", kYes + Typed(" my scheme .col") + kEnter,
        "myscheme.col", "myscheme.col"},
-      {"blanks only", "", kYes + Typed("    ") + kEnter, "PAVIX.COL", "PAVIX.COL"},
+      {"blanks only", "", kYes + Typed("    ") + kEnter, fallback, fallback},
       {"127 is appended like a printable", "",
        kYes + Typed("a") + std::vector<KeyEvent>{Keys::CtrlBackspace} + kEnter, "a\x7f", "a\x7f"},
       {"keys that change nothing", "x",
@@ -119,7 +121,7 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
        "x\x1d", "x\x1d"},
       {"a missing directory is dropped", "", kYes + Typed("nodir/x.col") + kEnter, "x.col",
        "x.col"},
-      {"a missing directory alone", "", kYes + Typed("nodir/") + kEnter, "PAVIX.COL", "PAVIX.COL"},
+      {"a missing directory alone", "", kYes + Typed("nodir/") + kEnter, fallback, fallback},
       {"two existing levels", "", kYes + Typed("outer/inner/x.col") + kEnter, "outer/inner/x.col",
        "outer/inner/x.col", [] { fs::create_directories("outer/inner"); }},
       {"only the outer level exists", "", kYes + Typed("outer/inner/x.col") + kEnter, "x.col",

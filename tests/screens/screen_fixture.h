@@ -8,7 +8,6 @@
 
 #include "config/color_table.h"
 #include "program_state.h"
-#include "screens/color_ops.h"
 #include "screens/screens.h"
 #include "textscreen/console.h"
 #include "textscreen/key_script.h"

@@ -1,0 +1,5 @@
+#include "screens/editing_state.h"
+
+EditingState Editing;
+
+void ResetEditingState() { Editing = EditingState{}; }
