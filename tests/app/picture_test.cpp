@@ -14,7 +14,7 @@
 #include "app/render_command.h"
 #include "config/color_table.h"
 #include "config/run_state.h"
-#include "screens/color_ops.h"
+#include "program_state.h"
 #include "textscreen/console.h"
 #include "textscreen/cp437.h"
 #include "textscreen/keys.h"
@@ -25,13 +25,8 @@
 namespace {
 
 void FreshRun(int rows) {
-  ResetScreen(rows);
-  ResetConsole(rows - 1);
-  ResetRunState();
-  ResetKeyboard();
-  ResetEditingState();
-  ResetColorConfig();
-  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+  ResetProgramState(rows);
+  ApplyAllDefaults();
   HideCursor();
 }
 
