@@ -174,6 +174,22 @@ std::string CheckOperands(const ParseState& state) {
   return {};
 }
 
+constexpr const char* kUsageNotes =
+    "      --                end of the options: what follows is a FILE\n\n"
+    "SCREEN: menu, message, editor, area, find, boxes, or help (over the message\n"
+    "  screen). --check takes one or more FILEs; --print and --render read FILE,\n"
+    "  else PAVIX.COL.\n\n"
+    "Menu keys: M E A F B open a colour screen, L loads a colour file, F1 help,\n"
+    "  Q quits (and asks whether to save).\n"
+    "Colour screens: Up/Down foreground, Right/Left background, B blink,\n"
+    "  Space or Tab next field, Shift+Tab previous field, D default colour,\n"
+    "  U undo, R redo, P palette, F1 help, Esc back to the menu;\n"
+    "  a click picks the field of a cell, the wheel is Up/Down.\n\n"
+    "Exit status: 0 done; 1 something to report (--check) or no terminal;\n"
+    "  2 a wrong command line or a file that cannot be read;\n"
+    "  otherwise the error number of the report.\n"
+    "The manual: man hueforge\n";
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
@@ -210,25 +226,14 @@ std::span<const std::string_view> PictureScreenNames() { return kScreenNames; }
 std::string UsageText() {
   std::string text =
       "Usage: hueforge [OPTIONS] [FILE]\n"
-      "Edits the colour scheme of the Pavix mail reader; FILE takes the place of PAVIX.COL.\n\n";
+      "Edits the colour scheme of the Pavix mail reader; FILE takes the place of\n"
+      "PAVIX.COL.\n\n";
   for (const OptionInfo& o : kOptions) {
     std::string left = "  " + std::string(o.shown);
     left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
     text += left + std::string(o.help) + "\n";
   }
-  text +=
-      "      --                end of the options: what follows is a FILE\n\n"
-      "SCREEN is menu, message, editor, area, find, boxes or help (over the message screen).\n"
-      "--check takes one or more FILEs; --print and --render read FILE, else PAVIX.COL.\n\n"
-      "Menu keys: M E A F B open a colour screen, L loads a colour file, F1 help, Q quits\n"
-      "  (and asks whether to save).\n"
-      "Colour screens: Up/Down foreground, Right/Left background, B blink, Space or Tab next\n"
-      "  field, Shift+Tab previous field, D default colour, U undo, R redo, P palette, F1 help,\n"
-      "  Esc back to the menu; a click picks the field of a cell, the wheel is Up/Down.\n\n"
-      "Exit status: 0 done; 1 something to report (--check) or no terminal; 2 a wrong command\n"
-      "line or a file that cannot be read; otherwise the error number of the report.\n"
-      "The manual: man hueforge\n";
-  return text;
+  return text + kUsageNotes;
 }
 
 std::string VersionText() { return "hueforge " HUEFORGE_VERSION "\n"; }

@@ -10,7 +10,7 @@
 
 #include "config/color_table.h"
 #include "config/config_writer.h"
-#include "config/run_state.h"
+#include "program_state.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // on line 16, color_popframe on line 22, 876 bytes.
 std::string SavedDefaults() {
   ResetColorConfig();
-  for (int s = 0; s < kSlotCount; ++s) ApplyDefault(static_cast<Slot>(s));
+  ApplyAllDefaults();
   return ConfigFileText();
 }
 
@@ -32,7 +32,7 @@ std::string Replaced(std::string text, std::string_view line, std::string_view b
 class CheckCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRunState();
+    ResetProgramState();
     dir_ = fs::temp_directory_path() / ("hueforge-check-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     saved_ = SavedDefaults();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,7 +119,26 @@ TEST(CommandLineTest, UsageNamesEveryOptionAndScreenOnALineOfItsOwn) {
   for (std::string_view screen : PictureScreenNames())
     EXPECT_NE(usage.find(screen), std::string::npos) << screen;
   EXPECT_TRUE(usage.starts_with("Usage: hueforge [OPTIONS] [FILE]\n"));
+  for (std::size_t start = 0, end; start < usage.size(); start = end + 1) {
+    end = usage.find('\n', start);
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+  }
   EXPECT_EQ(VersionText(), "hueforge 1.13\n");
+}
+
+// The manual page is written by hand: it must name the version the program says it is, and
+// every option the usage names.
+TEST(CommandLineTest, TheManualPageNamesThisVersionAndEveryOption) {
+  std::ifstream in(HUEFORGE_MANUAL_PAGE);
+  ASSERT_TRUE(in) << HUEFORGE_MANUAL_PAGE;
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string version = VersionText();
+  version.pop_back();
+  EXPECT_NE(page.find(".TH HUEFORGE 1 "), std::string::npos);
+  EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
+  for (std::string_view option :
+       {"help", "version", "check", "print", "render", "rows", "format", "palette"})
+    EXPECT_NE(page.find("\\-\\-" + std::string(option)), std::string::npos) << option;
 }
 
 }  // namespace

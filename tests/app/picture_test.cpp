@@ -12,12 +12,8 @@
 #include "app/command_line.h"
 #include "app/picture_formats.h"
 #include "app/render_command.h"
-#include "config/color_table.h"
-#include "config/run_state.h"
 #include "program_state.h"
-#include "textscreen/console.h"
 #include "textscreen/cp437.h"
-#include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/sgr.h"
 #include "textscreen/vterm_replay.h"
@@ -62,18 +58,20 @@ std::string WithCarriageReturns(std::string_view text) {
   return out;
 }
 
+// In the terminal's sixteen colours and in the VGA display's RGB colours.
 TEST(PictureTest, AnsiShowsEveryCellOnATerminal) {
-  for (const Shot& shot : EveryShot()) {
-    SCOPED_TRACE(Describe(shot));
-    const ScreenState screen = PictureScreen(shot.screen, shot.rows);
-    const std::string ansi = AnsiPicture(screen, SgrStyle{});
-    EXPECT_TRUE(ansi.ends_with("\x1b[0m\n"));
-    ReplayTerminal term(shot.rows + 1, kScreenColumns);
-    Feed(term, WithCarriageReturns(ansi));
-    EXPECT_EQ(CompareWithScreen(term, screen, false), "");
-    EXPECT_EQ(ShownCursor(term).row, shot.rows);
-    EXPECT_EQ(ShownCursor(term).col, 0);
-  }
+  for (const bool rgb : {false, true})
+    for (const Shot& shot : EveryShot()) {
+      SCOPED_TRACE(Describe(shot) + (rgb ? " in RGB" : ""));
+      const ScreenState screen = PictureScreen(shot.screen, shot.rows);
+      const std::string ansi = AnsiPicture(screen, SgrStyle{.linuxConsole = false, .rgb = rgb});
+      EXPECT_TRUE(ansi.ends_with("\x1b[0m\n"));
+      ReplayTerminal term(shot.rows + 1, kScreenColumns);
+      Feed(term, WithCarriageReturns(ansi));
+      EXPECT_EQ(CompareWithScreen(term, screen, ShownStyle{.rgb = rgb}), "");
+      EXPECT_EQ(ShownCursor(term).row, shot.rows);
+      EXPECT_EQ(ShownCursor(term).col, 0);
+    }
 }
 
 // The bytes the art viewers would take as commands, as the glyph a picture shows instead.
