@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "config/kept_copies.h"
 #include "errors/error_report.h"
 
 namespace {
@@ -68,22 +69,29 @@ int LinkOpenFile(int fd, const std::string& name) {
   return errno;
 }
 
-// The process id in a temporary name of any process, or 0 when the name is not one.
-long TempOwner(std::string_view name) {
-  if (!name.starts_with(kTempStart) || !name.ends_with(".tmp")) return 0;
+// A name made by OwnTempName in any process: its process id, and kind, what follows "PID-N.".
+struct OwnedName {
+  long pid = 0;  // 0 when the name is not one of ours
+  std::string_view kind;
+};
+
+OwnedName ParseTempName(std::string_view name) {
+  if (!name.starts_with(kTempStart)) return {};
   name.remove_prefix(kTempStart.size());
-  name.remove_suffix(4);
   const std::size_t dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return 0;
+  const std::size_t dot = name.find('.');
+  if (dash == 0 || dash == std::string_view::npos || dot == std::string_view::npos ||
+      dash + 1 >= dot)
+    return {};
   long pid = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
+  for (std::size_t i = 0; i < dot; ++i) {
     const char c = name[i];
     if (i == dash) continue;
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9') return {};
     if (i < dash) pid = pid * 10 + (c - '0');
-    if (pid > 1L << 30) return 0;
+    if (pid > 1L << 30) return {};
   }
-  return pid;
+  return {pid, name.substr(dot + 1)};
 }
 
 bool IsStale(const std::string& path, long pid) {
@@ -126,9 +134,9 @@ int NameTemp(TempFile& temp, const std::string& directory) {
   return temp.name.empty() ? EEXIST : 0;
 }
 
-int NameBackup(TempFile& temp, const std::string& directory) {
+int NameBackup(TempFile& temp, const std::string& directory, std::string_view kind) {
   for (int attempt = 0; attempt < kTempTries; ++attempt) {
-    std::string name = OwnTempName(directory, "bak");
+    std::string name = OwnTempName(directory, kind);
     const int error = temp.name.empty()                              ? LinkOpenFile(temp.fd, name)
                       : ::link(temp.name.c_str(), name.c_str()) == 0 ? 0
                                                                      : errno;
@@ -153,9 +161,13 @@ void RemoveStaleTemps(const std::string& directory) {
   DIR* dir = ::opendir(DirectoryPath(directory).c_str());
   if (dir == nullptr) return;  // the save itself will say what is wrong with the directory
   while (const dirent* entry = ::readdir(dir)) {
-    const long pid = TempOwner(entry->d_name);
+    const OwnedName owned = ParseTempName(entry->d_name);
     const std::string path = directory + entry->d_name;
-    if (pid > 0 && IsStale(path, pid)) ::unlink(path.c_str());
+    if (owned.pid == 0 || !IsStale(path, owned.pid)) continue;
+    if (owned.kind == "tmp")
+      ::unlink(path.c_str());
+    else
+      SettleKeptCopy(directory, path, owned.kind);
   }
   ::closedir(dir);
 }
@@ -169,4 +181,16 @@ int WriteAllTo(int fd, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(n));
   }
   return 0;
+}
+
+int ReadAllFrom(int fd, std::string& text) {
+  char chunk[16 * 1024];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    text.append(chunk, static_cast<std::size_t>(n));
+    at += n;
+  }
 }

@@ -16,15 +16,17 @@ struct TempFile {
 TempFile CreateTemp(const std::string& directory, int& error, bool unnamed = true);
 // Gives a file without a name its temporary name, registered for removal before it exists.
 int NameTemp(TempFile& temp, const std::string& directory);
-// Gives the file, named or not, a ".bak" name that neither an abnormal end nor a later save
+// Gives the file, named or not, a name ending in kind (see kept_copies.h) that no abnormal end
 // removes: the copy of an old text that must outlive a crash.
-int NameBackup(TempFile& temp, const std::string& directory);
+int NameBackup(TempFile& temp, const std::string& directory, std::string_view kind);
 // Closes and removes what was made; the registration for removal is dropped.
 void DiscardTemp(TempFile& temp);
 // Removes the temporary files in directory that processes no longer running left there (a
-// crash, a kill -9), if they belong to this user.
+// crash, a kill -9), if they belong to this user, and the kept copies no longer needed.
 void RemoveStaleTemps(const std::string& directory);
 // A name beside the others, of fixed length, for a file made by this process: "tmp" or "bak".
 std::string OwnTempName(const std::string& directory, std::string_view kind);
 // Writes all of text at the file's current offset.
 int WriteAllTo(int fd, std::string_view text);
+// Reads the whole file from its start, whatever its offset.
+int ReadAllFrom(int fd, std::string& text);

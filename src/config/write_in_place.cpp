@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "config/kept_copies.h"
 #include "config/replace_file.h"
 #include "config/temp_files.h"
 
@@ -20,18 +21,6 @@ void HoldBreakSignals(sigset_t& previous) {
   sigprocmask(SIG_BLOCK, &set, &previous);
 }
 
-int ReadAll(int fd, std::string& text) {
-  char chunk[16 * 1024];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return 0;
-    text.append(chunk, static_cast<std::size_t>(n));
-    at += n;
-  }
-}
-
 // The file holds exactly text afterwards, on disk.
 int Overwrite(int fd, std::string_view text) {
   if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
@@ -40,12 +29,16 @@ int Overwrite(int fd, std::string_view text) {
   return ::fsync(fd) != 0 ? errno : 0;
 }
 
-int MakeBackup(const std::string& directory, std::string_view old, TempFile& backup) {
+// The copy is locked before it has a name, so that no later save takes it for one whose writer
+// has ended; where no lock can be had, its name says nothing of the file, and it stays.
+int MakeBackup(const std::string& directory, std::string_view old, const std::string& kind,
+               TempFile& backup) {
   int error = 0;
   backup = CreateTemp(directory, error);
+  const bool locked = error == 0 && LockKeptCopy(backup.fd) == 0;
   if (error == 0) error = WriteAllTo(backup.fd, old);
   if (error == 0 && ::fsync(backup.fd) != 0) error = errno;
-  if (error == 0) error = NameBackup(backup, directory);
+  if (error == 0) error = NameBackup(backup, directory, locked ? kind : "bak");
   if (error != 0) DiscardTemp(backup);
   return error;
 }
@@ -59,10 +52,12 @@ int WriteOver(int fd, std::string_view old, std::string_view text, TempFile& bac
 }
 
 int WriteOpenFile(int fd, const std::string& path, std::string_view text) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
   std::string old;
-  int error = ReadAll(fd, old);
+  int error = ReadAllFrom(fd, old);
   TempFile backup;
-  if (error == 0) error = MakeBackup(DirectoryOf(path), old, backup);
+  if (error == 0) error = MakeBackup(DirectoryOf(path), old, KeptCopyKind(st.st_ino, text), backup);
   if (error == 0) error = WriteOver(fd, old, text, backup);
   if (backup.fd >= 0) ::close(backup.fd);
   return error;

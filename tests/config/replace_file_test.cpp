@@ -1,6 +1,7 @@
 // Replacing a colour file on disk: nothing left behind when a save is killed or signalled at any
 // moment, the files of ended processes swept away, hard links kept, and a file with several
 // names restored when writing it over fails.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,8 +19,10 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/config_writer.h"
+#include "config/kept_copies.h"
 #include "config/replace_file.h"
 #include "config/run_state.h"
+#include "config/temp_files.h"
 #include "config_fixture.h"
 #include "errors/error_report.h"
 
@@ -53,9 +56,10 @@ std::string TextWith(ColorValue value) {
 
 struct KillFigures {
   int rounds = 0;
-  int intact = 0;      // the file was the old or the new scheme, complete
-  int leftBehind = 0;  // anything but the file (and its second name) was there right after
-  int keptCopy = 0;    // the file was half written, and a kept copy beside it held the old text
+  int intact = 0;          // the file was the old or the new scheme, complete
+  int leftBehind = 0;      // anything but the file (and its second name) was there right after
+  int keptCopy = 0;        // the file was half written, and a kept copy beside it held the old text
+  int leftAfterSweep = 0;  // the file was complete, and the next save's sweep left something
 };
 
 // A kept copy of an old text is left only by a kill during a write in place; it holds the
@@ -92,6 +96,10 @@ KillFigures KillSavesAtRandomMoments(int signal, int rounds, bool linked) {
     const bool intact = text == one || text == two;
     figures.intact += intact;
     figures.leftBehind += ListDirectory(".") != alone;
+    if (intact) {
+      RemoveStaleTemps("");
+      figures.leftAfterSweep += ListDirectory(".") != alone;
+    }
     if (TakeKeptCopy(one, two) && !intact) ++figures.keptCopy;
     if (!intact) WriteBytes("PAVIX.COL", one);
   }
@@ -102,14 +110,16 @@ KillFigures KillSavesAtRandomMoments(int signal, int rounds, bool linked) {
 void Print(const char* what, const KillFigures& f) {
   std::printf(
       "%s: %d saves, %d complete, %d half written with the old text kept beside, "
-      "%d left something beside\n",
-      what, f.rounds, f.intact, f.keptCopy, f.leftBehind);
+      "%d left something beside, %d of them complete and still not clean after the next save's "
+      "sweep\n",
+      what, f.rounds, f.intact, f.keptCopy, f.leftBehind, f.leftAfterSweep);
 }
 
 TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingElse) {
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 300, false);
   EXPECT_EQ(killed.intact, killed.rounds);
   // A kill between naming the new file and renaming it leaves the name; the next save sweeps it.
+  EXPECT_EQ(killed.leftAfterSweep, 0);
   ASSERT_EQ(TryWriteConfigFile("PAVIX.COL").error, 0);
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
   const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 300, false);
@@ -127,6 +137,8 @@ TEST_F(ReplaceFileTest, HardLinkedSavesKilledAtRandomMomentsLoseNoScheme) {
   EXPECT_EQ(signalled.leftBehind, 0);
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 200, true);
   EXPECT_EQ(killed.intact + killed.keptCopy, killed.rounds);
+  // Beside a complete file, the copy of the old text is no longer needed: the next save removes it.
+  EXPECT_EQ(killed.leftAfterSweep, 0);
   Print("hard-linked, SIGTERM", signalled);
   Print("hard-linked, kill -9", killed);
 }
@@ -160,6 +172,55 @@ TEST_F(ReplaceFileTest, ASaveRemovesOnlyTheTemporaryFilesOfEndedProcesses) {
   std::string expected;
   for (const std::string& name : kept) expected += (expected.empty() ? "" : " ") + name;
   EXPECT_EQ(ListDirectory("."), expected);
+}
+
+enum class GuardedNow { kNewText, kOldText, kNewOverPartOfOld, kAnotherText };
+
+struct KeptCopyCase {
+  const char* what;
+  GuardedNow file;
+  bool guardsAFileHere;  // the inode in the copy's name is that of the file, not of one elsewhere
+  bool heldByItsWriter;  // a writer of another process space still holds the copy
+  bool removed;
+};
+
+// The copy of the old text left by a write in place that was killed: the next save in the
+// directory removes it only when the file it guards holds a whole scheme and its writer is gone.
+TEST_F(ReplaceFileTest, ASaveRemovesAKeptCopyOnlyWhenTheFileItGuardsIsComplete) {
+  const KeptCopyCase cases[] = {
+      {"the new text in full", GuardedNow::kNewText, true, false, true},
+      {"the old text, not yet written over", GuardedNow::kOldText, true, false, true},
+      {"the new text over part of the old", GuardedNow::kNewOverPartOfOld, true, false, false},
+      {"another text written since", GuardedNow::kAnotherText, true, false, false},
+      {"a copy of another file", GuardedNow::kNewText, false, false, false},
+      {"a copy whose writer still runs", GuardedNow::kNewText, true, true, false},
+  };
+  const std::string old = "color_msgtext 5\r\ncolor_msgquote 10\r\n";
+  const std::string written = "color_msgtext 7\r\n";
+  const std::string ended = std::to_string(EndedProcess());
+  ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+  WriteBytes("elsewhere/PAVIX.COL", written);
+  struct stat elsewhere {};
+  ASSERT_EQ(::stat("elsewhere/PAVIX.COL", &elsewhere), 0);
+  for (const KeptCopyCase& c : cases) {
+    const std::string now[] = {written, old, written + old.substr(written.size()), "x\r\n"};
+    const std::string& fileText = now[static_cast<int>(c.file)];
+    WriteBytes("PAVIX.COL", fileText);
+    struct stat st {};
+    ASSERT_EQ(::stat("PAVIX.COL", &st), 0);
+    const ino_t guarded = c.guardsAFileHere ? st.st_ino : elsewhere.st_ino;
+    const std::string copy = ".hueforge-" + ended + "-3." + KeptCopyKind(guarded, written);
+    WriteBytes(copy, old);
+    const int holder = c.heldByItsWriter ? ::open(copy.c_str(), O_RDONLY) : -1;
+    if (c.heldByItsWriter) {
+      ASSERT_EQ(LockKeptCopy(holder), 0);
+    }
+    ASSERT_EQ(TryWriteConfigFile("other.col").error, 0) << c.what;
+    EXPECT_EQ(fs::exists(copy), !c.removed) << c.what;
+    EXPECT_EQ(ReadBytes("PAVIX.COL"), fileText) << c.what;
+    if (holder >= 0) ::close(holder);
+    fs::remove(copy);
+  }
 }
 
 TEST_F(ReplaceFileTest, AHardLinkedFileKeepsItsLinksAndBothNamesShowTheNewScheme) {
