@@ -108,9 +108,11 @@ bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent
   return true;
 }
 
-// The help box hands back its closing key, which the loop acts on from then on; false when
-// the keys ended inside it.
+// The help box hands back its closing key, which the loop tests from then on only for Esc (and,
+// where the screen says so, for B), like any key tested after F1; false when the keys ended
+// inside it.
 bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key) {
+  const KeyEvent arrived = key;
   const bool blink = IsBlinking(ValueOf(field.slot));
   for (const ArrowKey& arrow : kArrowKeys)
     if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op, blink);
@@ -125,7 +127,7 @@ bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key
     key = closing.value_or(key);
   }
   if (blinkAfterHelp) TestBlinkKey(field, key);
-  going = HandleAddedKey(screen, field, key) && going;
+  going = HandleAddedKey(screen, field, arrived) && going;
   if (field.pairForm) SyncValueFromPair(field.slot);
   return going;
 }

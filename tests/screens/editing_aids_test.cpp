@@ -131,6 +131,18 @@ INSTANTIATE_TEST_SUITE_P(Fields, TabTest,
                                            TabCase{std::vector<KeyEvent>(13, Keys::Tab), 1},
                                            TabCase{{Keys::Space, Keys::Tab, Keys::ShiftTab}, 2}));
 
+// The help box closed with one of the added keys only closes, as it does with an arrow or
+// Space: the key that opened it is the one the loop acts on.
+INSTANTIATE_TEST_SUITE_P(
+    ClosingTheHelpBox, HistoryTest,
+    ::testing::Values(HistoryCase{"Tab", {Keys::F1, Keys::Tab}, 7, 14, 1},
+                      HistoryCase{"ShiftTab", {Keys::F1, Keys::ShiftTab}, 7, 14, 1},
+                      HistoryCase{"Default", {Keys::Up, Keys::F1, kD}, 8, 14, 1},
+                      HistoryCase{"Undo", {Keys::Up, Keys::F1, kU}, 8, 14, 1},
+                      HistoryCase{"Redo", {Keys::Up, kU, Keys::F1, kR}, 7, 14, 1},
+                      HistoryCase{"PaletteStaysShut", {Keys::F1, kP, Keys::Right}, 23, 14, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // The palette opened on the body text (7: light grey on black, not blinking). Its box covers
 // rows 8 to 17; the sample of foreground f on background b is at column 25 + 2f, row 9 + b.
 struct PaletteCase {
