@@ -150,6 +150,7 @@ struct PaletteCase {
   std::vector<KeyEvent> keys;  // after P
   int fg, bg;
   bool blink;
+  int markAttr = -1;  // the mark's colours where they are not the sample's
 };
 
 class PaletteTest : public ScreenTest, public ::testing::WithParamInterface<PaletteCase> {};
@@ -161,8 +162,9 @@ TEST_P(PaletteTest, MarkAndStatusFollowTheKeys) {
   OpenAndWait(keys);
   const int value = c.fg + 16 * c.bg + (c.blink ? 128 : 0);
   EXPECT_EQ(StatusValue(), PadLeft(IntToText(value), 3));
-  EXPECT_EQ(CellAt(25 + 2 * c.fg, 9 + c.bg), (Cell{0x10, static_cast<std::uint8_t>(value)}));
-  EXPECT_EQ(CellAt(26 + 2 * c.fg, 9 + c.bg), (Cell{0x11, static_cast<std::uint8_t>(value)}));
+  const auto mark = static_cast<std::uint8_t>(c.markAttr < 0 ? value : c.markAttr);
+  EXPECT_EQ(CellAt(25 + 2 * c.fg, 9 + c.bg), (Cell{0x10, mark}));
+  EXPECT_EQ(CellAt(26 + 2 * c.fg, 9 + c.bg), (Cell{0x11, mark}));
   // Every other sample in the same blink state.
   const int otherFg = (c.fg + 1) % 16;
   EXPECT_EQ(CellAt(25 + 2 * otherFg, 9 + c.bg),
@@ -176,9 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
         PaletteCase{"OpensOnTheCurrentValue", {}, 7, 0, false},
         PaletteCase{"RightChangesTheForeground", {Keys::Right}, 8, 0, false},
         PaletteCase{"LeftWraps", std::vector<KeyEvent>(8, Keys::Left), 15, 0, false},
-        PaletteCase{"RightWraps", std::vector<KeyEvent>(9, Keys::Right), 0, 0, false},
+        // Black on black: the mark in white, so that it can be seen.
+        PaletteCase{"RightWraps", std::vector<KeyEvent>(9, Keys::Right), 0, 0, false, 0x0F},
+        PaletteCase{"MarkOnBlinkingBlueOnBlueInYellow",
+                    {Letter('b'), Keys::Down, Keys::Left, Keys::Left, Keys::Left, Keys::Left,
+                     Keys::Left, Keys::Left},
+                    1,
+                    1,
+                    true,
+                    0x9E},
         PaletteCase{"DownChangesTheBackground", {Keys::Down, Keys::Down}, 7, 2, false},
-        PaletteCase{"UpWraps", {Keys::Up}, 7, 7, false},
+        PaletteCase{"UpWrapsOntoGreyOnGreyWithTheMarkInDarkGrey", {Keys::Up}, 7, 7, false, 0x78},
         PaletteCase{"DownWraps", std::vector<KeyEvent>(8, Keys::Down), 7, 0, false},
         PaletteCase{"BTogglesBlink", {Letter('b')}, 7, 0, true},
         PaletteCase{"BlinkTwice", {Letter('B'), Letter('b'), Keys::Right}, 8, 0, false}),
