@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 #include "textscreen/text.h"
 
@@ -262,5 +263,59 @@ INSTANTIATE_TEST_SUITE_P(
                       VisibilityCase{"LeftBehindByTheField", 0x11, 14, {Keys::Space}, false},
                       VisibilityCase{"BackAfterUndo", 0x77, 14, {Keys::Up, kU}, true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The label of a field reached other than by Space or Tab stands alone on the status line,
+// as on entry; reached by Space it is written over the label before it, as ever.
+struct LabelCase {
+  const char* name;
+  const ScreenTable* screen;
+  std::vector<KeyOrMouse> events;
+  std::string label;
+};
+
+class JumpLabelTest : public ScreenTest, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(JumpLabelTest, StatusLineReadsTheLabel) {
+  const LabelCase& c = GetParam();
+  Script.keys.assign(c.events.begin(), c.events.end());
+  FieldEditLoop(*c.screen, Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
+  EXPECT_EQ(TextAt(25, 8, 49), c.label + std::string(42 - c.label.size(), ' '));
+}
+
+const MouseEvent kClickOnAQuote{MouseButton::Left, MouseKind::Press, 20, 11};
+const MouseEvent kClickOnTheCurrentLine{MouseButton::Left, MouseKind::Press, 30, 2};
+
+INSTANTIATE_TEST_SUITE_P(Moves, JumpLabelTest,
+                         ::testing::Values(LabelCase{"SpaceKeepsTheTailBefore",
+                                                     &MessageScreenTable,
+                                                     {Keys::Space, Keys::Space, Keys::Space,
+                                                      Keys::Space},
+                                                     "Header Colors"},
+                                           LabelCase{"TabKeepsTheTailBefore",
+                                                     &MessageScreenTable,
+                                                     {Keys::Tab, Keys::Tab, Keys::Tab, Keys::Tab},
+                                                     "Header Colors"},
+                                           LabelCase{"ShiftTab",
+                                                     &MessageScreenTable,
+                                                     {Keys::ShiftTab, Keys::ShiftTab},
+                                                     "Special-features Colors (personal)"},
+                                           LabelCase{"Click",
+                                                     &MessageScreenTable,
+                                                     {Keys::ShiftTab, kClickOnAQuote},
+                                                     "Quoted Text Colors"},
+                                           LabelCase{"EditorShiftTab",
+                                                     &EditorScreenTable,
+                                                     {Keys::Space, Keys::ShiftTab},
+                                                     "Current Line Colors"},
+                                           LabelCase{"EditorUndo",
+                                                     &EditorScreenTable,
+                                                     {Keys::Up, Keys::Space, Letter('u')},
+                                                     "Current Line Colors"},
+                                           LabelCase{"EditorClick",
+                                                     &EditorScreenTable,
+                                                     {Keys::Space, kClickOnTheCurrentLine},
+                                                     "Current Line Colors"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
