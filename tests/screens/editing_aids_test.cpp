@@ -102,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Line, PairHistoryTest,
                                            PairCase{{Keys::Right, kU, kR}, 25},
                                            PairCase{{Keys::Right, Letter('b'), kU}, 25},
                                            PairCase{{Keys::Right, Keys::Up, kD}, 9},
-                                           PairCase{{Keys::Right, kD, kU}, 25}));
+                                           PairCase{{Keys::Right, kD, kU}, 25},
+                                           PairCase{{kP, Keys::Right, Keys::Enter}, 10},
+                                           PairCase{{kP, Letter('b'), Keys::Enter}, 137},
+                                           PairCase{{kP, Keys::Down, Keys::Enter, kU}, 9},
+                                           PairCase{{kP, Keys::Down, Keys::Enter, kU, kR}, 25}));
 
 TEST_F(ScreenTest, LeavingTheScreenDropsItsHistory) {
   ScriptKeys({Keys::Up, Keys::Up, kU, Keys::Esc});
