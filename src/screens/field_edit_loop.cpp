@@ -108,9 +108,11 @@ bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent
   return true;
 }
 
-// The help box hands back its closing key, which the loop acts on from then on; false when
-// the keys ended inside it.
+// The help box hands back its closing key, which the loop tests from then on only for Esc (and,
+// where the screen says so, for B), like any key tested after F1; false when the keys ended
+// inside it.
 bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key) {
+  const KeyEvent arrived = key;
   const bool blink = IsBlinking(ValueOf(field.slot));
   for (const ArrowKey& arrow : kArrowKeys)
     if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op, blink);
@@ -125,15 +127,23 @@ bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key
     key = closing.value_or(key);
   }
   if (blinkAfterHelp) TestBlinkKey(field, key);
-  going = HandleAddedKey(screen, field, key) && going;
+  going = HandleAddedKey(screen, field, arrived) && going;
   if (field.pairForm) SyncValueFromPair(field.slot);
   return going;
 }
 
-void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField) {
+// Each label is written over the one before it, which the labels cover in Space order only;
+// a field reached any other way (Shift+Tab, a click, undo) starts from the bare status line.
+bool ReachedInOrder(const ScreenTable& screen, int fieldBefore) {
+  return Editing.CurrentField == fieldBefore ||
+         Editing.CurrentField == fieldBefore % FieldCount(screen) + 1;
+}
+
+void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int fieldBefore) {
   DrawStepRange(screen, keyField.redraw);
   DrawStepRange(screen, keyField.thenRedraw);
   if (screen.repaintAfterKey) DrawSteps(screen);
+  if (!ReachedInOrder(screen, fieldBefore)) DrawStatusLine();
   if (screen.statusUpdate != nullptr)
     screen.statusUpdate();
   else
@@ -164,17 +174,17 @@ const EditStep* UndoOrRedo(EditHistory& history, KeyEvent key) {
 // One key: a change to the field's colours becomes a step of the history. False when the keys
 // ended inside a box the key opened.
 bool ActOnKey(const ScreenTable& screen, EditHistory& history, KeyEvent& key) {
+  const int fieldNumber = Editing.CurrentField;
   if (const EditStep* step = UndoOrRedo(history, key)) {
-    RedrawAfterKey(screen, FieldNumber(screen, step->field));
+    RedrawAfterKey(screen, FieldNumber(screen, step->field), fieldNumber);
     return true;
   }
-  const int fieldNumber = Editing.CurrentField;
   const ColorField& keyField = CurrentField();
   const SlotColors before = ColorsOf(keyField.slot);
   const bool going = HandleKey(screen, keyField, key);
   const SlotColors after = ColorsOf(keyField.slot);
   if (after != before) RecordStep(history, {fieldNumber, keyField.slot, before, after});
-  RedrawAfterKey(screen, keyField);
+  RedrawAfterKey(screen, keyField, fieldNumber);
   return going;
 }
 
@@ -184,8 +194,9 @@ void SelectFieldAt(const ScreenTable& screen, int column, int row) {
   if (!slot) return;
   for (int number = 1; number <= FieldCount(screen); ++number)
     if (FieldNumber(screen, number).slot == *slot) {
+      const int fieldBefore = Editing.CurrentField;
       Editing.CurrentField = number;
-      RedrawAfterKey(screen, FieldNumber(screen, number));
+      RedrawAfterKey(screen, FieldNumber(screen, number), fieldBefore);
       return;
     }
 }

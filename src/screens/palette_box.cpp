@@ -34,14 +34,24 @@ void DrawFrame() {
   WriteAt(45, TopRow(), frameAttr, "\xC3");
 }
 
+// The mark takes the sample's colours, except on a sample whose text has its background's
+// colour, where it would not be seen: there it is drawn in the bright colour opposite.
+int MarkAttr(const PaletteMark& mark) {
+  const int attr = MarkedValue(mark);
+  return mark.fg == mark.bg ? attr - mark.fg + (kForegrounds - 1 - mark.fg) : attr;
+}
+
 // Every sample in the mark's blink state, the marked one showing the mark; the value under
 // the mark on the status line.
 void DrawSamples(const PaletteMark& mark) {
   for (int bg = 0; bg < kBackgrounds; ++bg)
     for (int fg = 0; fg < kForegrounds; ++fg) {
-      const bool marked = fg == mark.fg && bg == mark.bg;
-      const int attr = MarkedValue(PaletteMark{fg, bg, mark.blink});
-      WriteAt(kSampleColumn + kSampleWidth * fg, TopRow() + 1 + bg, attr, marked ? kMark : kSample);
+      const PaletteMark sample{fg, bg, mark.blink};
+      const int column = kSampleColumn + kSampleWidth * fg, row = TopRow() + 1 + bg;
+      if (fg == mark.fg && bg == mark.bg)
+        WriteAt(column, row, MarkAttr(sample), kMark);
+      else
+        WriteAt(column, row, MarkedValue(sample), kSample);
     }
   ShowValue(MarkedValue(mark));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "screens/screen_tables.h"
 #include "screens/screens.h"
 #include "textscreen/text.h"
 
@@ -101,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Line, PairHistoryTest,
                                            PairCase{{Keys::Right, kU, kR}, 25},
                                            PairCase{{Keys::Right, Letter('b'), kU}, 25},
                                            PairCase{{Keys::Right, Keys::Up, kD}, 9},
-                                           PairCase{{Keys::Right, kD, kU}, 25}));
+                                           PairCase{{Keys::Right, kD, kU}, 25},
+                                           PairCase{{kP, Keys::Right, Keys::Enter}, 10},
+                                           PairCase{{kP, Letter('b'), Keys::Enter}, 137},
+                                           PairCase{{kP, Keys::Down, Keys::Enter, kU}, 9},
+                                           PairCase{{kP, Keys::Down, Keys::Enter, kU, kR}, 25}));
 
 TEST_F(ScreenTest, LeavingTheScreenDropsItsHistory) {
   ScriptKeys({Keys::Up, Keys::Up, kU, Keys::Esc});
@@ -131,6 +136,18 @@ INSTANTIATE_TEST_SUITE_P(Fields, TabTest,
                                            TabCase{std::vector<KeyEvent>(13, Keys::Tab), 1},
                                            TabCase{{Keys::Space, Keys::Tab, Keys::ShiftTab}, 2}));
 
+// The help box closed with one of the added keys only closes, as it does with an arrow or
+// Space: the key that opened it is the one the loop acts on.
+INSTANTIATE_TEST_SUITE_P(
+    ClosingTheHelpBox, HistoryTest,
+    ::testing::Values(HistoryCase{"Tab", {Keys::F1, Keys::Tab}, 7, 14, 1},
+                      HistoryCase{"ShiftTab", {Keys::F1, Keys::ShiftTab}, 7, 14, 1},
+                      HistoryCase{"Default", {Keys::Up, Keys::F1, kD}, 8, 14, 1},
+                      HistoryCase{"Undo", {Keys::Up, Keys::F1, kU}, 8, 14, 1},
+                      HistoryCase{"Redo", {Keys::Up, kU, Keys::F1, kR}, 7, 14, 1},
+                      HistoryCase{"PaletteStaysShut", {Keys::F1, kP, Keys::Right}, 23, 14, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // The palette opened on the body text (7: light grey on black, not blinking). Its box covers
 // rows 8 to 17; the sample of foreground f on background b is at column 25 + 2f, row 9 + b.
 struct PaletteCase {
@@ -138,6 +155,7 @@ struct PaletteCase {
   std::vector<KeyEvent> keys;  // after P
   int fg, bg;
   bool blink;
+  int markAttr = -1;  // the mark's colours where they are not the sample's
 };
 
 class PaletteTest : public ScreenTest, public ::testing::WithParamInterface<PaletteCase> {};
@@ -149,8 +167,9 @@ TEST_P(PaletteTest, MarkAndStatusFollowTheKeys) {
   OpenAndWait(keys);
   const int value = c.fg + 16 * c.bg + (c.blink ? 128 : 0);
   EXPECT_EQ(StatusValue(), PadLeft(IntToText(value), 3));
-  EXPECT_EQ(CellAt(25 + 2 * c.fg, 9 + c.bg), (Cell{0x10, static_cast<std::uint8_t>(value)}));
-  EXPECT_EQ(CellAt(26 + 2 * c.fg, 9 + c.bg), (Cell{0x11, static_cast<std::uint8_t>(value)}));
+  const auto mark = static_cast<std::uint8_t>(c.markAttr < 0 ? value : c.markAttr);
+  EXPECT_EQ(CellAt(25 + 2 * c.fg, 9 + c.bg), (Cell{0x10, mark}));
+  EXPECT_EQ(CellAt(26 + 2 * c.fg, 9 + c.bg), (Cell{0x11, mark}));
   // Every other sample in the same blink state.
   const int otherFg = (c.fg + 1) % 16;
   EXPECT_EQ(CellAt(25 + 2 * otherFg, 9 + c.bg),
@@ -164,9 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
         PaletteCase{"OpensOnTheCurrentValue", {}, 7, 0, false},
         PaletteCase{"RightChangesTheForeground", {Keys::Right}, 8, 0, false},
         PaletteCase{"LeftWraps", std::vector<KeyEvent>(8, Keys::Left), 15, 0, false},
-        PaletteCase{"RightWraps", std::vector<KeyEvent>(9, Keys::Right), 0, 0, false},
+        // Black on black: the mark in white, so that it can be seen.
+        PaletteCase{"RightWraps", std::vector<KeyEvent>(9, Keys::Right), 0, 0, false, 0x0F},
+        PaletteCase{"MarkOnBlinkingBlueOnBlueInYellow",
+                    {Letter('b'), Keys::Down, Keys::Left, Keys::Left, Keys::Left, Keys::Left,
+                     Keys::Left, Keys::Left},
+                    1,
+                    1,
+                    true,
+                    0x9E},
         PaletteCase{"DownChangesTheBackground", {Keys::Down, Keys::Down}, 7, 2, false},
-        PaletteCase{"UpWraps", {Keys::Up}, 7, 7, false},
+        PaletteCase{"UpWrapsOntoGreyOnGreyWithTheMarkInDarkGrey", {Keys::Up}, 7, 7, false, 0x78},
         PaletteCase{"DownWraps", std::vector<KeyEvent>(8, Keys::Down), 7, 0, false},
         PaletteCase{"BTogglesBlink", {Letter('b')}, 7, 0, true},
         PaletteCase{"BlinkTwice", {Letter('B'), Letter('b'), Keys::Right}, 8, 0, false}),
@@ -240,5 +267,59 @@ INSTANTIATE_TEST_SUITE_P(
                       VisibilityCase{"LeftBehindByTheField", 0x11, 14, {Keys::Space}, false},
                       VisibilityCase{"BackAfterUndo", 0x77, 14, {Keys::Up, kU}, true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The label of a field reached other than by Space or Tab stands alone on the status line,
+// as on entry; reached by Space it is written over the label before it, as ever.
+struct LabelCase {
+  const char* name;
+  const ScreenTable* screen;
+  std::vector<KeyOrMouse> events;
+  std::string label;
+};
+
+class JumpLabelTest : public ScreenTest, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(JumpLabelTest, StatusLineReadsTheLabel) {
+  const LabelCase& c = GetParam();
+  Script.keys.assign(c.events.begin(), c.events.end());
+  FieldEditLoop(*c.screen, Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
+  EXPECT_EQ(TextAt(25, 8, 49), c.label + std::string(42 - c.label.size(), ' '));
+}
+
+const MouseEvent kClickOnAQuote{MouseButton::Left, MouseKind::Press, 20, 11};
+const MouseEvent kClickOnTheCurrentLine{MouseButton::Left, MouseKind::Press, 30, 2};
+
+INSTANTIATE_TEST_SUITE_P(Moves, JumpLabelTest,
+                         ::testing::Values(LabelCase{"SpaceKeepsTheTailBefore",
+                                                     &MessageScreenTable,
+                                                     {Keys::Space, Keys::Space, Keys::Space,
+                                                      Keys::Space},
+                                                     "Header Colors"},
+                                           LabelCase{"TabKeepsTheTailBefore",
+                                                     &MessageScreenTable,
+                                                     {Keys::Tab, Keys::Tab, Keys::Tab, Keys::Tab},
+                                                     "Header Colors"},
+                                           LabelCase{"ShiftTab",
+                                                     &MessageScreenTable,
+                                                     {Keys::ShiftTab, Keys::ShiftTab},
+                                                     "Special-features Colors (personal)"},
+                                           LabelCase{"Click",
+                                                     &MessageScreenTable,
+                                                     {Keys::ShiftTab, kClickOnAQuote},
+                                                     "Quoted Text Colors"},
+                                           LabelCase{"EditorShiftTab",
+                                                     &EditorScreenTable,
+                                                     {Keys::Space, Keys::ShiftTab},
+                                                     "Current Line Colors"},
+                                           LabelCase{"EditorUndo",
+                                                     &EditorScreenTable,
+                                                     {Keys::Up, Keys::Space, Letter('u')},
+                                                     "Current Line Colors"},
+                                           LabelCase{"EditorClick",
+                                                     &EditorScreenTable,
+                                                     {Keys::Space, kClickOnTheCurrentLine},
+                                                     "Current Line Colors"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
