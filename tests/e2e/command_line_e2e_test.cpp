@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -105,6 +106,42 @@ TEST_F(CommandLineE2E, AWrongCommandLineEndsWithOneLineAndStatusTwo) {
     EXPECT_EQ(run.err, line);
   }
   EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{});
+}
+
+// The program's own memory read from address 0, which is never mapped: it opens as a regular
+// file, and its first read fails.
+constexpr const char* kFailingReads = "/proc/self/mem";
+
+bool ReadsFail(const char* path) {
+  const int fd = ::open(path, O_RDONLY);
+  if (fd < 0) return false;
+  char byte;
+  const bool failed = ::read(fd, &byte, 1) < 0 && errno == EIO;
+  ::close(fd);
+  return failed;
+}
+
+// The output is the result, so the failure is told on standard error alone, as for a file that
+// cannot be opened; what --check said of the files before stays.
+TEST_F(CommandLineE2E, AReadThatFailsEndsWithOneLineAndStatusTwo) {
+  if (!ReadsFail(kFailingReads)) GTEST_SKIP() << kFailingReads << " reads without an error here";
+  WriteFileBytes(dir_ + "/odd.col", "hello\r\n");
+  const std::string line = "hueforge: cannot read '/proc/self/mem': Input/output error\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--print", kFailingReads},
+        std::vector<std::string>{"--render", "menu", kFailingReads}}) {
+    const OffTerminalRun run = RunOffTerminal(args, dir_);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.out, "") << args[0];
+    EXPECT_EQ(run.err, line) << args[0];
+  }
+  const OffTerminalRun check = RunOffTerminal({"--check", "odd.col", kFailingReads}, dir_);
+  EXPECT_EQ(check.status, 2);
+  EXPECT_TRUE(check.out.starts_with("odd.col:1: no known key; the line changes nothing\n"))
+      << check.out;
+  EXPECT_TRUE(check.out.ends_with("/proc/self/mem: cannot be read: Input/output error\n"))
+      << check.out;
+  EXPECT_EQ(check.err, "");
 }
 
 TEST_F(CommandLineE2E, CheckReportsOnStandardOutputWithItsStatus) {
