@@ -1,10 +1,7 @@
 #include "app/check_command.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +10,7 @@
 
 #include "config/color_table.h"
 #include "config/config_writer.h"
+#include "failing_reads.h"
 #include "program_state.h"
 
 namespace {
@@ -142,21 +140,8 @@ TEST_F(CheckCommandTest, FilesThatCannotBeReadGiveStatusTwo) {
   }
 }
 
-// A file that opens as a regular file but whose reads fail: this process's own memory, read
-// from address 0, which is never mapped.
-constexpr const char* kFailingReads = "/proc/self/mem";
-
-bool ReadsFail(const char* path) {
-  const int fd = ::open(path, O_RDONLY);
-  if (fd < 0) return false;
-  char byte;
-  const bool failed = ::read(fd, &byte, 1) < 0 && errno == EIO;
-  ::close(fd);
-  return failed;
-}
-
 TEST_F(CheckCommandTest, AReadThatFailsGivesStatusTwoAndTheReason) {
-  if (!ReadsFail(kFailingReads)) GTEST_SKIP() << kFailingReads << " reads without an error here";
+  if (!ReadsFailHere()) GTEST_SKIP() << kFailingReads << " reads without an error here";
   std::string out;
   EXPECT_EQ(CheckColorFiles(std::vector<std::string>{kFailingReads}, out), 2);
   EXPECT_EQ(out, std::string(kFailingReads) + ": cannot be read: Input/output error\n");

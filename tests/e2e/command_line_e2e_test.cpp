@@ -7,13 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/program_fixture.h"
+#include "failing_reads.h"
 
 namespace {
 
@@ -108,23 +108,10 @@ TEST_F(CommandLineE2E, AWrongCommandLineEndsWithOneLineAndStatusTwo) {
   EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{});
 }
 
-// The program's own memory read from address 0, which is never mapped: it opens as a regular
-// file, and its first read fails.
-constexpr const char* kFailingReads = "/proc/self/mem";
-
-bool ReadsFail(const char* path) {
-  const int fd = ::open(path, O_RDONLY);
-  if (fd < 0) return false;
-  char byte;
-  const bool failed = ::read(fd, &byte, 1) < 0 && errno == EIO;
-  ::close(fd);
-  return failed;
-}
-
 // The output is the result, so the failure is told on standard error alone, as for a file that
 // cannot be opened; what --check said of the files before stays.
 TEST_F(CommandLineE2E, AReadThatFailsEndsWithOneLineAndStatusTwo) {
-  if (!ReadsFail(kFailingReads)) GTEST_SKIP() << kFailingReads << " reads without an error here";
+  if (!ReadsFailHere()) GTEST_SKIP() << kFailingReads << " reads without an error here";
   WriteFileBytes(dir_ + "/odd.col", "hello\r\n");
   const std::string line = "hueforge: cannot read '/proc/self/mem': Input/output error\n";
   for (const std::vector<std::string>& args :
