@@ -14,6 +14,7 @@
 
 #include "e2e/program_fixture.h"
 #include "failing_reads.h"
+#include "support/emulated_terminal.h"
 
 namespace {
 
@@ -252,6 +253,58 @@ TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
     s.Send("n");
     EXPECT_EQ(s.WaitExit().code, 0);
   }
+}
+
+// A terminal does the CR of each line end itself; a spare row below takes the last line end.
+std::string WithCarriageReturns(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// The colours of every cell that differ: the date and the free memory in the texts change from
+// run to run.
+std::string ColorDifferences(const EmulatedTerminal& picture, const PtySession& s, int rows) {
+  std::string report;
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column <= 80 && report.size() < 400; ++column) {
+      const TermCell want = s.Cell(column, row), got = EmulatorCell(picture, column, row);
+      // A blank shows no foreground, and the terminal may have cleared it with another one.
+      const bool shown = want.ch != U' ';
+      if (got.bg != want.bg || (shown && (got.fg != want.fg || got.blink != want.blink)))
+        report += std::to_string(column) + "," + std::to_string(row) + " ";
+    }
+  return report;
+}
+
+// FILE, not PAVIX.COL, gives the colours of the picture, as it does on the terminal.
+TEST_F(CommandLineE2E, TheRenderedScreenOfAFileIsThatScreenOnTheTerminal) {
+  WriteFileBytes(dir_ + "/PAVIX.COL", "color_msgtext 4\r\ncolor_msgbar 30\r\n");
+  WriteFileBytes(dir_ + "/mine.col", "color_msgtext 5\r\ncolor_msgbar 206\r\n");
+  const OffTerminalRun render =
+      RunOffTerminal({"--render", "message", "--palette", "terminal", "mine.col"}, dir_);
+  ASSERT_EQ(render.status, 0) << render.err;
+  EmulatedTerminal picture(26, 80);
+  EmulatorFeed(picture, WithCarriageReturns(render.out));
+  PtyOptions options = WithFile("mine.col");
+  options.argv.insert(options.argv.begin() + 1, {"--palette", "terminal"});
+  PtySession s;
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("m");
+  ASSERT_TRUE(s.WaitIdle());
+  EXPECT_EQ(ColorDifferences(picture, s, 25), "") << s.Picture();
+  EXPECT_EQ(EmulatorCell(picture, 1, 8).fg, 5);  // "Hello Hendro," in the text colour of mine.col
+  EXPECT_TRUE(EmulatorCell(picture, 1, 24).blink);  // its status bar: 206 blinks
+  s.Send(KeyBytes::Esc);
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("q");
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("n");
+  EXPECT_EQ(s.WaitExit().code, 0);
 }
 
 }  // namespace
