@@ -255,16 +255,6 @@ TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
   }
 }
 
-// A terminal does the CR of each line end itself; a spare row below takes the last line end.
-std::string WithCarriageReturns(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // The colours of every cell that differ: the date and the free memory in the texts change from
 // run to run.
 std::string ColorDifferences(const EmulatedTerminal& picture, const PtySession& s, int rows) {
