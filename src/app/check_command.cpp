@@ -1,13 +1,13 @@
 #include "app/check_command.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "config/color_table.h"
@@ -53,6 +53,19 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// A 0 is taken as not set: the line gives the key's reader fallback, which for a few keys is
+// not the default that a file without the key gives.
+std::string ZeroValueProblem(const SlotSetting& set, std::string_view written,
+                             std::int64_t number) {
+  const SlotInfo& info = InfoOf(set.slot);
+  std::string problem = Key(set.slot) + ": ";
+  if (number != 0) problem += "the value " + std::string(written) + " is 0 in 16 bits; ";
+  problem += "a value of 0 means not set; it gets " + Number(set.value);
+  if (info.defaultValue != set.value)
+    problem += ", not the default " + Number(info.defaultValue) + " of a file without the key";
+  return problem;
+}
+
 // Why the slot did not get the value written after its key; empty when it did.
 std::string ValueProblem(std::string_view text, const SlotSetting& set) {
   const std::string key = Key(set.slot);
@@ -65,7 +78,7 @@ std::string ValueProblem(std::string_view text, const SlotSetting& set) {
   if (set.fallback) {
     if (!Trimmed(text.substr(0, at)).empty()) return "text before " + key + gets;
     if (written.empty()) return key + " has no value" + gets;
-    if (number) return key + ": a value of 0 means not set" + gets;
+    if (number) return ZeroValueProblem(set, written, *number);
     return key + ": the value '" + written + "' cannot be read" + gets;
   }
   if (written.find(' ') != std::string::npos)
@@ -149,14 +162,27 @@ void ReportBytes(FileCheck& check, std::string_view bytes) {
     Note(check, "the last line has no line end");
 }
 
-// Reads the whole file for the notes on its bytes; the reason when it cannot be read.
+// Appends what is left of the open file to bytes; the system's reason when a read fails.
+std::string ReadToEnd(int fd, std::string& bytes) {
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return {};
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+}
+
+// Reads the whole file for the notes on its bytes; the reason when it cannot be read, also
+// when a read fails partway.
 std::string ReadBytes(const std::string& name, std::string& bytes) {
   if (std::string why = ReadProblem(name); !why.empty()) return why;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::strerror(errno);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return "a read failed";
-  return {};
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  const std::string why = ReadToEnd(fd, bytes);
+  ::close(fd);
+  return why;
 }
 
 int CheckFile(const std::string& name, std::string& out) {

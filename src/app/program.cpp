@@ -105,17 +105,26 @@ int WriteOut(const std::string& text) {
   return kUsageErrorStatus;
 }
 
+std::string CannotRead(const std::string& name) { return "hueforge: cannot read '" + name + "'"; }
+
+// The output of these commands is their result: a read that fails partway ends with one line
+// on standard error and status 2, like a file that cannot be opened, never with the report.
+void EndReadErrorsWithLine(const std::string& name) {
+  InstallErrorReport();
+  SetFileErrorEnd(CannotRead(name), kUsageErrorStatus);
+}
+
 // --print and --render read the named FILE; one that cannot be read is an error, not the
 // defaults in its place.
 bool ReadNamedScheme(const CommandLine& line) {
   if (!line.files.empty()) {
     if (const std::string why = ReadProblem(line.files.front()); !why.empty()) {
-      std::fprintf(stderr, "hueforge: cannot read '%s': %s\n", line.files.front().c_str(),
-                   why.c_str());
+      std::fprintf(stderr, "%s: %s\n", CannotRead(line.files.front()).c_str(), why.c_str());
       return false;
     }
   }
-  InstallErrorReport();
+  EndReadErrorsWithLine(line.files.empty() ? std::string(kDefaultConfigFileName)
+                                           : line.files.front());
   ReadStartFile(line);
   return true;
 }
@@ -129,12 +138,16 @@ int Render(const CommandLine& line) {
   return WriteOut(Picture(Screen, line.format));
 }
 
+// Each file's report goes out before the next file is read.
 int Check(const CommandLine& line) {
-  InstallErrorReport();
-  std::string report;
-  const int status = CheckColorFiles(line.files, report);
-  const int written = WriteOut(report);
-  return written != 0 ? written : status;
+  int status = kCheckCleanStatus;
+  for (const std::string& file : line.files) {
+    EndReadErrorsWithLine(file);
+    std::string report;
+    status = std::max(status, CheckColorFiles(std::span(&file, 1), report));
+    if (const int written = WriteOut(report); written != 0) return written;
+  }
+  return status;
 }
 
 }  // namespace

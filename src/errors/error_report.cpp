@@ -10,6 +10,7 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "errors/error_messages.h"
 #include "errors/fault_address.h"
@@ -40,14 +41,29 @@ volatile std::sig_atomic_t HasLeftover = 0;
 // not be written and why.
 char Note[4096];
 std::size_t NoteLength = 0;
+// Set by SetFileErrorEnd.
+struct FileErrorEnd {
+  std::string line;
+  int status = 0;
+};
+FileErrorEnd FileErrorEnding;
 
-void WriteNote() {
-  for (std::size_t done = 0; done < NoteLength;) {
-    const ssize_t n = ::write(STDERR_FILENO, Note + done, NoteLength - done);
+void WriteToStandardError(const char* text, std::size_t length) {
+  for (std::size_t done = 0; done < length;) {
+    const ssize_t n = ::write(STDERR_FILENO, text + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+void WriteNote() { WriteToStandardError(Note, NoteLength); }
+
+[[noreturn]] void EndWithFileErrorLine(int errnoValue) {
+  if (HasLeftover != 0) ::unlink(Leftover);
+  const std::string line = FileErrorEnding.line + ": " + std::strerror(errnoValue) + "\n";
+  WriteToStandardError(line.data(), line.size());
+  _exit(FileErrorEnding.status);
 }
 
 // A Ctrl-Break arriving while the report is printed must not cut it short.
@@ -122,7 +138,12 @@ void EndWithError(int number, std::uint32_t address) {
 }
 
 void EndWithFileError(int errnoValue, bool writing) {
+  if (!FileErrorEnding.line.empty()) EndWithFileErrorLine(errnoValue);
   EndWithError(DosErrorNumber(errnoValue, writing));
+}
+
+void SetFileErrorEnd(std::string_view line, int status) {
+  FileErrorEnding = FileErrorEnd{std::string(line), status};
 }
 
 void RemoveOnAbnormalEnd(const char* path) {

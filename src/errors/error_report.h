@@ -16,6 +16,11 @@ void RemoveOnAbnormalEnd(const char* path);
 // A line written to standard error after the report, should the program end through it.
 void SetReportNote(std::string_view line);
 
+// For a command whose standard output is its result, run without the terminal: a failed file
+// operation then ends the program with this line, the system's reason and the status on
+// standard error, and nothing mixed into the output. An empty line gives the report back.
+void SetFileErrorEnd(std::string_view line, int status);
+
 // Ends the program through the report. address 0 means there is none.
 [[noreturn]] void EndWithError(int number, std::uint32_t address = 0);
 // A failed file operation: errno mapped to its DOS number (see DosErrorNumber).

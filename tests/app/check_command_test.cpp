@@ -10,6 +10,7 @@
 
 #include "config/color_table.h"
 #include "config/config_writer.h"
+#include "failing_reads.h"
 #include "program_state.h"
 
 namespace {
@@ -68,8 +69,9 @@ std::vector<CheckCase> Cases(const std::string& saved) {
       {"text before the key", edit("x color_msgtext 7\r\n"), {"F:16: text before color_msgtext; it gets 7"}, 1},
       {"an unreadable value", edit("color_msgtext = 7\r\n"), {"F:16: color_msgtext: the value '= 7' cannot be read; it gets 7"}, 1},
       {"no value", edit("color_msgtext\r\n"), {"F:16: color_msgtext has no value; it gets 7"}, 1},
-      {"a value of 0", Replaced(saved, "color_popframe      121", "color_popframe 0"), {"F:22: color_popframe: a value of 0 means not set; it gets 112"}, 1},
-      {"a value of 0 in 16 bits", edit("color_msgtext 65536\r\n"), {"F:16: color_msgtext: a value of 0 means not set; it gets 7"}, 1},
+      {"a value of 0", Replaced(saved, "color_popframe      121", "color_popframe 0"), {"F:22: color_popframe: a value of 0 means not set; it gets 112, not the default 121 of a file without the key"}, 1},
+      {"a value of 0 where fallback and default agree", edit("color_msgtext 0\r\n"), {"F:16: color_msgtext: a value of 0 means not set; it gets 7"}, 1},
+      {"a value of 0 in 16 bits", edit("color_msgtext 65536\r\n"), {"F:16: color_msgtext: the value 65536 is 0 in 16 bits; a value of 0 means not set; it gets 7"}, 1},
       {"a value beyond 255", edit("color_msgtext 300\r\n"), {"F:16: color_msgtext: the value 300 is outside 0 to 255"}, 1},
       {"a negative value", edit("color_msgtext -3\r\n"), {"F:16: color_msgtext: the value -3 is outside 0 to 255"}, 1},
       {"a value beyond 16 bits", edit("color_msgtext 70000\r\n"), {"F:16: color_msgtext: the value 70000 is outside 0 to 255; it is kept as 4464"}, 1},
@@ -136,6 +138,13 @@ TEST_F(CheckCommandTest, FilesThatCannotBeReadGiveStatusTwo) {
     EXPECT_EQ(CheckColorFiles(files, out), 2);
     EXPECT_EQ(out, line);
   }
+}
+
+TEST_F(CheckCommandTest, AReadThatFailsGivesStatusTwoAndTheReason) {
+  if (!ReadsFailHere()) GTEST_SKIP() << kFailingReads << " reads without an error here";
+  std::string out;
+  EXPECT_EQ(CheckColorFiles(std::vector<std::string>{kFailingReads}, out), 2);
+  EXPECT_EQ(out, std::string(kFailingReads) + ": cannot be read: Input/output error\n");
 }
 
 TEST_F(CheckCommandTest, SeveralFilesReportInTurnAndTheWorstStatusWins) {

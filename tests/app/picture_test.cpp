@@ -48,16 +48,6 @@ std::vector<Shot> EveryShot() {
 
 std::string Describe(const Shot& shot) { return shot.screen + " at " + std::to_string(shot.rows); }
 
-// A terminal does the CR of each line end itself; one spare row takes the last line end.
-std::string WithCarriageReturns(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // In the terminal's sixteen colours and in the VGA display's RGB colours.
 TEST(PictureTest, AnsiShowsEveryCellOnATerminal) {
   for (const bool rgb : {false, true})

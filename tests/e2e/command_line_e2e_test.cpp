@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "e2e/program_fixture.h"
+#include "failing_reads.h"
+#include "support/emulated_terminal.h"
 
 namespace {
 
@@ -105,6 +107,29 @@ TEST_F(CommandLineE2E, AWrongCommandLineEndsWithOneLineAndStatusTwo) {
     EXPECT_EQ(run.err, line);
   }
   EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{});
+}
+
+// The output is the result, so the failure is told on standard error alone, as for a file that
+// cannot be opened; what --check said of the files before stays.
+TEST_F(CommandLineE2E, AReadThatFailsEndsWithOneLineAndStatusTwo) {
+  if (!ReadsFailHere()) GTEST_SKIP() << kFailingReads << " reads without an error here";
+  WriteFileBytes(dir_ + "/odd.col", "hello\r\n");
+  const std::string line = "hueforge: cannot read '/proc/self/mem': Input/output error\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--print", kFailingReads},
+        std::vector<std::string>{"--render", "menu", kFailingReads}}) {
+    const OffTerminalRun run = RunOffTerminal(args, dir_);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.out, "") << args[0];
+    EXPECT_EQ(run.err, line) << args[0];
+  }
+  const OffTerminalRun check = RunOffTerminal({"--check", "odd.col", kFailingReads}, dir_);
+  EXPECT_EQ(check.status, 2);
+  EXPECT_TRUE(check.out.starts_with("odd.col:1: no known key; the line changes nothing\n"))
+      << check.out;
+  EXPECT_TRUE(check.out.ends_with("/proc/self/mem: cannot be read: Input/output error\n"))
+      << check.out;
+  EXPECT_EQ(check.err, "");
 }
 
 TEST_F(CommandLineE2E, CheckReportsOnStandardOutputWithItsStatus) {
@@ -228,6 +253,48 @@ TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
     s.Send("n");
     EXPECT_EQ(s.WaitExit().code, 0);
   }
+}
+
+// The colours of every cell that differ: the date and the free memory in the texts change from
+// run to run.
+std::string ColorDifferences(const EmulatedTerminal& picture, const PtySession& s, int rows) {
+  std::string report;
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column <= 80 && report.size() < 400; ++column) {
+      const TermCell want = s.Cell(column, row), got = EmulatorCell(picture, column, row);
+      // A blank shows no foreground, and the terminal may have cleared it with another one.
+      const bool shown = want.ch != U' ';
+      if (got.bg != want.bg || (shown && (got.fg != want.fg || got.blink != want.blink)))
+        report += std::to_string(column) + "," + std::to_string(row) + " ";
+    }
+  return report;
+}
+
+// FILE, not PAVIX.COL, gives the colours of the picture, as it does on the terminal.
+TEST_F(CommandLineE2E, TheRenderedScreenOfAFileIsThatScreenOnTheTerminal) {
+  WriteFileBytes(dir_ + "/PAVIX.COL", "color_msgtext 4\r\ncolor_msgbar 30\r\n");
+  WriteFileBytes(dir_ + "/mine.col", "color_msgtext 5\r\ncolor_msgbar 206\r\n");
+  const OffTerminalRun render =
+      RunOffTerminal({"--render", "message", "--palette", "terminal", "mine.col"}, dir_);
+  ASSERT_EQ(render.status, 0) << render.err;
+  EmulatedTerminal picture(26, 80);
+  EmulatorFeed(picture, WithCarriageReturns(render.out));
+  PtyOptions options = WithFile("mine.col");
+  options.argv.insert(options.argv.begin() + 1, {"--palette", "terminal"});
+  PtySession s;
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("m");
+  ASSERT_TRUE(s.WaitIdle());
+  EXPECT_EQ(ColorDifferences(picture, s, 25), "") << s.Picture();
+  EXPECT_EQ(EmulatorCell(picture, 1, 8).fg, 5);  // "Hello Hendro," in the text colour of mine.col
+  EXPECT_TRUE(EmulatorCell(picture, 1, 24).blink);  // its status bar: 206 blinks
+  s.Send(KeyBytes::Esc);
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("q");
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("n");
+  EXPECT_EQ(s.WaitExit().code, 0);
 }
 
 }  // namespace

@@ -226,4 +226,23 @@ TEST(ErrorExit, RemovesTheFileGivenForAnAbnormalEnd) {
   ::rmdir(dir);
 }
 
+// A command whose output is its result ends a failed file operation with a line of its own on
+// standard error: nothing of the report goes into the output.
+TEST(ErrorExit, AFileErrorEndsWithTheCommandsOwnLineWhenOneIsSet) {
+  const ChildEnd own = RunWithErrorReport([] {
+    SetFileErrorEnd("hueforge: cannot read 'x.col'", 2);
+    EndWithFileError(EIO, false);
+  });
+  EXPECT_TRUE(own.exited);
+  EXPECT_EQ(own.status, 2);
+  EXPECT_EQ(own.output, "");
+  const ChildEnd report = RunWithErrorReport([] {
+    SetFileErrorEnd("hueforge: cannot read 'x.col'", 2);
+    SetFileErrorEnd("", 0);
+    EndWithFileError(EIO, false);
+  });
+  EXPECT_EQ(report.status, 100);
+  EXPECT_NE(report.text.find(MessageLine(100, "Disk read error")), std::string::npos);
+}
+
 }  // namespace

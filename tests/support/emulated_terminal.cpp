@@ -113,6 +113,15 @@ std::string TakeAnswers(EmulatedTerminal& term) {
 
 int PcToPalette(int pcColor) { return (pcColor & 8) + AnsiColor(pcColor & 7); }
 
+std::string WithCarriageReturns(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {

@@ -65,6 +65,9 @@ std::string TakeAnswers(EmulatedTerminal& term);
 
 // The terminal palette index a PC colour 0-15 shows as.
 int PcToPalette(int pcColor);
+// Text written with LF line ends as the terminal gets it when output goes through the line
+// discipline (CR LF); give the terminal one row more than the text has for its last line end.
+std::string WithCarriageReturns(std::string_view text);
 // The code points of a UTF-8 text.
 std::u32string DecodeUtf8(std::string_view text);
 // The cell as "U+2592 fg 7 bg 0 blink", for failure messages.
