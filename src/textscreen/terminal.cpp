@@ -295,8 +295,12 @@ bool WriteBeforeDeadline(std::string_view bytes) {
 }  // namespace
 
 bool TerminalAvailable(std::string& problem) {
-  if (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) return true;
-  problem = "standard input and output must be a terminal";
+  const bool input = ::isatty(STDIN_FILENO) != 0;
+  const bool output = ::isatty(STDOUT_FILENO) != 0;
+  if (input && output) return true;
+  // What was found, so that a user who redirected one of them sees which.
+  const char* found = !input && !output ? "neither is" : !input ? "input is not" : "output is not";
+  problem = std::string("standard input and output must be a terminal; ") + found;
   return false;
 }
 

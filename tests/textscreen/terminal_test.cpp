@@ -115,7 +115,7 @@ TEST(Terminal, RefusesWhatIsNotATerminal) {
       {80, 25, true, "ok 80x25"},
       {200, 60, true, "ok 200x60"},
       {72, 20, true, "ok 72x20"},
-      {80, 25, false, "standard input and output must be a terminal"},
+      {80, 25, false, "standard input and output must be a terminal; input is not"},
   };
   for (const AvailableCase& c : cases) {
     PtyOptions options = UnderShell(
