@@ -110,5 +110,3 @@ void ConsoleWriteLine(std::string_view text) {
   ConsoleWrite(text);
   ConsoleWrite("\n");
 }
-
-int ConsoleLastRow() { return Console.lastRow; }

@@ -65,12 +65,13 @@ class WriterTest : public ConfigDirTest {
  protected:
   static void LoadDefaults() {
     ::Run.ConfigFileName = "none.col";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    TestConfigPath(::Run.ConfigFileName);
+    ReadConfigPath(::Run.ConfigFileName);
   }
   static void WriteAs(const std::string& name) {
     ::Run.ConfigFileName = name;
-    WriteConfigFile();
+    const ReplaceOutcome outcome = TryWriteConfigFile(name);
+    if (outcome.error != 0) EndWithWriteFailure(name, outcome.error);
   }
 };
 
@@ -108,8 +109,8 @@ TEST_F(WriterTest, WriteThenReadGivesTheSameTableForEveryValue) {
     WriteAs("PAVIX.COL");
     ResetColorConfig();
     ::Run.ConfigFileName = "PAVIX.COL";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    TestConfigPath(::Run.ConfigFileName);
+    ReadConfigPath(::Run.ConfigFileName);
     for (int s = 0; s < kSlotCount; ++s) {
       const Slot slot = static_cast<Slot>(s);
       const ColorValue expected = written[s] != 0 ? written[s] : InfoOf(slot).fallback;

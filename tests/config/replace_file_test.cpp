@@ -32,8 +32,8 @@ class ReplaceFileTest : public ConfigDirTest {
   void SetUp() override {
     ConfigDirTest::SetUp();
     ::Run.ConfigFileName = "none.col";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    TestConfigPath(::Run.ConfigFileName);
+    ReadConfigPath(::Run.ConfigFileName);
   }
 };
 

@@ -55,8 +55,8 @@ class SavePromptTest : public ConfigDirTest {
   void SetUp() override {
     ConfigDirTest::SetUp();
     ::Run.ConfigFileName = "none.col";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    TestConfigPath(::Run.ConfigFileName);
+    ReadConfigPath(::Run.ConfigFileName);
     ::Run.ConfigFileName = kDefaultConfigFileName;  // as the program starts
     HideCursor();                                   // as the program leaves it before the prompt
     script_ = KeyScript{};
@@ -428,8 +428,8 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
     SetUp();
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     OfferForSave("PAVIX.COL", "PAVIX.COL");
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    TestConfigPath(::Run.ConfigFileName);
+    ReadConfigPath(::Run.ConfigFileName);
     c.change();
     PromptUntilKeysRunOut(kYes + kEnter + Typed("n"));
     EXPECT_EQ(ReadBytes("PAVIX.COL"), theirs) << "N: not written";
@@ -442,8 +442,8 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
 // The same place by another text still counts as the file that was read.
 TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  TestConfigFile(::Run.ConfigFileName);
-  ReadConfigFile();
+  TestConfigPath(::Run.ConfigFileName);
+  ReadConfigPath(::Run.ConfigFileName);
   WriteBytes("other.tmp", "color_msgtext 9\r\n");
   ASSERT_EQ(::rename("other.tmp", "PAVIX.COL"), 0);
   PromptUntilKeysRunOut(kYes + Times(9, Keys::Backspace) + Typed("./PAVIX.COL") + kEnter);
@@ -453,8 +453,8 @@ TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
 
 TEST_F(SavePromptTest, TheChangedQuestionNamesTheFile) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  TestConfigFile(::Run.ConfigFileName);
-  ReadConfigFile();
+  TestConfigPath(::Run.ConfigFileName);
+  ReadConfigPath(::Run.ConfigFileName);
   WriteBytes("PAVIX.COL", "color_msgtext 9\r\n");
   PromptUntilKeysRunOut(kYes + kEnter);
   EXPECT_EQ(Row(16, 13, 21), "PAVIX.COL");

@@ -112,9 +112,9 @@ TEST_F(ConsoleTest, LineBreakOnTheBottomRowScrollsTheWindowUp) {
 }
 
 TEST_F(ConsoleTest, LastRowIsWhatStartUpFound) {
-  EXPECT_EQ(ConsoleLastRow(), 24);
+  EXPECT_EQ(Console.lastRow, 24);
   ResetConsole(42);
-  EXPECT_EQ(ConsoleLastRow(), 42);
+  EXPECT_EQ(Console.lastRow, 42);
 }
 
 // Standard output redirected into a pipe for the length of one write.
