@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "errors/error_messages.h"
+#include "textscreen/sgr.h"
 
 namespace {
-
-constexpr std::string_view kResetColor = "\x1b[0m";
 
 void BeginLine(ReportBuffer& buffer, std::string_view colour) { Append(buffer, colour); }
 
 void EndLine(ReportBuffer& buffer, std::string_view colour) {
-  if (!colour.empty()) Append(buffer, kResetColor);
+  if (!colour.empty()) Append(buffer, kSgrReset);
   Append(buffer, "\n");
 }
 
