@@ -41,12 +41,12 @@ constexpr std::array<char32_t, 256> kUnicode{
 };
 
 const std::array<std::string, 256>& Utf8Table() {
-  static const std::array<std::string, 256> table = [] {
+  static const std::array<std::string, 256> kTable = [] {
     std::array<std::string, 256> t;
     for (std::size_t i = 0; i < 256; ++i) AppendUtf8(t[i], kUnicode[i]);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 }  // namespace

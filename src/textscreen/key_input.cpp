@@ -89,14 +89,14 @@ void HoldTerminalMouse(bool hold) {
 }
 
 const KeyInput& TerminalKeys() {
-  static const KeyInput keys{
+  static const KeyInput kKeys{
       .nextKey = []() -> std::optional<KeyEvent> { return ReadTerminalKeyEvent(); },
       .nextCode = []() -> std::optional<int> { return ReadTerminalCode(); },
       .nextInput = []() -> std::optional<InputEvent> { return ReadTerminalInput(); },
       .nextKeyOrPress = []() -> std::optional<KeyOrMouse> { return ReadTerminalKeyOrPress(); },
       .holdMouse = HoldTerminalMouse,
   };
-  return keys;
+  return kKeys;
 }
 
 void PresentScreen() {
