@@ -31,9 +31,7 @@ class ReplaceFileTest : public ConfigDirTest {
  protected:
   void SetUp() override {
     ConfigDirTest::SetUp();
-    ::Run.ConfigFileName = "none.col";
-    TestConfigPath(::Run.ConfigFileName);
-    ReadConfigPath(::Run.ConfigFileName);
+    ReadWithoutAFile();
   }
 };
 

@@ -54,9 +54,7 @@ class SavePromptTest : public ConfigDirTest {
  protected:
   void SetUp() override {
     ConfigDirTest::SetUp();
-    ::Run.ConfigFileName = "none.col";
-    TestConfigPath(::Run.ConfigFileName);
-    ReadConfigPath(::Run.ConfigFileName);
+    ReadWithoutAFile();
     ::Run.ConfigFileName = kDefaultConfigFileName;  // as the program starts
     HideCursor();                                   // as the program leaves it before the prompt
     script_ = KeyScript{};

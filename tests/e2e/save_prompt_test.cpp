@@ -99,6 +99,13 @@ bool AtNameEntry(PtySession& s) {
   return s.WaitIdle() && s.Running();
 }
 
+// At the question after a failed write: the name entered is the directory "sub".
+bool AtFailureQuestion(PtySession& s) {
+  if (!AtNameEntry(s)) return false;
+  s.Send(kClear + "sub\r");
+  return s.WaitIdle() && s.Running();
+}
+
 TEST(SavePromptE2E, QuestionBoxOverTheMenu) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s)) << s.Output();
@@ -298,10 +305,7 @@ TEST(SavePromptE2E, AFailedWriteAsksAndNEndsThroughTheReportNamingTheFile) {
   {
     PtySession s;
     ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtNameEntry(s));
-    s.Send(kClear + "sub\r");
-    ASSERT_TRUE(s.WaitIdle());
-    ASSERT_TRUE(s.Running());
+    ASSERT_TRUE(AtFailureQuestion(s));
     EXPECT_EQ(PictureDiff(s, kFailureBox, kPromptLegend), "") << s.Picture();
     s.Send("xn");
     const ExitStatus end = s.WaitExit();
@@ -329,9 +333,7 @@ TEST(SavePromptE2E, AFailedWriteRetriedUnderAnotherNameEndsNormally) {
   {
     PtySession s;
     ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtNameEntry(s));
-    s.Send(kClear + "sub\r");
-    ASSERT_TRUE(s.WaitIdle());
+    ASSERT_TRUE(AtFailureQuestion(s));
     s.Send("y");
     ASSERT_TRUE(s.WaitIdle());
     EXPECT_EQ(PictureDiff(s, NameBox(Field("sub", 3)), kPromptLegend), "") << s.Picture();
@@ -449,9 +451,7 @@ TEST(SavePromptE2E, CtrlCAtTheFailureQuestionEndsAtOnce) {
   {
     PtySession s;
     ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtNameEntry(s));
-    s.Send(kClear + "sub\r");
-    ASSERT_TRUE(s.WaitIdle());
+    ASSERT_TRUE(AtFailureQuestion(s));
     s.Send(KeyBytes::CtrlC);
     const ExitStatus end = s.WaitExit();
     EXPECT_TRUE(end.exited);
