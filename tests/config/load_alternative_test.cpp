@@ -135,12 +135,12 @@ TEST_F(LoadAlternativeTest, ThePickerSwitchesToFiveColumns) {
 
 TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndEmptiesTheName) {
   WriteFile("blue.COL", "color_msgtext 5\r\n");
-  const auto colours = ColorConfig.value;
+  const auto colors = ColorConfig.value;
   ::Run.ConfigFileExists = true;
   Load({kEsc});
   EXPECT_EQ(::Run.ConfigFileName, "");
   EXPECT_TRUE(::Run.ConfigFileExists);  // no test ran
-  EXPECT_EQ(ColorConfig.value, colours);
+  EXPECT_EQ(ColorConfig.value, colors);
   EXPECT_TRUE(Screen.cells == menu_);
   EXPECT_FALSE(ScreenSlots[0].used);
   EXPECT_FALSE(CursorVisible());

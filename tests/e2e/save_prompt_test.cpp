@@ -287,11 +287,10 @@ ScreenPicture QuestionBox(const std::vector<std::string>& lines) {
   ScreenPicture box{11, 15, {"┌" + Times(57, "─") + "┐"}, {std::string(59, 'f')}};
   for (const std::string& line : lines) {
     box.text.push_back("│ " + line + std::string(56 - line.size(), ' ') + "│");
-    box.colours.push_back("ff" + std::string(line.size(), 't') +
-                          std::string(57 - line.size(), 'f'));
+    box.colors.push_back("ff" + std::string(line.size(), 't') + std::string(57 - line.size(), 'f'));
   }
   box.text.push_back("└" + Times(57, "─") + "┘");
-  box.colours.push_back(std::string(59, 'f'));
+  box.colors.push_back(std::string(59, 'f'));
   return box;
 }
 
