@@ -99,9 +99,11 @@ bool AtNameEntry(PtySession& s) {
   return s.WaitIdle() && s.Running();
 }
 
-// At the question after a failed write: the name entered is the directory "sub".
-bool AtFailureQuestion(PtySession& s) {
-  if (!AtNameEntry(s)) return false;
+// A session started in dir at the question after a failed write: the name entered is the
+// directory dir/sub.
+bool StartAtFailureQuestion(PtySession& s, const std::string& dir) {
+  std::filesystem::create_directory(dir + "/sub");
+  if (!StartAtMenu(s, 80, 25, dir) || !AtNameEntry(s)) return false;
   s.Send(kClear + "sub\r");
   return s.WaitIdle() && s.Running();
 }
@@ -303,8 +305,7 @@ TEST(SavePromptE2E, AFailedWriteAsksAndNEndsThroughTheReportNamingTheFile) {
   WriteFileBytes(dir + "/sub/keep", "x");
   {
     PtySession s;
-    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtFailureQuestion(s));
+    ASSERT_TRUE(StartAtFailureQuestion(s, dir)) << s.Output();
     EXPECT_EQ(PictureDiff(s, kFailureBox, kPromptLegend), "") << s.Picture();
     s.Send("xn");
     const ExitStatus end = s.WaitExit();
@@ -328,11 +329,9 @@ TEST(SavePromptE2E, AFailedWriteAsksAndNEndsThroughTheReportNamingTheFile) {
 
 TEST(SavePromptE2E, AFailedWriteRetriedUnderAnotherNameEndsNormally) {
   const std::string dir = MakeTempDir();
-  std::filesystem::create_directory(dir + "/sub");
   {
     PtySession s;
-    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtFailureQuestion(s));
+    ASSERT_TRUE(StartAtFailureQuestion(s, dir)) << s.Output();
     s.Send("y");
     ASSERT_TRUE(s.WaitIdle());
     EXPECT_EQ(PictureDiff(s, NameBox(Field("sub", 3)), kPromptLegend), "") << s.Picture();
@@ -446,11 +445,9 @@ TEST(SavePromptE2E, AFileReadAtStartIsWrittenBackWithItsValuesAndMode) {
 
 TEST(SavePromptE2E, CtrlCAtTheFailureQuestionEndsAtOnce) {
   const std::string dir = MakeTempDir();
-  std::filesystem::create_directory(dir + "/sub");
   {
     PtySession s;
-    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtFailureQuestion(s));
+    ASSERT_TRUE(StartAtFailureQuestion(s, dir)) << s.Output();
     s.Send(KeyBytes::CtrlC);
     const ExitStatus end = s.WaitExit();
     EXPECT_TRUE(end.exited);
