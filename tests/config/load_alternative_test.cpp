@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kDown = 0xD0, kEnter = 0x0D, kEsc = 0x1B;
+constexpr int kDown = CodeOf(Keys::Down), kEnter = CodeOf(Keys::Enter), kEsc = CodeOf(Keys::Esc);
 
 // A fresh directory as the current one, and the run's state as after start-up on a screen of
 // the given height, with the user's colours on it.
