@@ -77,11 +77,11 @@ void TestBlinkKey(const ColorField& field, KeyEvent key) {
 int FieldCount(const ScreenTable& screen) { return static_cast<int>(screen.fields.size()); }
 
 void NextField(const ScreenTable& screen) {
-  Editing.CurrentField = Editing.CurrentField % FieldCount(screen) + 1;
+  Editing.currentField = Editing.currentField % FieldCount(screen) + 1;
 }
 
 void PreviousField(const ScreenTable& screen) {
-  Editing.CurrentField = (Editing.CurrentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
+  Editing.currentField = (Editing.currentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
 }
 
 // A paired slot keeps its pair in step with the value set.
@@ -142,7 +142,7 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField) {
 }
 
 void DrawEntry(const ScreenTable& screen) {
-  Editing.CurrentField = 1;
+  Editing.currentField = 1;
   if (screen.onEntry != nullptr) screen.onEntry();
   if (screen.background != nullptr) screen.background();
   ClearCellSlots();
@@ -157,7 +157,7 @@ const EditStep* UndoOrRedo(EditHistory& history, KeyEvent key) {
   const EditStep* step = letter == 'U'   ? UndoStep(history)
                          : letter == 'R' ? RedoStep(history)
                                          : nullptr;
-  if (step != nullptr) Editing.CurrentField = step->field;
+  if (step != nullptr) Editing.currentField = step->field;
   return step;
 }
 
@@ -168,7 +168,7 @@ bool ActOnKey(const ScreenTable& screen, EditHistory& history, KeyEvent& key) {
     RedrawAfterKey(screen, FieldNumber(screen, step->field));
     return true;
   }
-  const int fieldNumber = Editing.CurrentField;
+  const int fieldNumber = Editing.currentField;
   const ColorField& keyField = CurrentField();
   const SlotColors before = ColorsOf(keyField.slot);
   const bool going = HandleKey(screen, keyField, key);
@@ -184,7 +184,7 @@ void SelectFieldAt(const ScreenTable& screen, int column, int row) {
   if (!slot) return;
   for (int number = 1; number <= FieldCount(screen); ++number)
     if (FieldNumber(screen, number).slot == *slot) {
-      Editing.CurrentField = number;
+      Editing.currentField = number;
       RedrawAfterKey(screen, FieldNumber(screen, number));
       return;
     }
@@ -221,7 +221,7 @@ ScreenInputs& OpenInputs() { return *Open.inputs; }
 
 bool IsOpenScreen(const ScreenTable& screen) { return Open.screen == &screen; }
 
-const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.CurrentField); }
+const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.currentField); }
 
 std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs) {
   SaveScreen(1);
