@@ -109,7 +109,7 @@ double KeyCost(EntryIndex n, bool detailed, const KeyFigure& key) {
   d.screenCopy.assign(Screen.cells.begin(), Screen.cells.begin() + 80 * 25);
   d.list.entries.resize(static_cast<std::size_t>(n), PickEntry{"scheme.COL", 1, 0, 0x20});
   RedrawList(d);
-  HandlePickerKey(d, 0xF5);  // start from the end, where the arithmetic is busiest
+  HandlePickerKey(d, CodeOf(Keys::CtrlEnd));  // start from the end, where the arithmetic is busiest
   constexpr int kPresses = 20000;
   const auto start = Clock::now();
   for (int i = 0; i < kPresses; ++i)
@@ -119,11 +119,11 @@ double KeyCost(EntryIndex n, bool detailed, const KeyFigure& key) {
 
 void PrintKeyCosts() {
   const KeyFigure keys[] = {
-      {"Up/Down", {0xC8, 0xD0}},
-      {"PgUp/PgDn", {0xC9, 0xD1}},
-      {"Ctrl+Home/Ctrl+End", {0xF7, 0xF5}},
-      {"Home/End", {0xC7, 0xCF}},
-      {"Space (layout switch)", {0x20}},
+      {"Up/Down", {CodeOf(Keys::Up), CodeOf(Keys::Down)}},
+      {"PgUp/PgDn", {CodeOf(Keys::PgUp), CodeOf(Keys::PgDn)}},
+      {"Ctrl+Home/Ctrl+End", {CodeOf(Keys::CtrlHome), CodeOf(Keys::CtrlEnd)}},
+      {"Home/End", {CodeOf(Keys::Home), CodeOf(Keys::End)}},
+      {"Space (layout switch)", {CodeOf(Keys::Space)}},
   };
   std::printf("\nkey cost in the open dialog (ns per key, detailed / five columns)\n");
   std::printf("  %-24s %18s %18s\n", "key", "100 entries", "100,000 entries");

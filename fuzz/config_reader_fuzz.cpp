@@ -37,7 +37,7 @@ void Remember(const LineFacts& facts, void* context) {
 
 void ReadAndCheck() {
   Run.ConfigFileName = "PAVIX.COL";
-  TestConfigFile(Run.ConfigFileName);
+  TestConfigPath(Run.ConfigFileName);
   if (!Run.ConfigFileExists) std::abort();
   std::array<ColorValue, kSlotCount> last{};
   ReadConfigPathObserved(Run.ConfigFileName, ReadObserver{Remember, &last});

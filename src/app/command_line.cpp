@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "config/config_file_name.h"
 #include "version.h"
 
 namespace {
@@ -174,11 +175,14 @@ std::string CheckOperands(const ParseState& state) {
   return {};
 }
 
-constexpr const char* kUsageNotes =
+// Before and after the default file's name.
+constexpr const char* kOperandNotes =
     "      --                end of the options: what follows is a FILE\n\n"
     "SCREEN: menu, message, editor, area, find, boxes, or help (over the message\n"
     "  screen). --check takes one or more FILEs; --print and --render read FILE,\n"
-    "  else PAVIX.COL.\n\n"
+    "  else ";
+constexpr const char* kKeyNotes =
+    ".\n\n"
     "Menu keys: M E A F B open a colour screen, L loads a colour file, F1 help,\n"
     "  Q quits (and asks whether to save).\n"
     "Colour screens: Up/Down foreground, Right/Left background, B blink,\n"
@@ -224,16 +228,17 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 std::span<const std::string_view> PictureScreenNames() { return kScreenNames; }
 
 std::string UsageText() {
+  const std::string fileName(kDefaultConfigFileName);
   std::string text =
       "Usage: hueforge [OPTIONS] [FILE]\n"
-      "Edits the colour scheme of the Pavix mail reader; FILE takes the place of\n"
-      "PAVIX.COL.\n\n";
+      "Edits the colour scheme of the Pavix mail reader; FILE takes the place of\n" +
+      fileName + ".\n\n";
   for (const OptionInfo& o : kOptions) {
     std::string left = "  " + std::string(o.shown);
     left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
     text += left + std::string(o.help) + "\n";
   }
-  return text + kUsageNotes;
+  return text + kOperandNotes + fileName + kKeyNotes;
 }
 
 std::string VersionText() { return "hueforge " HUEFORGE_VERSION "\n"; }

@@ -91,7 +91,7 @@ std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle styl
       else
         out += Cp437ToUtf8(cell.ch);
     }
-    out += "\x1b[0m";
+    out += kSgrReset;
     out += lineEnd;
   }
   return out;

@@ -167,10 +167,6 @@ bool ExamineSimpleLine(ConfigLine& line, LineFacts* facts) {
 
 }  // namespace
 
-void TestConfigFile(std::string_view name) { TestConfigPath(FileNameText(name)); }
-
-void ReadConfigFile() { ReadConfigPath(FileNameText(Run.ConfigFileName)); }
-
 void TestConfigPath(std::string_view path) {
   const std::string text(path);
   Run.ConfigFileExists = false;

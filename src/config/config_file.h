@@ -11,12 +11,9 @@
 #include "config/color_table.h"
 #include "config/config_stream.h"
 
-// Sets Run.ConfigFileExists: whether the first 40 characters of name open as a regular file.
-void TestConfigFile(std::string_view name);
-// Reads Run.ConfigFileName when it exists, else applies the defaults; then the zero fix-ups.
-void ReadConfigFile();
-// The same pair on a path of any length, for a file picked by its full name.
+// Sets Run.ConfigFileExists: whether path opens as a regular file.
 void TestConfigPath(std::string_view path);
+// Reads path when the test before found it, else applies the defaults; then the zero fix-ups.
 void ReadConfigPath(std::string_view path);
 
 // What the reader did with one line, for a caller that reports on a file line by line.

@@ -84,8 +84,8 @@ KeyTrie BuildTrie() {
 }
 
 const KeyTrie& Trie() {
-  static const KeyTrie trie = BuildTrie();
-  return trie;
+  static const KeyTrie kTrie = BuildTrie();
+  return kTrie;
 }
 
 std::array<KeyTest, kSlotCount> BuildTests() {
@@ -129,8 +129,8 @@ void WalkFrom(const KeyTrie& trie, std::string_view text, std::size_t at, std::u
 }  // namespace
 
 const std::array<KeyTest, kSlotCount>& KeyTests() {
-  static const std::array<KeyTest, kSlotCount> tests = BuildTests();
-  return tests;
+  static const std::array<KeyTest, kSlotCount> kTests = BuildTests();
+  return kTests;
 }
 
 // Equal texts, compared eight characters at a time: keys are 11 to 19 characters long.

@@ -7,7 +7,6 @@
 
 #include "config/color_table.h"
 #include "config/config_file.h"
-#include "config/run_state.h"
 #include "errors/error_report.h"
 #include "textscreen/text.h"
 
@@ -40,11 +39,6 @@ std::string ConfigFileText() {
 
 ReplaceOutcome TryWriteConfigFile(const std::string& path) {
   return ReplaceFile(path, ConfigFileText());
-}
-
-void WriteConfigFile() {
-  const ReplaceOutcome outcome = TryWriteConfigFile(Run.ConfigFileName);
-  if (outcome.error != 0) EndWithWriteFailure(Run.ConfigFileName, outcome.error);
 }
 
 void EndWithWriteFailure(const std::string& path, int error) {

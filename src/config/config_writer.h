@@ -12,8 +12,6 @@ inline constexpr const char* kConfigHeader =
 std::string ConfigFileText();
 // Writes ConfigFileText to path, replacing the old file only once the new one is complete.
 ReplaceOutcome TryWriteConfigFile(const std::string& path);
-// The same for Run.ConfigFileName; a failure ends the program through the error report.
-void WriteConfigFile();
 // Ends through the error report for a failed write, which then also names the file and the
 // system's reason on standard error.
 [[noreturn]] void EndWithWriteFailure(const std::string& path, int error);

@@ -3,7 +3,3 @@
 RunState Run;
 
 void ResetRunState() { Run = RunState{}; }
-
-std::string FileNameText(std::string_view name) {
-  return std::string(name.substr(0, std::min<std::size_t>(name.size(), kFileNameLimit)));
-}

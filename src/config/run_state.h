@@ -4,8 +4,6 @@
 
 #include "config/config_file_name.h"
 
-inline constexpr int kFileNameLimit = 40;
-
 struct RunState {
   std::string ConfigFileName{kDefaultConfigFileName};
   bool ConfigFileExists = false;
@@ -14,5 +12,3 @@ struct RunState {
 extern RunState Run;
 
 void ResetRunState();
-// Cuts a name to the 40 characters a colour file name may have.
-std::string FileNameText(std::string_view name);

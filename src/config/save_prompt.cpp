@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kFieldColumn = 28;
 constexpr int kFieldRow = 17;
+constexpr int kFileNameLimit = 40;  // the longest name the entry takes
 constexpr int kFieldWidth = kFileNameLimit;
 constexpr char kFieldShade = '\xB1';
 constexpr char kMoreOnTheLeft = '\x11';

@@ -115,9 +115,9 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
     TerminalReleaseFromSignal();
   else
     TerminalRelease();
-  const SgrText colour = SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole));
+  const SgrText color = SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole));
   ReportBuffer report;
-  FormatReport(report, number, address, colour.View());
+  FormatReport(report, number, address, color.View());
   // The report has no failure path: should the output fail, the exit status still tells.
   (void)TerminalWriteAll(BufferText(report));
   WriteNote();

@@ -3,22 +3,21 @@
 #include <algorithm>
 
 #include "errors/error_messages.h"
+#include "textscreen/sgr.h"
 
 namespace {
 
-constexpr std::string_view kResetColor = "\x1b[0m";
+void BeginLine(ReportBuffer& buffer, std::string_view color) { Append(buffer, color); }
 
-void BeginLine(ReportBuffer& buffer, std::string_view colour) { Append(buffer, colour); }
-
-void EndLine(ReportBuffer& buffer, std::string_view colour) {
-  if (!colour.empty()) Append(buffer, kResetColor);
+void EndLine(ReportBuffer& buffer, std::string_view color) {
+  if (!color.empty()) Append(buffer, kSgrReset);
   Append(buffer, "\n");
 }
 
-void AppendLine(ReportBuffer& buffer, std::string_view colour, std::string_view text) {
-  BeginLine(buffer, colour);
+void AppendLine(ReportBuffer& buffer, std::string_view color, std::string_view text) {
+  BeginLine(buffer, color);
   Append(buffer, text);
-  EndLine(buffer, colour);
+  EndLine(buffer, color);
 }
 
 }  // namespace
@@ -59,28 +58,27 @@ void AppendAddress(ReportBuffer& buffer, std::uint32_t address) {
   AppendHex4(buffer, static_cast<std::uint16_t>(address & 0xFFFF));
 }
 
-void FormatReport(ReportBuffer& buffer, int number, std::uint32_t address,
-                  std::string_view colour) {
+void FormatReport(ReportBuffer& buffer, int number, std::uint32_t address, std::string_view color) {
   const char* message = ErrorMessageText(static_cast<std::uint16_t>(number));
   if (number > 0) {
     Append(buffer, "\n");
-    AppendLine(buffer, colour, "This is cool! We've found an error. Uhh uhh uhhuhh...");
-    AppendLine(buffer, colour, "Shut up Beavis! This really sucks!");
-    AppendLine(buffer, colour, "The person running this program happened to get an");
-    BeginLine(buffer, colour);
+    AppendLine(buffer, color, "This is cool! We've found an error. Uhh uhh uhhuhh...");
+    AppendLine(buffer, color, "Shut up Beavis! This really sucks!");
+    AppendLine(buffer, color, "The person running this program happened to get an");
+    BeginLine(buffer, color);
     Append(buffer, "errornumber uh uh error ");
     AppendDecimal(buffer, number);
     Append(buffer, " and this means : ");
     Append(buffer, message);
-    EndLine(buffer, colour);
-    AppendLine(buffer, colour, "If it's really important, please notify the author of this!");
+    EndLine(buffer, color);
+    AppendLine(buffer, color, "If it's really important, please notify the author of this!");
   }
   if (address != 0) {
-    BeginLine(buffer, colour);
+    BeginLine(buffer, color);
     Append(buffer, "bug at ");
     AppendAddress(buffer, address);
-    EndLine(buffer, colour);
+    EndLine(buffer, color);
   }
-  if (number > 0) AppendLine(buffer, colour, message);
-  if (address != 0) AppendLine(buffer, colour, "Please report this bug..");
+  if (number > 0) AppendLine(buffer, color, message);
+  if (address != 0) AppendLine(buffer, color, "Please report this bug..");
 }

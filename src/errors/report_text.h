@@ -23,4 +23,4 @@ void AppendAddress(ReportBuffer& buffer, std::uint32_t address);
 
 // The report's lines for an error number and an address (0: none). With a colour sequence,
 // each non-empty line is written in it and reset after it.
-void FormatReport(ReportBuffer& buffer, int number, std::uint32_t address, std::string_view colour);
+void FormatReport(ReportBuffer& buffer, int number, std::uint32_t address, std::string_view color);

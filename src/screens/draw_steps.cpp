@@ -94,7 +94,7 @@ void DrawStepItem(const ScreenTable& screen, const DrawStep& step) {
     case StepKind::StatusLine:
       return DrawStatusRow(screen);
     case StepKind::FieldStatus:
-      return ShowField(screen.fields[static_cast<std::size_t>(Editing.CurrentField - 1)]);
+      return ShowField(screen.fields[static_cast<std::size_t>(Editing.currentField - 1)]);
     case StepKind::Call:
       return step.call();
   }

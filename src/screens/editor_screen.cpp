@@ -62,7 +62,7 @@ void ChooseSampleNumbers() {
 std::string PositionText(int) { return IntToText(Sample.position); }
 std::string LineText(int) { return IntToText(Sample.line); }
 
-void ToggleInsertMode() { Editing.TypeOver = !Editing.TypeOver; }
+void ToggleInsertMode() { Editing.typeOver = !Editing.typeOver; }
 
 // The label and value, then every mark again (a redrawn row covers its own), the editing mode,
 // and the last cell of the program's status line.
@@ -70,7 +70,7 @@ void EditorStatusUpdate() {
   ShowField(CurrentField());
   DrawStepRange(OpenScreen(), {Marks, Marks});
   WriteAt(kInsertModeColumn, Screen.rows - 1, DrawnValue(ValueOf(color_msgbar)),
-          Editing.TypeOver ? kTypeOverText : kInsertText);
+          Editing.typeOver ? kTypeOverText : kInsertText);
   WriteColors(kScreenColumns, Screen.rows, kWhite, kBlue, " ");
 }
 

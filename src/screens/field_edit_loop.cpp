@@ -77,11 +77,11 @@ void TestBlinkKey(const ColorField& field, KeyEvent key) {
 int FieldCount(const ScreenTable& screen) { return static_cast<int>(screen.fields.size()); }
 
 void NextField(const ScreenTable& screen) {
-  Editing.CurrentField = Editing.CurrentField % FieldCount(screen) + 1;
+  Editing.currentField = Editing.currentField % FieldCount(screen) + 1;
 }
 
 void PreviousField(const ScreenTable& screen) {
-  Editing.CurrentField = (Editing.CurrentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
+  Editing.currentField = (Editing.currentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
 }
 
 // A paired slot keeps its pair in step with the value set.
@@ -135,8 +135,8 @@ bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key
 // Each label is written over the one before it, which the labels cover in Space order only;
 // a field reached any other way (Shift+Tab, a click, undo) starts from the bare status line.
 bool ReachedInOrder(const ScreenTable& screen, int fieldBefore) {
-  return Editing.CurrentField == fieldBefore ||
-         Editing.CurrentField == fieldBefore % FieldCount(screen) + 1;
+  return Editing.currentField == fieldBefore ||
+         Editing.currentField == fieldBefore % FieldCount(screen) + 1;
 }
 
 void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int fieldBefore) {
@@ -152,7 +152,7 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int f
 }
 
 void DrawEntry(const ScreenTable& screen) {
-  Editing.CurrentField = 1;
+  Editing.currentField = 1;
   if (screen.onEntry != nullptr) screen.onEntry();
   if (screen.background != nullptr) screen.background();
   ClearCellSlots();
@@ -167,14 +167,14 @@ const EditStep* UndoOrRedo(EditHistory& history, KeyEvent key) {
   const EditStep* step = letter == 'U'   ? UndoStep(history)
                          : letter == 'R' ? RedoStep(history)
                                          : nullptr;
-  if (step != nullptr) Editing.CurrentField = step->field;
+  if (step != nullptr) Editing.currentField = step->field;
   return step;
 }
 
 // One key: a change to the field's colours becomes a step of the history. False when the keys
 // ended inside a box the key opened.
 bool ActOnKey(const ScreenTable& screen, EditHistory& history, KeyEvent& key) {
-  const int fieldNumber = Editing.CurrentField;
+  const int fieldNumber = Editing.currentField;
   if (const EditStep* step = UndoOrRedo(history, key)) {
     RedrawAfterKey(screen, FieldNumber(screen, step->field), fieldNumber);
     return true;
@@ -194,8 +194,8 @@ void SelectFieldAt(const ScreenTable& screen, int column, int row) {
   if (!slot) return;
   for (int number = 1; number <= FieldCount(screen); ++number)
     if (FieldNumber(screen, number).slot == *slot) {
-      const int fieldBefore = Editing.CurrentField;
-      Editing.CurrentField = number;
+      const int fieldBefore = Editing.currentField;
+      Editing.currentField = number;
       RedrawAfterKey(screen, FieldNumber(screen, number), fieldBefore);
       return;
     }
@@ -232,7 +232,7 @@ ScreenInputs& OpenInputs() { return *Open.inputs; }
 
 bool IsOpenScreen(const ScreenTable& screen) { return Open.screen == &screen; }
 
-const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.CurrentField); }
+const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.currentField); }
 
 std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs) {
   SaveScreen(1);

@@ -30,7 +30,7 @@ void WriteReleased(std::string_view text) {
       out += SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole)).View();
       for (std::size_t i = start; i < end; ++i)
         out += Cp437ForOutput(static_cast<std::uint8_t>(text[i]));
-      out += "\x1b[0m";
+      out += kSgrReset;
     }
     if (end == text.size()) break;
     out += '\n';
@@ -110,5 +110,3 @@ void ConsoleWriteLine(std::string_view text) {
   ConsoleWrite(text);
   ConsoleWrite("\n");
 }
-
-int ConsoleLastRow() { return Console.lastRow; }

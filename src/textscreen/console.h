@@ -8,7 +8,7 @@ struct ConsoleState {
   int foreground = 7;  // 0-15
   int background = 0;  // 0-7
   bool blink = false;
-  int lastRow = 24;           // ConsoleLastRow: the display's rows less one
+  int lastRow = 24;           // the display's rows less one
   bool linuxConsole = false;  // bright colours go out as bold on the eight-colour console
   bool released = false;      // the terminal has been given back: output goes to stdout
 };
@@ -25,4 +25,3 @@ int ConsoleAttr();
 void ClearScreen();
 void ConsoleWrite(std::string_view text);  // at the cursor; "\n" goes to the start of the next row
 void ConsoleWriteLine(std::string_view text);
-int ConsoleLastRow();

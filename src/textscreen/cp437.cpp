@@ -41,12 +41,12 @@ constexpr std::array<char32_t, 256> kUnicode{
 };
 
 const std::array<std::string, 256>& Utf8Table() {
-  static const std::array<std::string, 256> table = [] {
+  static const std::array<std::string, 256> kTable = [] {
     std::array<std::string, 256> t;
     for (std::size_t i = 0; i < 256; ++i) AppendUtf8(t[i], kUnicode[i]);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 }  // namespace
@@ -78,34 +78,46 @@ std::optional<std::uint8_t> Cp437FromUnicode(char32_t code) {
   return std::nullopt;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that lead starts, or 0 for a byte that starts none.
+int SequenceLength(unsigned char lead) {
+  return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+}
+
+// The character of the sequence of length bytes at the start of bytes, or nothing when it is
+// not well formed.
+std::optional<char32_t> DecodeSequence(std::string_view bytes, int length) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  bool valid = true;
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]);
+    valid = valid && (next & 0xC0) == 0x80;
+    code = (code << 6) | (next & 0x3F);
+  }
+  // The shortest form only, and no surrogate halves, so that no text can pass for another.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  valid = valid && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  return valid ? std::optional<char32_t>(code) : std::nullopt;
+}
+
+}  // namespace
+
 std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
+    const int length = SequenceLength(static_cast<unsigned char>(utf8[i]));
     if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
       out += replacement;
       ++i;
       continue;
     }
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      valid = valid && (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // The shortest form only, and no surrogate halves, so that no text can pass for another.
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    const auto byte = valid ? Cp437FromUnicode(code) : std::nullopt;
+    const std::optional<char32_t> code = DecodeSequence(utf8.substr(i), length);
+    const auto byte = code ? Cp437FromUnicode(*code) : std::nullopt;
     out += byte ? static_cast<char>(*byte) : replacement;
-    i += valid ? static_cast<std::size_t>(length) : 1;
+    i += code ? static_cast<std::size_t>(length) : 1;
   }
   return out;
 }

@@ -65,7 +65,7 @@ template <typename Read>
 auto ReadWithMouse(Read read) {
   TakeTerminalSettings(TerminalInput.reader.decoder);
   const auto item =
-      read(TerminalInput.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
+      read(TerminalInput.reader, kCodeSource, Keyboard.mouseThresholdX, Keyboard.mouseThresholdY);
   MouseOffUnlessHeld();
   return item;
 }
@@ -89,14 +89,14 @@ void HoldTerminalMouse(bool hold) {
 }
 
 const KeyInput& TerminalKeys() {
-  static const KeyInput keys{
+  static const KeyInput kKeys{
       .nextKey = []() -> std::optional<KeyEvent> { return ReadTerminalKeyEvent(); },
       .nextCode = []() -> std::optional<int> { return ReadTerminalCode(); },
       .nextInput = []() -> std::optional<InputEvent> { return ReadTerminalInput(); },
       .nextKeyOrPress = []() -> std::optional<KeyOrMouse> { return ReadTerminalKeyOrPress(); },
       .holdMouse = HoldTerminalMouse,
   };
-  return keys;
+  return kKeys;
 }
 
 void PresentScreen() {

@@ -20,12 +20,9 @@ constexpr std::array<std::uint8_t, 128> MakeScanTable() {
   row("qwertyuiop[]", "QWERTYUIOP{}", 0x10);
   row("asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E);
   row("\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B);
-  t[' '] = 0x39;
-  t[27] = 0x01;
-  t[8] = 0x0E;
-  t[127] = 0x0E;
-  t['\t'] = 0x0F;
-  t['\r'] = 0x1C;
+  for (KeyEvent key :
+       {Keys::Space, Keys::Esc, Keys::Backspace, Keys::CtrlBackspace, Keys::Tab, Keys::Enter})
+    t[key.character] = key.scan;
   return t;
 }
 

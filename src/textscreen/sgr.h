@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
+// Back to the terminal's own colours, after text written in the PC's.
+inline constexpr std::string_view kSgrReset = "\x1b[0m";
+
 // Beyond the PC attribute's eight bits: reverse video, for a full block drawn as a blank.
 inline constexpr int kSgrReverse = 0x100;
 

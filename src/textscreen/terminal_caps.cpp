@@ -31,12 +31,6 @@ TerminalCaps XtermLikeCaps() {
   return caps;
 }
 
-TerminalCaps PlainCaps() {
-  TerminalCaps caps;
-  IdentityAcs(caps);
-  return caps;
-}
-
 void ReadAcsPairs(TerminalCaps& caps, std::string_view acsc) {
   caps.acs.fill(0);
   for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {

@@ -28,8 +28,6 @@ struct TerminalCaps {
 
 // What an xterm-like terminal has: every shortcut and the VT100 graphics set.
 TerminalCaps XtermLikeCaps();
-// No shortcut at all; the VT100 graphics set still.
-TerminalCaps PlainCaps();
 // The terminfo entry of `term` (nullptr: $TERM); an xterm-like terminal when there is none.
 TerminalCaps CapsFromTerminfo(const char* term);
 // A terminfo acsc string: pairs of a VT100 graphics character and the byte the terminal uses.

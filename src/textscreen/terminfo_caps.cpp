@@ -22,7 +22,8 @@ std::string_view StringCap(const char* name) {
 bool FlagCap(const char* name) { return tigetflag(name) > 0; }
 
 TerminalCaps CapsOfLoadedEntry() {
-  TerminalCaps caps = PlainCaps();
+  // The VT100 graphics set unless the entry names its own; the shortcuts as the entry says.
+  TerminalCaps caps = XtermLikeCaps();
   caps.rep = !StringCap("rep").empty();
   caps.ech = !StringCap("ech").empty();
   caps.el = !StringCap("el").empty();

@@ -33,37 +33,44 @@ std::string StripChar(char mode, char ch, std::string_view text) {
 
 std::string IntToText(long long value) { return std::to_string(value); }
 
+namespace {
+
+// The value of one digit in base, or -1 for a character that is no digit there.
+int DigitValue(char c, int base) {
+  const auto u = static_cast<unsigned char>(c);
+  if (std::isdigit(u)) return c - '0';
+  if (base == 16 && std::isxdigit(u)) return std::tolower(u) - 'a' + 10;
+  return -1;
+}
+
+// The digits' value, or nothing for a character that is no digit or a value above limit.
+std::optional<std::uint64_t> DigitsValue(std::string_view digits, int base, std::uint64_t limit) {
+  std::uint64_t magnitude = 0;
+  for (char c : digits) {
+    const int digit = DigitValue(c, base);
+    if (digit < 0) return std::nullopt;
+    magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    if (magnitude > limit) return std::nullopt;
+  }
+  return magnitude;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> ParseInteger(std::string_view text) {
   if (text.empty()) return 0;
-  bool negative = false;
-  if (text.front() == '+' || text.front() == '-') {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  int base = 10;
-  if (!text.empty() && text.front() == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  }
+  const bool negative = text.front() == '-';
+  if (negative || text.front() == '+') text.remove_prefix(1);
+  const bool hex = !text.empty() && text.front() == '$';
+  if (hex) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   // A decimal number must fit a signed 32-bit integer; a hexadecimal one may use all 32 bits.
-  const std::uint64_t kLimit = base == 16 ? std::numeric_limits<std::uint32_t>::max()
-                               : negative ? std::uint64_t{1} << 31
-                                          : (std::uint64_t{1} << 31) - 1;
-  std::uint64_t magnitude = 0;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    int digit;
-    if (std::isdigit(u))
-      digit = c - '0';
-    else if (base == 16 && std::isxdigit(u))
-      digit = std::tolower(u) - 'a' + 10;
-    else
-      return std::nullopt;
-    magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    if (magnitude > kLimit) return std::nullopt;
-  }
-  const auto value = static_cast<std::int64_t>(magnitude);
+  const std::uint64_t limit = hex        ? std::numeric_limits<std::uint32_t>::max()
+                              : negative ? std::uint64_t{1} << 31
+                                         : (std::uint64_t{1} << 31) - 1;
+  const std::optional<std::uint64_t> magnitude = DigitsValue(text, hex ? 16 : 10, limit);
+  if (!magnitude) return std::nullopt;
+  const auto value = static_cast<std::int64_t>(*magnitude);
   return negative ? -value : value;
 }
 

@@ -106,7 +106,7 @@ std::string AnsToUtf8(std::string_view ans) {
   return out;
 }
 
-TEST(PictureTest, AnsShowsEveryCellOnAnEightColourTerminal) {
+TEST(PictureTest, AnsShowsEveryCellOnAnEightColorTerminal) {
   for (const Shot& shot : EveryShot()) {
     SCOPED_TRACE(Describe(shot));
     ScreenState screen = PictureScreen(shot.screen, shot.rows);
@@ -254,7 +254,7 @@ void ExpectNoOutsideReference(const std::string& picture) {
     EXPECT_EQ(picture.find(outside), std::string::npos) << outside;
 }
 
-TEST(PictureTest, HtmlAndSvgHoldEveryCellInTheVgaColours) {
+TEST(PictureTest, HtmlAndSvgHoldEveryCellInTheVgaColors) {
   if (!HavePython()) GTEST_SKIP() << "python3 with its XML parser is not installed";
   for (const Shot& shot : EveryShot()) {
     SCOPED_TRACE(Describe(shot));

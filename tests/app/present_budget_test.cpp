@@ -39,6 +39,13 @@ TEST_F(PresentBudget, EveryTransitionWithinItsBudget) {
   }
 }
 
+// An xterm-like terminal without any of the shortcuts.
+TerminalCaps NoShortcuts() {
+  TerminalCaps caps = XtermLikeCaps();
+  caps.rep = caps.ech = caps.el = caps.bce = false;
+  return caps;
+}
+
 TEST_F(PresentBudget, EveryTransitionShowsTheNewFrameWhateverTheTerminalHas) {
   struct Case {
     const char* name;
@@ -47,7 +54,7 @@ TEST_F(PresentBudget, EveryTransitionShowsTheNewFrameWhateverTheTerminalHas) {
   };
   const Case cases[] = {
       {"xterm-like", XtermLikeCaps(), {}},
-      {"no shortcuts", PlainCaps(), {}},
+      {"no shortcuts", NoShortcuts(), {}},
       {"24-bit colour", XtermLikeCaps(), {false, true, true}},
       {"narrow character set", XtermLikeCaps(), {false, false, false}},
   };

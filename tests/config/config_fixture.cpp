@@ -69,6 +69,12 @@ ChildResult RunInChild(const std::function<void()>& body) {
   return result;
 }
 
+void ConfigDirTest::ReadWithoutAFile() {
+  ::Run.ConfigFileName = "none.col";
+  TestConfigPath(::Run.ConfigFileName);
+  ReadConfigPath(::Run.ConfigFileName);
+}
+
 void ConfigDirTest::SetUp() {
   ResetProgramState();
   previous_ = fs::current_path();

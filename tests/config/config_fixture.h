@@ -35,6 +35,8 @@ ChildResult RunInChild(const std::function<void()>& body);
 
 class ConfigDirTest : public ::testing::Test {
  protected:
+  // The table as a start-up without a colour file leaves it: the defaults and the fix-ups.
+  static void ReadWithoutAFile();
   void SetUp() override;
   void TearDown() override;
   std::string dir_;  // the temporary directory, now the current one

@@ -203,9 +203,9 @@ class ReaderTest : public ConfigDirTest {
   void Read(const std::string& bytes) {
     WriteBytes("PAVIX.COL", bytes);
     ::Run.ConfigFileName = "PAVIX.COL";
-    TestConfigFile(::Run.ConfigFileName);
+    TestConfigPath(::Run.ConfigFileName);
     ASSERT_TRUE(::Run.ConfigFileExists);
-    ReadConfigFile();
+    ReadConfigPath(::Run.ConfigFileName);
   }
   static void FillWithUserValues(ColorValue value) {
     for (int s = 0; s < kSlotCount; ++s) {
@@ -241,9 +241,9 @@ TEST_F(ReaderTest, EmptyOrHeaderOnlyFileGivesExactlyTheDefaults) {
 
 TEST_F(ReaderTest, NoFileAtStartUpGivesTheDefaultsAndTheirPairs) {
   ::Run.ConfigFileName = "PAVIX.COL";
-  TestConfigFile(::Run.ConfigFileName);
+  TestConfigPath(::Run.ConfigFileName);
   ASSERT_FALSE(::Run.ConfigFileExists);
-  ReadConfigFile();
+  ReadConfigPath(::Run.ConfigFileName);
   for (int s = 0; s < kSlotCount; ++s) EXPECT_EQ(ValueOf(static_cast<Slot>(s)), kDefaults[s]) << s;
   EXPECT_EQ(PairOf(color_asframe), (ColorPair{4, 0}));
   EXPECT_EQ(PairOf(color_msgline), (ColorPair{9, 0}));
@@ -259,8 +259,8 @@ TEST_F(ReaderTest, NoFileOverUserValuesKeepsTheFourAccentsUnlessZero) {
   for (ColorValue user : {kUserValue, ColorValue{0}}) {
     FillWithUserValues(user);
     ::Run.ConfigFileName = "missing.col";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    TestConfigPath(::Run.ConfigFileName);
+    ReadConfigPath(::Run.ConfigFileName);
     for (int s = 0; s < kSlotCount; ++s) {
       const Slot slot = static_cast<Slot>(s);
       const bool kept = std::find(keeps.begin(), keeps.end(), slot) != keeps.end();
@@ -329,7 +329,8 @@ TEST_F(ReaderTest, OnlyARegularFileCountsAsOpenable) {
        },
        "PAVIX.COL", true},
       {"a link that leads nowhere", [] { ::symlink("gone.col", "PAVIX.COL"); }, "PAVIX.COL", false},
-      {"only the first 40 characters", [&] { WriteBytes(longName, "x"); }, longName + ".COL", true},
+      {"a name beyond 40 characters, looked up whole", [&] { WriteBytes(longName + ".COL", "x"); },
+       longName + ".COL", true},
       {"a NUL in the name", [] { WriteBytes("PAVIX.COL", "x"); }, "PAVIX.COL\0.x"s, false},
   };
   for (const ExistsCase& c : cases) {
@@ -338,7 +339,7 @@ TEST_F(ReaderTest, OnlyARegularFileCountsAsOpenable) {
     SetUp();
     c.make();
     ::Run.ConfigFileExists = !c.exists;
-    TestConfigFile(c.name);
+    TestConfigPath(c.name);
     EXPECT_EQ(::Run.ConfigFileExists, c.exists);
   }
 }
@@ -346,8 +347,8 @@ TEST_F(ReaderTest, OnlyARegularFileCountsAsOpenable) {
 TEST_F(ReaderTest, AFifoGivesTheDefaultsWithoutWaiting) {
   ASSERT_EQ(::mkfifo("PAVIX.COL", 0644), 0);
   const ChildResult r = RunInChild([] {
-    TestConfigFile("PAVIX.COL");
-    ReadConfigFile();
+    TestConfigPath("PAVIX.COL");
+    ReadConfigPath(::Run.ConfigFileName);
     std::printf("%d %d", ::Run.ConfigFileExists ? 1 : 0, ValueOf(color_popframe));
   });
   EXPECT_EQ(r.exitCode, 0);
@@ -378,10 +379,10 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     const ChildResult r = RunInChild([&] {
       ::Run.ConfigFileName = c.name;
-      TestConfigFile(::Run.ConfigFileName);
+      TestConfigPath(::Run.ConfigFileName);
       if (!::Run.ConfigFileExists) std::_Exit(99);
       c.afterTest();
-      ReadConfigFile();
+      ReadConfigPath(::Run.ConfigFileName);
     });
     EXPECT_EQ(r.exitCode, c.number);
     EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)),

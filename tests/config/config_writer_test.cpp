@@ -63,19 +63,15 @@ const char* const kDefaultFile =
 
 class WriterTest : public ConfigDirTest {
  protected:
-  static void LoadDefaults() {
-    ::Run.ConfigFileName = "none.col";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
-  }
   static void WriteAs(const std::string& name) {
     ::Run.ConfigFileName = name;
-    WriteConfigFile();
+    const ReplaceOutcome outcome = TryWriteConfigFile(name);
+    if (outcome.error != 0) EndWithWriteFailure(name, outcome.error);
   }
 };
 
 TEST_F(WriterTest, DefaultsGiveThe876ByteFile) {
-  LoadDefaults();
+  ReadWithoutAFile();
   WriteAs("PAVIX.COL");
   const std::string written = ReadBytes("PAVIX.COL");
   EXPECT_EQ(written.size(), 876u);
@@ -84,7 +80,7 @@ TEST_F(WriterTest, DefaultsGiveThe876ByteFile) {
 }
 
 TEST_F(WriterTest, ValuesAreWrittenAsTheyStandWithoutFixUps) {
-  LoadDefaults();
+  ReadWithoutAFile();
   ValueOf(color_asbar) = 0;
   ValueOf(color_findaccent) = -32768;
   ValueOf(color_msgtext) = 1000;
@@ -108,8 +104,8 @@ TEST_F(WriterTest, WriteThenReadGivesTheSameTableForEveryValue) {
     WriteAs("PAVIX.COL");
     ResetColorConfig();
     ::Run.ConfigFileName = "PAVIX.COL";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    TestConfigPath(::Run.ConfigFileName);
+    ReadConfigPath(::Run.ConfigFileName);
     for (int s = 0; s < kSlotCount; ++s) {
       const Slot slot = static_cast<Slot>(s);
       const ColorValue expected = written[s] != 0 ? written[s] : InfoOf(slot).fallback;
@@ -119,7 +115,7 @@ TEST_F(WriterTest, WriteThenReadGivesTheSameTableForEveryValue) {
 }
 
 TEST_F(WriterTest, AnExistingFileKeepsItsPermissionBitsAndANewOneFollowsTheUmask) {
-  LoadDefaults();
+  ReadWithoutAFile();
   WriteBytes("old.col", "old");
   ASSERT_EQ(::chmod("old.col", 0640), 0);
   WriteAs("old.col");
@@ -135,7 +131,7 @@ TEST_F(WriterTest, AnExistingFileKeepsItsPermissionBitsAndANewOneFollowsTheUmask
 }
 
 TEST_F(WriterTest, ALinkIsWrittenThroughToItsTarget) {
-  LoadDefaults();
+  ReadWithoutAFile();
   ASSERT_EQ(::mkdir("schemes", 0755), 0);
   ASSERT_EQ(::mkdir("links", 0755), 0);
   WriteBytes("schemes/blue.col", "old");
@@ -210,7 +206,7 @@ TEST_P(FailingWriteTest, LeavesTheOldFileAndEndsThroughTheReport) {
   ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
   WriteBytes(sub + "/PAVIX.COL", oldText);
   const ChildResult r = RunInChild([&] {
-    LoadDefaults();
+    ReadWithoutAFile();
     if (!c.prepare(sub)) std::_Exit(77);
     WriteAs(c.name);
   });
@@ -234,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingWriteTest, ::testing::ValuesIn(kFailingWr
 TEST_F(WriterTest, ADirectoryTheUserMayWriteButNotReadTakesTheFile) {
   ASSERT_EQ(::mkdir("sub", 0755), 0);
   const ChildResult r = RunInChild([] {
-    LoadDefaults();
+    ReadWithoutAFile();
     if (::chmod("sub", 0333) != 0 || !AsUnprivilegedUser()) std::_Exit(77);
     WriteAs("sub/new.col");
   });
@@ -254,7 +250,7 @@ TEST_F(WriterTest, AFullDiskLeavesTheOldFile) {
   const ChildResult r = RunInChild([&] {
     if (!MakeFullDisk(disk, "PAVIX.COL", oldText)) std::_Exit(77);
     const ChildResult write = RunInChild([&] {
-      LoadDefaults();
+      ReadWithoutAFile();
       WriteAs(disk + "/PAVIX.COL");
     });
     std::printf("%s|old %s|%s|", write.output.c_str(),

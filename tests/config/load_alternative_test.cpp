@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kDown = 0xD0, kEnter = 0x0D, kEsc = 0x1B;
+constexpr int kDown = CodeOf(Keys::Down), kEnter = CodeOf(Keys::Enter), kEsc = CodeOf(Keys::Esc);
 
 // A fresh directory as the current one, and the run's state as after start-up on a screen of
 // the given height, with the user's colours on it.
@@ -135,12 +135,12 @@ TEST_F(LoadAlternativeTest, ThePickerSwitchesToFiveColumns) {
 
 TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndEmptiesTheName) {
   WriteFile("blue.COL", "color_msgtext 5\r\n");
-  const auto colours = ColorConfig.value;
+  const auto colors = ColorConfig.value;
   ::Run.ConfigFileExists = true;
   Load({kEsc});
   EXPECT_EQ(::Run.ConfigFileName, "");
   EXPECT_TRUE(::Run.ConfigFileExists);  // no test ran
-  EXPECT_EQ(ColorConfig.value, colours);
+  EXPECT_EQ(ColorConfig.value, colors);
   EXPECT_TRUE(Screen.cells == menu_);
   EXPECT_FALSE(ScreenSlots[0].used);
   EXPECT_FALSE(CursorVisible());

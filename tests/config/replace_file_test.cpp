@@ -34,9 +34,7 @@ class ReplaceFileTest : public ConfigDirTest {
  protected:
   void SetUp() override {
     ConfigDirTest::SetUp();
-    ::Run.ConfigFileName = "none.col";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    ReadWithoutAFile();
   }
 };
 

@@ -54,9 +54,7 @@ class SavePromptTest : public ConfigDirTest {
  protected:
   void SetUp() override {
     ConfigDirTest::SetUp();
-    ::Run.ConfigFileName = "none.col";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    ReadWithoutAFile();
     ::Run.ConfigFileName = kDefaultConfigFileName;  // as the program starts
     HideCursor();                                   // as the program leaves it before the prompt
     script_ = KeyScript{};
@@ -428,8 +426,8 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
     SetUp();
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     OfferForSave("PAVIX.COL", "PAVIX.COL");
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile();
+    TestConfigPath(::Run.ConfigFileName);
+    ReadConfigPath(::Run.ConfigFileName);
     c.change();
     PromptUntilKeysRunOut(kYes + kEnter + Typed("n"));
     EXPECT_EQ(ReadBytes("PAVIX.COL"), theirs) << "N: not written";
@@ -442,8 +440,8 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
 // The same place by another text still counts as the file that was read.
 TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  TestConfigFile(::Run.ConfigFileName);
-  ReadConfigFile();
+  TestConfigPath(::Run.ConfigFileName);
+  ReadConfigPath(::Run.ConfigFileName);
   WriteBytes("other.tmp", "color_msgtext 9\r\n");
   ASSERT_EQ(::rename("other.tmp", "PAVIX.COL"), 0);
   PromptUntilKeysRunOut(kYes + Times(9, Keys::Backspace) + Typed("./PAVIX.COL") + kEnter);
@@ -453,8 +451,8 @@ TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
 
 TEST_F(SavePromptTest, TheChangedQuestionNamesTheFile) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  TestConfigFile(::Run.ConfigFileName);
-  ReadConfigFile();
+  TestConfigPath(::Run.ConfigFileName);
+  ReadConfigPath(::Run.ConfigFileName);
   WriteBytes("PAVIX.COL", "color_msgtext 9\r\n");
   PromptUntilKeysRunOut(kYes + kEnter);
   EXPECT_EQ(Row(16, 13, 21), "PAVIX.COL");

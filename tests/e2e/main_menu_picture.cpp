@@ -76,7 +76,7 @@ ScreenPicture MainMenuPicture(int screenRows) {
   for (int row = 1; row <= screenRows; ++row) {
     const int from = row == screenRows ? kLastRow : row < kShadeRow ? row : kShadeRow;
     picture.text.emplace_back(kText[from - 1]);
-    picture.colours.emplace_back(kColors[from - 1]);
+    picture.colors.emplace_back(kColors[from - 1]);
   }
   return picture;
 }

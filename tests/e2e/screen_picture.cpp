@@ -33,11 +33,11 @@ std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
   for (std::size_t r = 0; r < picture.text.size(); ++r) {
     const int row = picture.row + static_cast<int>(r);
     const std::u32string chars = DecodeUtf8(picture.text[r]);
-    const std::string colours = r < picture.colours.size() ? picture.colours[r] : "";
+    const std::string colors = r < picture.colors.size() ? picture.colors[r] : "";
     for (std::size_t c = 0; c < chars.size(); ++c) {
       const int column = picture.column + static_cast<int>(c);
       const TermCell cell = session.Cell(column, row);
-      const char letter = c < colours.size() ? colours[c] : '.';
+      const char letter = c < colors.size() ? colors[c] : '.';
       const ColorLetter* want = Find(legend, letter);
       bool same = cell.ch == chars[c];
       // A blank shows only its background, a full block only its foreground and blinking.

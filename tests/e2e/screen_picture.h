@@ -18,8 +18,8 @@ using ColorLegend = std::vector<ColorLetter>;
 struct ScreenPicture {
   int column = 1;
   int row = 1;
-  std::vector<std::string> text;     // UTF-8
-  std::vector<std::string> colours;  // one letter per character, or empty: text only
+  std::vector<std::string> text;    // UTF-8
+  std::vector<std::string> colors;  // one letter per character, or empty: text only
 };
 
 // Empty when the terminal shows the picture; otherwise the first differences, one a line.

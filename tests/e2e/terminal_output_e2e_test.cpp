@@ -58,7 +58,7 @@ TEST(TerminalOutputE2E, WithoutTrueColorTheSixteenIndexedColors) {
 // the checkerboard, the full blocks as reverse-video blanks.
 ScreenPicture NarrowMenuPicture() {
   ScreenPicture picture = MainMenuPicture(25);
-  picture.colours.clear();
+  picture.colors.clear();
   for (std::string& row : picture.text)
     for (std::size_t at; (at = row.find("\u2588")) != std::string::npos;) row.replace(at, 3, " ");
   return picture;

@@ -170,15 +170,15 @@ TEST(ErrorExit, ReportIsInTheConsoleColors) {
     SetTextBackground(1);
     EndWithError(255);
   });
-  const std::string colour(SgrFull(0x1E, SgrStyle{}).View());
+  const std::string color(SgrFull(0x1E, SgrStyle{}).View());
   const std::string reset = "\x1b[0m\n";
-  EXPECT_EQ(end.output, "\n" + colour + "This is cool! We've found an error. Uhh uhh uhhuhh..." +
-                            reset + colour + "Shut up Beavis! This really sucks!" + reset + colour +
-                            "The person running this program happened to get an" + reset + colour +
+  EXPECT_EQ(end.output, "\n" + color + "This is cool! We've found an error. Uhh uhh uhhuhh..." +
+                            reset + color + "Shut up Beavis! This really sucks!" + reset + color +
+                            "The person running this program happened to get an" + reset + color +
                             "errornumber uh uh error 255 and this means : Control Break pressed" +
-                            reset + colour +
+                            reset + color +
                             "If it's really important, please notify the author of this!" + reset +
-                            colour + "Control Break pressed" + reset);
+                            color + "Control Break pressed" + reset);
 }
 
 TEST(ErrorExit, NormalEndsPrintNothing) {

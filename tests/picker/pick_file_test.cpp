@@ -10,10 +10,11 @@
 #include "picker_fixture.h"
 #include "temp_tree.h"
 #include "textscreen/key_script.h"
+#include "textscreen/keys.h"
 
 namespace {
 
-constexpr int kDown = 0xD0, kEnter = 0x0D, kEsc = 0x1B;
+constexpr int kDown = CodeOf(Keys::Down), kEnter = CodeOf(Keys::Enter), kEsc = CodeOf(Keys::Esc);
 
 class PickFileTest : public testing::Test {
  protected:
@@ -188,7 +189,7 @@ TEST_F(PickFileTest, ShortMemoryInALaterScanShowsWhatWasRead) {
   for (int i = 0; i < 300; ++i) tree.File("big/f" + std::to_string(i) + ".COL");
   const std::string spec = tree.Dir() + "*.COL";
   const MemoryShortFrom shortage(100 * sizeof(PickEntry));
-  EXPECT_EQ(Pick(spec, {kDown, kEnter, 0xF5, kEsc}), "");
+  EXPECT_EQ(Pick(spec, {kDown, kEnter, CodeOf(Keys::CtrlEnd), kEsc}), "");
   EXPECT_EQ(status, PickStatusCode::Cancelled);  // the dialog stayed open
 }
 

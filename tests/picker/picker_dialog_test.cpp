@@ -7,12 +7,15 @@
 
 #include "picker/entry_text.h"
 #include "picker_fixture.h"
+#include "textscreen/keys.h"
 
 namespace {
 
-constexpr int kDown = 0xD0, kUp = 0xC8, kRight = 0xCD, kLeft = 0xCB, kHome = 0xC7, kEnd = 0xCF,
-              kCtrlHome = 0xF7, kCtrlEnd = 0xF5, kPgUp = 0xC9, kPgDn = 0xD1, kSpace = 0x20,
-              kEsc = 0x1B, kEnter = 0x0D;
+constexpr int kDown = CodeOf(Keys::Down), kUp = CodeOf(Keys::Up), kRight = CodeOf(Keys::Right),
+              kLeft = CodeOf(Keys::Left), kHome = CodeOf(Keys::Home), kEnd = CodeOf(Keys::End),
+              kCtrlHome = CodeOf(Keys::CtrlHome), kCtrlEnd = CodeOf(Keys::CtrlEnd),
+              kPgUp = CodeOf(Keys::PgUp), kPgDn = CodeOf(Keys::PgDn), kSpace = CodeOf(Keys::Space),
+              kEsc = CodeOf(Keys::Esc), kEnter = CodeOf(Keys::Enter);
 
 // A dialog open on n files named F1.COL, F2.COL, ... without reading any directory.
 PickerDialog OpenOn(const PickerSettings& settings, EntryIndex n, bool detailed) {

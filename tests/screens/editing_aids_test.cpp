@@ -40,7 +40,7 @@ TEST_P(HistoryTest, ValuesAndCurrentField) {
   OpenAndWait(c.keys);
   EXPECT_EQ(ValueOf(color_msgtext), c.msgtext);
   EXPECT_EQ(ValueOf(color_msgquote), c.msgquote);
-  EXPECT_EQ(Editing.CurrentField, c.field);
+  EXPECT_EQ(Editing.currentField, c.field);
   EXPECT_EQ(StatusLabel(), Padded(c.field == 1 ? "Text Colors" : "Quoted Text Colors"));
   EXPECT_EQ(StatusValue(), PadLeft(IntToText(c.field == 1 ? c.msgtext : c.msgquote), 3));
   EXPECT_EQ(RunAttr(8, 1, 80), c.msgtext);    // the body line
@@ -125,7 +125,7 @@ class TabTest : public ScreenTest, public ::testing::WithParamInterface<TabCase>
 
 TEST_P(TabTest, MovesAndWraps) {
   OpenAndWait(GetParam().keys);
-  EXPECT_EQ(Editing.CurrentField, GetParam().field);
+  EXPECT_EQ(Editing.currentField, GetParam().field);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, TabTest,

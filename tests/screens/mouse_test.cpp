@@ -107,7 +107,7 @@ TEST_P(MessageMouseTest, FieldAndValues) {
   Script.keys.assign(c.events.begin(), c.events.end());
   MessageScreen(Inputs);
   ASSERT_TRUE(Script.ShowScreenAtEnd());
-  EXPECT_EQ(Editing.CurrentField, c.field);
+  EXPECT_EQ(Editing.currentField, c.field);
   EXPECT_EQ(ValueOf(color_msgtext), c.msgtext);
   EXPECT_EQ(ValueOf(color_msgquote), c.msgquote);
   EXPECT_EQ(RunAttr(10, 1, 80), c.msgquote);

@@ -112,9 +112,9 @@ TEST_F(ConsoleTest, LineBreakOnTheBottomRowScrollsTheWindowUp) {
 }
 
 TEST_F(ConsoleTest, LastRowIsWhatStartUpFound) {
-  EXPECT_EQ(ConsoleLastRow(), 24);
+  EXPECT_EQ(Console.lastRow, 24);
   ResetConsole(42);
-  EXPECT_EQ(ConsoleLastRow(), 42);
+  EXPECT_EQ(Console.lastRow, 42);
 }
 
 // Standard output redirected into a pipe for the length of one write.
@@ -141,9 +141,9 @@ TEST_F(ConsoleTest, ReleasedConsoleWritesColoredLinesOnStandardOutput) {
   Console.released = true;
   SetTextColor(14);
   SetTextBackground(0);
-  const std::string colour(SgrFull(0x0E, SgrStyle{}).View());
+  const std::string color(SgrFull(0x0E, SgrStyle{}).View());
   EXPECT_EQ(CapturedOutput("HUEFORGE\n\n\xDB!\n"),
-            colour + "HUEFORGE\x1b[0m\n\n" + colour + "\xE2\x96\x88!\x1b[0m\n");
+            color + "HUEFORGE\x1b[0m\n\n" + color + "\xE2\x96\x88!\x1b[0m\n");
   EXPECT_EQ(RowPicture(1, 1, 8), "        ") << "nothing is drawn on the screen";
 }
 

@@ -190,7 +190,7 @@ const CapsCase kCapsCases[] = {
 };
 
 TerminalCaps CapsOf(const CapsCase& c) {
-  TerminalCaps caps = PlainCaps();
+  TerminalCaps caps = XtermLikeCaps();  // the graphics set; the shortcuts as the case has them
   caps.rep = c.rep;
   caps.ech = caps.el = c.ech;
   caps.bce = c.bce;

@@ -189,7 +189,9 @@ std::string StatusAfterUp(const std::vector<std::string>& escdelay, bool slow) {
 TEST(JobControlE2E, EscDelayKeepsAnArrowKeySentSlowlyTogether) {
   const std::string up = StatusAfterUp({}, false);
   ASSERT_NE(up.find("Colors"), std::string::npos) << up;
-  EXPECT_EQ(StatusAfterUp({"ESCDELAY=300"}, true), up);
+  // Far longer than the gaps, so that a loaded machine cannot split the key; a finished
+  // sequence is taken at once, so the long wait costs nothing.
+  EXPECT_EQ(StatusAfterUp({"ESCDELAY=3000"}, true), up);
   EXPECT_NE(StatusAfterUp({}, true), up) << "the slow bytes should not pass as Up by default";
 }
 

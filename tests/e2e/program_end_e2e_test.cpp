@@ -39,17 +39,17 @@ void ExpectBanner(const PtySession& s) {
     EXPECT_EQ(s.Cell(column, 1).fg, PcToPalette(kWhite)) << "column " << column;
   }
   EXPECT_EQ(lines[1], "");
-  std::vector<int> colours;
+  std::vector<int> colors;
   for (std::size_t i = 2; i < lines.size(); ++i) {
     ASSERT_FALSE(lines[i].empty()) << "blank line " << i + 1 << " inside the banner\n"
                                    << s.Picture();
-    colours.push_back(s.Cell(1, static_cast<int>(i) + 1).fg);
+    colors.push_back(s.Cell(1, static_cast<int>(i) + 1).fg);
   }
-  const auto firstCyan = std::find(colours.begin(), colours.end(), PcToPalette(kLightCyan));
-  EXPECT_NE(firstCyan, colours.begin()) << "no yellow notice lines";
-  EXPECT_NE(firstCyan, colours.end()) << "no light cyan contact lines";
-  for (auto it = colours.begin(); it != firstCyan; ++it) EXPECT_EQ(*it, PcToPalette(kYellow));
-  for (auto it = firstCyan; it != colours.end(); ++it) EXPECT_EQ(*it, PcToPalette(kLightCyan));
+  const auto firstCyan = std::find(colors.begin(), colors.end(), PcToPalette(kLightCyan));
+  EXPECT_NE(firstCyan, colors.begin()) << "no yellow notice lines";
+  EXPECT_NE(firstCyan, colors.end()) << "no light cyan contact lines";
+  for (auto it = colors.begin(); it != firstCyan; ++it) EXPECT_EQ(*it, PcToPalette(kYellow));
+  for (auto it = firstCyan; it != colors.end(); ++it) EXPECT_EQ(*it, PcToPalette(kLightCyan));
   for (int row = 1; row <= static_cast<int>(lines.size()); ++row) {
     const int bg = s.Cell(1, row).bg;
     EXPECT_TRUE(bg == 0 || bg == -1) << "row " << row << " on background " << bg;

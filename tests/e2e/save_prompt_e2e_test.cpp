@@ -99,6 +99,15 @@ bool AtNameEntry(PtySession& s) {
   return s.WaitIdle() && s.Running();
 }
 
+// A session started in dir at the question after a failed write: the name entered is the
+// directory dir/sub.
+bool StartAtFailureQuestion(PtySession& s, const std::string& dir) {
+  std::filesystem::create_directory(dir + "/sub");
+  if (!StartAtMenu(s, 80, 25, dir) || !AtNameEntry(s)) return false;
+  s.Send(kClear + "sub\r");
+  return s.WaitIdle() && s.Running();
+}
+
 TEST(SavePromptE2E, QuestionBoxOverTheMenu) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s)) << s.Output();
@@ -280,11 +289,10 @@ ScreenPicture QuestionBox(const std::vector<std::string>& lines) {
   ScreenPicture box{11, 15, {"┌" + Times(57, "─") + "┐"}, {std::string(59, 'f')}};
   for (const std::string& line : lines) {
     box.text.push_back("│ " + line + std::string(56 - line.size(), ' ') + "│");
-    box.colours.push_back("ff" + std::string(line.size(), 't') +
-                          std::string(57 - line.size(), 'f'));
+    box.colors.push_back("ff" + std::string(line.size(), 't') + std::string(57 - line.size(), 'f'));
   }
   box.text.push_back("└" + Times(57, "─") + "┘");
-  box.colours.push_back(std::string(59, 'f'));
+  box.colors.push_back(std::string(59, 'f'));
   return box;
 }
 
@@ -297,11 +305,7 @@ TEST(SavePromptE2E, AFailedWriteAsksAndNEndsThroughTheReportNamingTheFile) {
   WriteFileBytes(dir + "/sub/keep", "x");
   {
     PtySession s;
-    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtNameEntry(s));
-    s.Send(kClear + "sub\r");
-    ASSERT_TRUE(s.WaitIdle());
-    ASSERT_TRUE(s.Running());
+    ASSERT_TRUE(StartAtFailureQuestion(s, dir)) << s.Output();
     EXPECT_EQ(PictureDiff(s, kFailureBox, kPromptLegend), "") << s.Picture();
     s.Send("xn");
     const ExitStatus end = s.WaitExit();
@@ -325,13 +329,9 @@ TEST(SavePromptE2E, AFailedWriteAsksAndNEndsThroughTheReportNamingTheFile) {
 
 TEST(SavePromptE2E, AFailedWriteRetriedUnderAnotherNameEndsNormally) {
   const std::string dir = MakeTempDir();
-  std::filesystem::create_directory(dir + "/sub");
   {
     PtySession s;
-    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtNameEntry(s));
-    s.Send(kClear + "sub\r");
-    ASSERT_TRUE(s.WaitIdle());
+    ASSERT_TRUE(StartAtFailureQuestion(s, dir)) << s.Output();
     s.Send("y");
     ASSERT_TRUE(s.WaitIdle());
     EXPECT_EQ(PictureDiff(s, NameBox(Field("sub", 3)), kPromptLegend), "") << s.Picture();
@@ -445,13 +445,9 @@ TEST(SavePromptE2E, AFileReadAtStartIsWrittenBackWithItsValuesAndMode) {
 
 TEST(SavePromptE2E, CtrlCAtTheFailureQuestionEndsAtOnce) {
   const std::string dir = MakeTempDir();
-  std::filesystem::create_directory(dir + "/sub");
   {
     PtySession s;
-    ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
-    ASSERT_TRUE(AtNameEntry(s));
-    s.Send(kClear + "sub\r");
-    ASSERT_TRUE(s.WaitIdle());
+    ASSERT_TRUE(StartAtFailureQuestion(s, dir)) << s.Output();
     s.Send(KeyBytes::CtrlC);
     const ExitStatus end = s.WaitExit();
     EXPECT_TRUE(end.exited);
