@@ -111,8 +111,8 @@ Figures Best(const std::vector<std::string>& args) {
 
 int ReadOne(const char* name) {
   Run.ConfigFileName = name;
-  TestConfigPath(Run.ConfigFileName);
-  ReadConfigPath(Run.ConfigFileName);
+  TestConfigFile(Run.ConfigFileName);
+  ReadConfigFile(Run.ConfigFileName);
   return Run.ConfigFileExists ? 0 : 1;
 }
 

@@ -37,10 +37,10 @@ void Remember(const LineFacts& facts, void* context) {
 
 void ReadAndCheck() {
   Run.ConfigFileName = "PAVIX.COL";
-  TestConfigPath(Run.ConfigFileName);
+  TestConfigFile(Run.ConfigFileName);
   if (!Run.ConfigFileExists) std::abort();
   std::array<ColorValue, kSlotCount> last{};
-  ReadConfigPathObserved(Run.ConfigFileName, ReadObserver{Remember, &last});
+  ReadConfigFileObserved(Run.ConfigFileName, ReadObserver{Remember, &last});
   for (int s = 0; s < kSlotCount; ++s)
     if (last[s] != 0 && last[s] != ValueOf(static_cast<Slot>(s))) std::abort();
   for (int s = 0; s < kSlotCount; ++s) {

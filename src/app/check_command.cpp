@@ -195,7 +195,7 @@ int CheckFile(const std::string& name, std::string& out) {
     return kCheckUnreadableStatus;
   }
   ResetColorConfig();
-  ReadConfigPathObserved(name, {.onLine = OnLine, .context = &check});
+  ReadConfigFileObserved(name, {.onLine = OnLine, .context = &check});
   ReportMissingKeys(check);
   ReportBytes(check, bytes);
   out += check.report;
@@ -208,7 +208,7 @@ std::string ReadProblem(const std::string& name) {
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) return std::strerror(errno);
   if (!S_ISREG(st.st_mode)) return "not a regular file";
-  TestConfigPath(name);
+  TestConfigFile(name);
   if (!Run.ConfigFileExists) return std::strerror(EACCES);
   return {};
 }

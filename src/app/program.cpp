@@ -73,8 +73,8 @@ void ReadStartFile(const CommandLine& line) {
   const std::string name =
       line.files.empty() ? std::string(kDefaultConfigFileName) : line.files.front();
   OfferForSave(name, name);
-  TestConfigPath(name);
-  ReadConfigPath(name);
+  TestConfigFile(name);
+  ReadConfigFile(name);
 }
 
 // Esc at the save question goes back to the menu; the loop asks again on the next Q.

@@ -167,7 +167,7 @@ bool ExamineSimpleLine(ConfigLine& line, LineFacts* facts) {
 
 }  // namespace
 
-void TestConfigPath(std::string_view path) {
+void TestConfigFile(std::string_view path) {
   const std::string text(path);
   Run.ConfigFileExists = false;
   if (text.empty() || text.find('\0') != std::string::npos) return;
@@ -183,9 +183,9 @@ void TestConfigPath(std::string_view path) {
   Run.ConfigFileExists = regular;
 }
 
-void ReadConfigPath(std::string_view path) { ReadPath(path, nullptr); }
+void ReadConfigFile(std::string_view path) { ReadPath(path, nullptr); }
 
-void ReadConfigPathObserved(std::string_view path, const ReadObserver& observer) {
+void ReadConfigFileObserved(std::string_view path, const ReadObserver& observer) {
   ReadPath(path, observer.onLine != nullptr ? &observer : nullptr);
 }
 

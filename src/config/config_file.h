@@ -12,9 +12,9 @@
 #include "config/config_stream.h"
 
 // Sets Run.ConfigFileExists: whether path opens as a regular file.
-void TestConfigPath(std::string_view path);
+void TestConfigFile(std::string_view path);
 // Reads path when the test before found it, else applies the defaults; then the zero fix-ups.
-void ReadConfigPath(std::string_view path);
+void ReadConfigFile(std::string_view path);
 
 // What the reader did with one line, for a caller that reports on a file line by line.
 struct SlotSetting {
@@ -32,17 +32,17 @@ struct LineFacts {
   std::array<SlotSetting, kSlotCount> settings{};  // in the order the keys were tested
   std::size_t settingCount = 0;
 };
-// Called once per line of the file, in order, while the table is filled as by ReadConfigPath.
+// Called once per line of the file, in order, while the table is filled as by ReadConfigFile.
 using LineObserver = void (*)(const LineFacts& facts, void* context);
 struct ReadObserver {
   LineObserver onLine = nullptr;
   void* context = nullptr;
 };
-// ReadConfigPath, telling the observer about every line (nothing when the file does not exist).
-// Like ReadConfigPath it follows a TestConfigPath on the same path:
-//   TestConfigPath(path);
-//   ReadConfigPathObserved(path, ReadObserver{OnLine, &report});
-void ReadConfigPathObserved(std::string_view path, const ReadObserver& observer);
+// ReadConfigFile, telling the observer about every line (nothing when the file does not exist).
+// Like ReadConfigFile it follows a TestConfigFile on the same path:
+//   TestConfigFile(path);
+//   ReadConfigFileObserved(path, ReadObserver{OnLine, &report});
+void ReadConfigFileObserved(std::string_view path, const ReadObserver& observer);
 
 // The file the last read was given, as it was when it was read: a save looks at it again to
 // find out whether another program changed or replaced it meanwhile.

@@ -37,7 +37,7 @@ std::string ConfigFileText() {
   return out;
 }
 
-ReplaceOutcome TryWriteConfigFile(const std::string& path) {
+ReplaceOutcome WriteConfigFile(const std::string& path) {
   return ReplaceFile(path, ConfigFileText());
 }
 

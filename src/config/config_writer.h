@@ -11,7 +11,7 @@ inline constexpr const char* kConfigHeader =
 // The 36 lines for the current table, each ended by CR LF; values as they stand, no fix-ups.
 std::string ConfigFileText();
 // Writes ConfigFileText to path, replacing the old file only once the new one is complete.
-ReplaceOutcome TryWriteConfigFile(const std::string& path);
+ReplaceOutcome WriteConfigFile(const std::string& path);
 // Ends through the error report for a failed write, which then also names the file and the
 // system's reason on standard error.
 [[noreturn]] void EndWithWriteFailure(const std::string& path, int error);

@@ -45,8 +45,8 @@ void ReadPickedFile(const std::string& fullName, const std::string& directory) {
   const std::string relative = RelativeName(fullName, directory);
   const bool below =
       !relative.empty() && relative != "." && relative != ".." && !relative.starts_with("../");
-  TestConfigPath(fullName);
-  ReadConfigPath(fullName);
+  TestConfigFile(fullName);
+  ReadConfigFile(fullName);
   OfferForSave(below ? relative : fullName, fullName);
 }
 

@@ -167,7 +167,7 @@ std::optional<std::string> EnterNameAndWrite(const KeyInput& keys) {
       if (!overwrite) return std::nullopt;
       if (!*overwrite) continue;
     }
-    const ReplaceOutcome outcome = TryWriteConfigFile(path);
+    const ReplaceOutcome outcome = WriteConfigFile(path);
     if (outcome.error == 0) return FullPath(outcome.target);
     const std::optional<bool> retry =
         AnsweredYesInBox(keys, {path, ReasonText(outcome.error), "Try another name (Y/N)"});

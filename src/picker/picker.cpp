@@ -10,7 +10,7 @@ constexpr PickerColorSet kMonochromeColors{15, 0, 0, 15, 7, 0, 7};
 
 }  // namespace
 
-void InitPicker() { Keyboard.mouseThresholdX = 3; }
+void InitPicker() { Keyboard.MouseThresholdX = 3; }
 
 PickerSettings DefaultPickerSettings() {
   PickerSettings settings;

@@ -71,8 +71,8 @@ ChildResult RunInChild(const std::function<void()>& body) {
 
 void ConfigDirTest::ReadWithoutAFile() {
   ::Run.ConfigFileName = "none.col";
-  TestConfigPath(::Run.ConfigFileName);
-  ReadConfigPath(::Run.ConfigFileName);
+  TestConfigFile(::Run.ConfigFileName);
+  ReadConfigFile(::Run.ConfigFileName);
 }
 
 void ConfigDirTest::SetUp() {

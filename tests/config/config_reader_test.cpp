@@ -203,9 +203,9 @@ class ReaderTest : public ConfigDirTest {
   void Read(const std::string& bytes) {
     WriteBytes("PAVIX.COL", bytes);
     ::Run.ConfigFileName = "PAVIX.COL";
-    TestConfigPath(::Run.ConfigFileName);
+    TestConfigFile(::Run.ConfigFileName);
     ASSERT_TRUE(::Run.ConfigFileExists);
-    ReadConfigPath(::Run.ConfigFileName);
+    ReadConfigFile(::Run.ConfigFileName);
   }
   static void FillWithUserValues(ColorValue value) {
     for (int s = 0; s < kSlotCount; ++s) {
@@ -241,9 +241,9 @@ TEST_F(ReaderTest, EmptyOrHeaderOnlyFileGivesExactlyTheDefaults) {
 
 TEST_F(ReaderTest, NoFileAtStartUpGivesTheDefaultsAndTheirPairs) {
   ::Run.ConfigFileName = "PAVIX.COL";
-  TestConfigPath(::Run.ConfigFileName);
+  TestConfigFile(::Run.ConfigFileName);
   ASSERT_FALSE(::Run.ConfigFileExists);
-  ReadConfigPath(::Run.ConfigFileName);
+  ReadConfigFile(::Run.ConfigFileName);
   for (int s = 0; s < kSlotCount; ++s) EXPECT_EQ(ValueOf(static_cast<Slot>(s)), kDefaults[s]) << s;
   EXPECT_EQ(PairOf(color_asframe), (ColorPair{4, 0}));
   EXPECT_EQ(PairOf(color_msgline), (ColorPair{9, 0}));
@@ -259,8 +259,8 @@ TEST_F(ReaderTest, NoFileOverUserValuesKeepsTheFourAccentsUnlessZero) {
   for (ColorValue user : {kUserValue, ColorValue{0}}) {
     FillWithUserValues(user);
     ::Run.ConfigFileName = "missing.col";
-    TestConfigPath(::Run.ConfigFileName);
-    ReadConfigPath(::Run.ConfigFileName);
+    TestConfigFile(::Run.ConfigFileName);
+    ReadConfigFile(::Run.ConfigFileName);
     for (int s = 0; s < kSlotCount; ++s) {
       const Slot slot = static_cast<Slot>(s);
       const bool kept = std::find(keeps.begin(), keeps.end(), slot) != keeps.end();
@@ -339,7 +339,7 @@ TEST_F(ReaderTest, OnlyARegularFileCountsAsOpenable) {
     SetUp();
     c.make();
     ::Run.ConfigFileExists = !c.exists;
-    TestConfigPath(c.name);
+    TestConfigFile(c.name);
     EXPECT_EQ(::Run.ConfigFileExists, c.exists);
   }
 }
@@ -347,8 +347,8 @@ TEST_F(ReaderTest, OnlyARegularFileCountsAsOpenable) {
 TEST_F(ReaderTest, AFifoGivesTheDefaultsWithoutWaiting) {
   ASSERT_EQ(::mkfifo("PAVIX.COL", 0644), 0);
   const ChildResult r = RunInChild([] {
-    TestConfigPath("PAVIX.COL");
-    ReadConfigPath(::Run.ConfigFileName);
+    TestConfigFile("PAVIX.COL");
+    ReadConfigFile(::Run.ConfigFileName);
     std::printf("%d %d", ::Run.ConfigFileExists ? 1 : 0, ValueOf(color_popframe));
   });
   EXPECT_EQ(r.exitCode, 0);
@@ -379,10 +379,10 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     const ChildResult r = RunInChild([&] {
       ::Run.ConfigFileName = c.name;
-      TestConfigPath(::Run.ConfigFileName);
+      TestConfigFile(::Run.ConfigFileName);
       if (!::Run.ConfigFileExists) std::_Exit(99);
       c.afterTest();
-      ReadConfigPath(::Run.ConfigFileName);
+      ReadConfigFile(::Run.ConfigFileName);
     });
     EXPECT_EQ(r.exitCode, c.number);
     EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)),
@@ -470,8 +470,8 @@ TEST_F(ReaderTest, AnObserverHearsOfEveryLine) {
   WriteBytes("PAVIX.COL", "\xEF\xBB\xBF; header\r\ncolor_msgtext 5;color_msgquote x\n" +
                               Repeat('z', 300) + "\rcolor_popframe 0");
   std::vector<SeenLine> seen;
-  TestConfigPath("PAVIX.COL");
-  ReadConfigPathObserved("PAVIX.COL", ReadObserver{Collect, &seen});
+  TestConfigFile("PAVIX.COL");
+  ReadConfigFileObserved("PAVIX.COL", ReadObserver{Collect, &seen});
   const std::vector<SeenLine> expected = {
       {1, "; header", LineEnd::CrLf, true, false, true, {}},
       {2,

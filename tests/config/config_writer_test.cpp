@@ -65,7 +65,7 @@ class WriterTest : public ConfigDirTest {
  protected:
   static void WriteAs(const std::string& name) {
     ::Run.ConfigFileName = name;
-    const ReplaceOutcome outcome = TryWriteConfigFile(name);
+    const ReplaceOutcome outcome = WriteConfigFile(name);
     if (outcome.error != 0) EndWithWriteFailure(name, outcome.error);
   }
 };
@@ -104,8 +104,8 @@ TEST_F(WriterTest, WriteThenReadGivesTheSameTableForEveryValue) {
     WriteAs("PAVIX.COL");
     ResetColorConfig();
     ::Run.ConfigFileName = "PAVIX.COL";
-    TestConfigPath(::Run.ConfigFileName);
-    ReadConfigPath(::Run.ConfigFileName);
+    TestConfigFile(::Run.ConfigFileName);
+    ReadConfigFile(::Run.ConfigFileName);
     for (int s = 0; s < kSlotCount; ++s) {
       const Slot slot = static_cast<Slot>(s);
       const ColorValue expected = written[s] != 0 ? written[s] : InfoOf(slot).fallback;

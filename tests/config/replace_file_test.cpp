@@ -48,7 +48,7 @@ std::string TextWith(ColorValue value) {
   InstallErrorReport();
   for (ColorValue value = 1;; value = static_cast<ColorValue>(3 - value)) {
     ValueOf(color_msgtext) = value;
-    if (TryWriteConfigFile("PAVIX.COL").error != 0) std::_Exit(3);
+    if (WriteConfigFile("PAVIX.COL").error != 0) std::_Exit(3);
   }
 }
 
@@ -118,7 +118,7 @@ TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingEl
   EXPECT_EQ(killed.intact, killed.rounds);
   // A kill between naming the new file and renaming it leaves the name; the next save sweeps it.
   EXPECT_EQ(killed.leftAfterSweep, 0);
-  ASSERT_EQ(TryWriteConfigFile("PAVIX.COL").error, 0);
+  ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
   const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 300, false);
   EXPECT_EQ(signalled.intact, signalled.rounds);
@@ -161,7 +161,7 @@ TEST_F(ReplaceFileTest, ASaveRemovesOnlyTheTemporaryFilesOfEndedProcesses) {
     WriteBytes(".hueforge-" + ended + "-1.tmp", "someone else's");
     ASSERT_EQ(::chown((".hueforge-" + ended + "-1.tmp").c_str(), 65534, 65534), 0);
   }
-  ASSERT_EQ(TryWriteConfigFile("PAVIX.COL").error, 0);
+  ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   std::vector<std::string> kept = {".hueforge-" + ended + "-7.bak", ".hueforge-" + ended + ".tmp",
                                    ".hueforge-" + running + "-0.tmp", "PAVIX.COL",
                                    "x.hueforge-" + ended + "-0.tmp"};
@@ -213,7 +213,7 @@ TEST_F(ReplaceFileTest, ASaveRemovesAKeptCopyOnlyWhenTheFileItGuardsIsComplete) 
     if (c.heldByItsWriter) {
       ASSERT_EQ(LockKeptCopy(holder), 0);
     }
-    ASSERT_EQ(TryWriteConfigFile("other.col").error, 0) << c.what;
+    ASSERT_EQ(WriteConfigFile("other.col").error, 0) << c.what;
     EXPECT_EQ(fs::exists(copy), !c.removed) << c.what;
     EXPECT_EQ(ReadBytes("PAVIX.COL"), fileText) << c.what;
     if (holder >= 0) ::close(holder);
@@ -228,7 +228,7 @@ TEST_F(ReplaceFileTest, AHardLinkedFileKeepsItsLinksAndBothNamesShowTheNewScheme
   ASSERT_EQ(::chmod("PAVIX.COL", 0640), 0);
   struct stat before {};
   ASSERT_EQ(::stat("PAVIX.COL", &before), 0);
-  const ReplaceOutcome outcome = TryWriteConfigFile("PAVIX.COL");
+  const ReplaceOutcome outcome = WriteConfigFile("PAVIX.COL");
   ASSERT_EQ(outcome.error, 0);
   struct stat after {};
   ASSERT_EQ(::stat("PAVIX.COL", &after), 0);
@@ -250,7 +250,7 @@ TEST_F(ReplaceFileTest, AHardLinkedFileWhoseWriteFailsGetsItsOldTextBack) {
     InstallErrorReport();
     const rlimit limit{100, 100};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(77);
-    std::_Exit(TryWriteConfigFile("PAVIX.COL").error == EFBIG ? 0 : 1);
+    std::_Exit(WriteConfigFile("PAVIX.COL").error == EFBIG ? 0 : 1);
   });
   if (r.exitCode == 77) GTEST_SKIP() << "no file-size limit can be set here";
   EXPECT_EQ(r.exitCode, 0);

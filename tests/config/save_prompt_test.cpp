@@ -426,8 +426,8 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
     SetUp();
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     OfferForSave("PAVIX.COL", "PAVIX.COL");
-    TestConfigPath(::Run.ConfigFileName);
-    ReadConfigPath(::Run.ConfigFileName);
+    TestConfigFile(::Run.ConfigFileName);
+    ReadConfigFile(::Run.ConfigFileName);
     c.change();
     PromptUntilKeysRunOut(kYes + kEnter + Typed("n"));
     EXPECT_EQ(ReadBytes("PAVIX.COL"), theirs) << "N: not written";
@@ -440,8 +440,8 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
 // The same place by another text still counts as the file that was read.
 TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  TestConfigPath(::Run.ConfigFileName);
-  ReadConfigPath(::Run.ConfigFileName);
+  TestConfigFile(::Run.ConfigFileName);
+  ReadConfigFile(::Run.ConfigFileName);
   WriteBytes("other.tmp", "color_msgtext 9\r\n");
   ASSERT_EQ(::rename("other.tmp", "PAVIX.COL"), 0);
   PromptUntilKeysRunOut(kYes + Times(9, Keys::Backspace) + Typed("./PAVIX.COL") + kEnter);
@@ -451,8 +451,8 @@ TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
 
 TEST_F(SavePromptTest, TheChangedQuestionNamesTheFile) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  TestConfigPath(::Run.ConfigFileName);
-  ReadConfigPath(::Run.ConfigFileName);
+  TestConfigFile(::Run.ConfigFileName);
+  ReadConfigFile(::Run.ConfigFileName);
   WriteBytes("PAVIX.COL", "color_msgtext 9\r\n");
   PromptUntilKeysRunOut(kYes + kEnter);
   EXPECT_EQ(Row(16, 13, 21), "PAVIX.COL");
