@@ -219,11 +219,11 @@ std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys)
   for (;;) {
     const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
     if (!input) return std::nullopt;
-    KeyEvent key = input->key;
+    KeyEvent CurrentKey = input->key;
     const bool going = input->fromMouse ? ActOnMouse(screen, history, input->mouse)
-                                        : ActOnKey(screen, history, key);
+                                        : ActOnKey(screen, history, CurrentKey);
     if (!going) return std::nullopt;
-    if (!input->fromMouse && key.character == Keys::Esc.character) return key;
+    if (!input->fromMouse && CurrentKey.character == Keys::Esc.character) return CurrentKey;
   }
 }
 
