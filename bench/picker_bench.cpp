@@ -99,9 +99,9 @@ double KeyCost(EntryIndex n, bool detailed, const KeyFigure& key) {
   StartScreen();
   PickerDialog d;
   d.settings = DefaultPickerSettings();
-  d.settings.columns = 5;
-  d.settings.rows = 11;
-  d.settings.top = 2;
+  d.settings.PickerColumns = 5;
+  d.settings.PickerRows = 11;
+  d.settings.PickerTop = 2;
   d.dirSpec = "/w/";
   d.fileMask = "*.COL";
   SetLayout(d, detailed);

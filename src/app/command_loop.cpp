@@ -51,10 +51,11 @@ bool Matches(const MenuCommand& command, KeyEvent key) {
 
 void CommandLoop(ScreenInputs& inputs) {
   const std::uint8_t quitScan = Letter('q').scan;
-  std::optional<KeyEvent> key = KeyEvent{};
-  while (key && key->scan != quitScan) {
-    key = inputs.keys.nextKey();
+  std::optional<KeyEvent> CurrentKey = KeyEvent{};
+  while (CurrentKey && CurrentKey->scan != quitScan) {
+    CurrentKey = inputs.keys.nextKey();
     for (const MenuCommand& command : kCommands)
-      if (key && Matches(command, *key)) key = command.run(inputs, *key);
+      if (CurrentKey && Matches(command, *CurrentKey))
+        CurrentKey = command.run(inputs, *CurrentKey);
   }
 }

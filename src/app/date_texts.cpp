@@ -4,16 +4,19 @@
 
 #include "textscreen/text.h"
 
-std::string DateText(int year, int month, int day, int hour, int minute) {
+DateTexts DateTextsAt(int year, int month, int day, int hour, int minute) {
   const int shortYear = year < 2000 ? year - 1900 : year - 2000;
-  return std::string(MonthName(month)) + " " + TwoDigitText(day) + " '" + TwoDigitText(shortYear) +
-         " " + TwoDigitText(hour) + ":" + TwoDigitText(minute);
+  return DateTexts{.DayText = TwoDigitText(day),
+                   .MonthNumber = month,
+                   .YearText = TwoDigitText(shortYear),
+                   .HourText = TwoDigitText(hour),
+                   .MinuteText = TwoDigitText(minute)};
 }
 
-std::string DateTextNow() {
+DateTexts DateTextsNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return DateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min);
+  return DateTextsAt(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                     local.tm_min);
 }

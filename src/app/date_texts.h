@@ -1,7 +1,8 @@
 #pragma once
-#include <string>
+// The date and time texts of the message header, built once at the start.
+#include "screens/screens.h"
 
-// The date and time as the message header shows them, e.g. "Mar 07 '24 09:05".
-std::string DateText(int year, int month, int day, int hour, int minute);
+// From a date and time as the clock gives them (the year in full, the month 1 to 12).
+DateTexts DateTextsAt(int year, int month, int day, int hour, int minute);
 // The same from the clock, in local time.
-std::string DateTextNow();
+DateTexts DateTextsNow();

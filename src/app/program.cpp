@@ -51,7 +51,7 @@ bool StartConsole() {
 // from the clock.
 ScreenInputs ProgramInputs() {
   ScreenInputs inputs{
-      .keys = TerminalKeys(), .dateText = DateTextNow(), .freeBytes = AllocatorFreeBytes};
+      .keys = TerminalKeys(), .dateTexts = DateTextsNow(), .freeBytes = AllocatorFreeBytes};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   inputs.random.seed(static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(now).count()));

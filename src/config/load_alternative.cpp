@@ -27,10 +27,10 @@ void DrawShadedScreen(int rows) {
 
 PickerSettings PickerForLoad(int rows) {
   PickerSettings settings = DefaultPickerSettings();
-  settings.columns = 5;
-  settings.rows = rows - 14;
-  settings.top = 2;
-  settings.escapeAllowed = true;
+  settings.PickerColumns = 5;
+  settings.PickerRows = rows - 14;
+  settings.PickerTop = 2;
+  settings.PickerEscapeAllowed = true;
   return settings;
 }
 

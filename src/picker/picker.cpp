@@ -14,6 +14,6 @@ void InitPicker() { Keyboard.MouseThresholdX = 3; }
 
 PickerSettings DefaultPickerSettings() {
   PickerSettings settings;
-  settings.colors = ColorDisplay() ? kColorColors : kMonochromeColors;
+  settings.PickerColors = ColorDisplay() ? kColorColors : kMonochromeColors;
   return settings;
 }

@@ -18,16 +18,16 @@ struct PickerColorSet {
 // How a dialog is placed and what it allows: a caller starts from DefaultPickerSettings() and
 // changes what it needs before PickFile.
 struct PickerSettings {
-  int left = 0;               // left column of the box; 0 centres it
-  int top = 0;                // the box's top row is top + 1 when it fits, else row 5
-  int rows = 0;               // list rows: 1 to 48 used directly, anything else means 40
-  int columns = 5;            // name columns of the names-only layout
-  bool detailed = true;       // the dialog opens in the one-column layout with sizes and dates
-  bool toggleAllowed = true;  // the space bar switches the layout
-  bool escapeAllowed = true;  // Esc and the right button cancel
-  int attributes = 0x31;      // the entries asked for: directories, read-only and plain files
-  int frameStyle = 1;         // DrawBox style of the frame
-  PickerColorSet colors{};
+  int PickerLeft = 0;               // left column of the box; 0 centres it
+  int PickerTop = 0;                // the box's top row is PickerTop + 1 when it fits, else row 5
+  int PickerRows = 0;               // list rows: 1 to 48 used directly, anything else means 40
+  int PickerColumns = 5;            // name columns of the names-only layout
+  bool PickerDetailed = true;       // opens in the one-column layout with sizes and dates
+  bool PickerToggleAllowed = true;  // the space bar switches the layout
+  bool PickerEscapeAllowed = true;  // Esc and the right button cancel
+  int PickerAttributes = 0x31;      // entries asked for: directories, read-only and plain files
+  int PickerFrameStyle = 1;         // DrawBox style of the frame
+  PickerColorSet PickerColors{};
 };
 
 namespace PickStatusCode {

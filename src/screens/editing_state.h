@@ -1,9 +1,18 @@
 #pragma once
-// Where the user is in the colour screens: the current field of the open screen, and the editor
-// sample's typing mode, which it keeps from one visit to the next.
+// Where the user is in the colour screens: the current field of the open screen, whether that
+// field blinked before the key being handled (the background keys keep it so, the blink key sets
+// it to the new state), and the editor sample's typing mode, which it keeps from one visit to the
+// next.
+#include <string_view>
+
+// The editor sample's two modes as its status bar shows them, 8 characters each.
+inline constexpr std::string_view kInsertText = "Insert  ";
+inline constexpr std::string_view kTypeOverText = "TypeOver";
+
 struct EditingState {
-  int currentField = 1;   // 1-based number in the open screen's field list
-  bool typeOver = false;  // the editor sample's mode
+  int currentField = 1;  // 1-based number in the open screen's field list
+  bool BlinkState = false;
+  std::string_view InsertModeText = kInsertText;  // one of the two texts above
 };
 
 extern EditingState Editing;

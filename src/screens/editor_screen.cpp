@@ -39,8 +39,6 @@ enum Step : int {
 constexpr int MarkColumn(std::string_view line) { return static_cast<int>(line.size()) + 1; }
 constexpr std::string_view kMark = "\x14";
 constexpr int kInsertModeColumn = 61;
-constexpr std::string_view kInsertText = "Insert  ";
-constexpr std::string_view kTypeOverText = "TypeOver";
 constexpr int kWhite = 15, kBlue = 1;
 
 // The two numbers of the editor's status bar, chosen at every entry.
@@ -62,7 +60,9 @@ void ChooseSampleNumbers() {
 std::string PositionText(int) { return IntToText(Sample.position); }
 std::string LineText(int) { return IntToText(Sample.line); }
 
-void ToggleInsertMode() { Editing.typeOver = !Editing.typeOver; }
+void ToggleInsertMode() {
+  Editing.InsertModeText = Editing.InsertModeText == kInsertText ? kTypeOverText : kInsertText;
+}
 
 // The label and value, then every mark again (a redrawn row covers its own), the editing mode,
 // and the last cell of the program's status line.
@@ -70,7 +70,7 @@ void EditorStatusUpdate() {
   ShowField(CurrentField());
   DrawStepRange(OpenScreen(), {Marks, Marks});
   WriteAt(kInsertModeColumn, Screen.rows - 1, DrawnValue(ValueOf(color_msgbar)),
-          Editing.typeOver ? kTypeOverText : kInsertText);
+          Editing.InsertModeText);
   WriteColors(kScreenColumns, Screen.rows, kWhite, kBlue, " ");
 }
 

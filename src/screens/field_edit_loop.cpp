@@ -59,19 +59,22 @@ const ColorField& FieldNumber(const ScreenTable& screen, int number) {
 
 // A file's value beyond a byte keeps its pair until a key changes it; the change then starts
 // from the low byte the field is drawn in, as it does for a plain value.
-void ApplyToField(const ColorField& field, ColorOp op, bool blink) {
+void ApplyToField(const ColorField& field, ColorOp op) {
   ColorValue& value = ValueOf(field.slot);
   if (!field.pairForm) {
-    value = ApplyColorOp(op, value, blink);
+    value = ApplyColorOp(op, value, Editing.BlinkState);
     return;
   }
   const int drawn = DrawnValue(value);
   if (value != drawn) PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
-  PairOf(field.slot) = ApplyColorOp(op, PairOf(field.slot), blink);
+  PairOf(field.slot) = ApplyColorOp(op, PairOf(field.slot), Editing.BlinkState);
 }
 
 void TestBlinkKey(const ColorField& field, KeyEvent key) {
-  if (UpperLetterOf(key) == 'B') ApplyToField(field, ColorOp::ToggleBlink, false);
+  if (UpperLetterOf(key) != 'B') return;
+  ApplyToField(field, ColorOp::ToggleBlink);
+  const ColorValue after = field.pairForm ? ValueFromPair(PairOf(field.slot)) : ValueOf(field.slot);
+  Editing.BlinkState = IsBlinking(after);
 }
 
 int FieldCount(const ScreenTable& screen) { return static_cast<int>(screen.fields.size()); }
@@ -113,9 +116,9 @@ bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent
 // inside it.
 bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key) {
   const KeyEvent arrived = key;
-  const bool blink = IsBlinking(ValueOf(field.slot));
+  Editing.BlinkState = IsBlinking(ValueOf(field.slot));
   for (const ArrowKey& arrow : kArrowKeys)
-    if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op, blink);
+    if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op);
   const bool blinkAfterHelp = field.pairForm && screen.pairBlinkAfterHelp;
   if (!blinkAfterHelp) TestBlinkKey(field, key);
   if (SameScan(key, Keys::Space)) NextField(screen);
@@ -216,11 +219,11 @@ std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys)
   for (;;) {
     const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
     if (!input) return std::nullopt;
-    KeyEvent key = input->key;
+    KeyEvent CurrentKey = input->key;
     const bool going = input->fromMouse ? ActOnMouse(screen, history, input->mouse)
-                                        : ActOnKey(screen, history, key);
+                                        : ActOnKey(screen, history, CurrentKey);
     if (!going) return std::nullopt;
-    if (!input->fromMouse && key.character == Keys::Esc.character) return key;
+    if (!input->fromMouse && CurrentKey.character == Keys::Esc.character) return CurrentKey;
   }
 }
 

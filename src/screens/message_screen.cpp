@@ -26,7 +26,11 @@ enum Element : int {
   Status,
 };
 
-std::string DateText(int) { return " " + OpenInputs().dateText + "   "; }
+std::string DateLine(int) {
+  const DateTexts& date = OpenInputs().dateTexts;
+  return " " + std::string(MonthNames.at(static_cast<std::size_t>(date.MonthNumber - 1))) + " " +
+         date.DayText + " '" + date.YearText + " " + date.HourText + ":" + date.MinuteText + "   ";
+}
 
 // The free memory is read at every drawing, so the bar shows what the heap holds right now.
 std::string StatusBarText(int) {
@@ -62,7 +66,7 @@ constexpr std::array<DrawStep, 37> kSteps{{
     TextStep(Labels, 1, Top(2), color_msgdata, "From :"),
     TextStep(Labels, 1, Top(3), color_msgdata, "To   :"),
     TextStep(Labels, 1, Top(4), color_msgdata, "Subj :"),
-    MadeTextStep(Date, 7, Top(1), Top(1), color_msgdate, DateText),
+    MadeTextStep(Date, 7, Top(1), Top(1), color_msgdate, DateLine),
     TextStep(Links, 27, Top(1), color_msglinks, "  2\x11\x10" "5  "),
     TextStep(Attributes, 35, Top(1), color_msgattribs, "Snt Loc ", 80, ' ', Align::Right),
     LineStep(Line, 1, 80, Top(5), color_msgline, ColorForm::Pair, 1),

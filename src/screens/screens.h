@@ -8,11 +8,21 @@
 
 #include "textscreen/keys.h"
 
+// The date and time of the start as the message header shows them; the default is the first
+// minute of 2000.
+struct DateTexts {
+  std::string DayText = "01";  // each text two characters
+  int MonthNumber = 1;         // 1 to 12
+  std::string YearText = "00";
+  std::string HourText = "00";
+  std::string MinuteText = "00";
+};
+
 struct ScreenInputs {
   KeyInput keys;
-  std::string dateText = "Jan 01 '00 00:00";  // the message header's date and time
-  std::function<std::size_t()> freeBytes;     // the free memory the message status bar shows
-  std::mt19937 random{};                      // numbers the editor's sample status bar
+  DateTexts dateTexts{};                   // the message header's date and time
+  std::function<std::size_t()> freeBytes;  // the free memory the message status bar shows
+  std::mt19937 random{};                   // numbers the editor's sample status bar
 };
 
 // Each screen runs until Esc and returns it, or nothing when the keys ended first.

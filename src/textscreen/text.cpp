@@ -1,6 +1,5 @@
 #include "textscreen/text.h"
 
-#include <array>
 #include <cctype>
 #include <limits>
 
@@ -79,8 +78,6 @@ std::int64_t TextToInt(std::string_view text) { return ParseInteger(text).value_
 std::string TwoDigitText(int number) { return PadLeft(IntToText(number), 2, '0'); }
 
 std::string_view MonthName(int month) {
-  static constexpr std::array<std::string_view, 12> kNames{
-      "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   if (month < 1 || month > 12) return {};
-  return kNames[static_cast<std::size_t>(month - 1)];
+  return MonthNames[static_cast<std::size_t>(month - 1)];
 }

@@ -1,5 +1,6 @@
 #pragma once
 // String helpers of the text-screen toolkit. Texts are byte strings in code page 437.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,5 +18,8 @@ std::optional<std::int64_t> ParseInteger(std::string_view text);
 std::int64_t TextToInt(std::string_view text);
 // A number as two characters: its decimal text kept to two characters, "0" put in front of one.
 std::string TwoDigitText(int number);
-// "Jan" to "Dec" for months 1 to 12; the empty text for any other number.
+// The months' names, "Jan" to "Dec", indexed by the month number minus 1.
+inline constexpr std::array<std::string_view, 12> MonthNames{
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// MonthNames' name of months 1 to 12; the empty text for any other number.
 std::string_view MonthName(int month);

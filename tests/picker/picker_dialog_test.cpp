@@ -224,10 +224,10 @@ TEST(PickerWindow, GeometryOfOtherSettings) {
     const PickerSettings settings = ResetPickerWorld(25);
     PickerDialog d;
     d.settings = settings;
-    d.settings.left = c.left;
-    d.settings.top = c.top;
-    d.settings.rows = c.rows;
-    d.settings.columns = c.columns;
+    d.settings.PickerLeft = c.left;
+    d.settings.PickerTop = c.top;
+    d.settings.PickerRows = c.rows;
+    d.settings.PickerColumns = c.columns;
     SetLayout(d, true);
     ComputeGeometry(d);
     EXPECT_EQ(d.left, c.expectLeft) << c.left << "," << c.top;
@@ -257,11 +257,11 @@ TEST(PickerWindow, DrawsTheDetailedList) {
 TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
   for (const int code : {kEsc, 0x84}) {
     PickerSettings settings = ResetPickerWorld(25);
-    settings.escapeAllowed = false;
+    settings.PickerEscapeAllowed = false;
     PickerDialog d = OpenOn(settings, 3, true);
     Press(d, {code});
     EXPECT_FALSE(d.finished);
-    d.settings.escapeAllowed = true;
+    d.settings.PickerEscapeAllowed = true;
     Press(d, {code});
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.status, PickStatusCode::Cancelled);
@@ -271,11 +271,11 @@ TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
 
 TEST(PickerWindow, SpaceSwitchesOnlyWhenAllowed) {
   PickerSettings settings = ResetPickerWorld(25);
-  settings.toggleAllowed = false;
+  settings.PickerToggleAllowed = false;
   PickerDialog d = OpenOn(settings, 3, true);
   Press(d, {kSpace});
   EXPECT_TRUE(d.detailed);
-  d.settings.toggleAllowed = true;
+  d.settings.PickerToggleAllowed = true;
   Press(d, {kSpace});
   EXPECT_FALSE(d.detailed);
   EXPECT_EQ(d.left, 4);
@@ -422,11 +422,11 @@ TEST(PickerMouse, AScrolledWindowPointsAtWhatItShows) {
 
 TEST(PickerMouse, RightButtonCancelsOnlyWhenAllowed) {
   PickerSettings settings = ResetPickerWorld(25);
-  settings.escapeAllowed = false;
+  settings.PickerEscapeAllowed = false;
   PickerDialog d = OpenOn(settings, 3, true);
   HandlePickerMouse(d, Pressed(kRightButton, 30, 5));
   EXPECT_FALSE(d.finished);
-  d.settings.escapeAllowed = true;
+  d.settings.PickerEscapeAllowed = true;
   HandlePickerMouse(d, Pressed(kRightButton, 1, 1));  // anywhere on the screen
   EXPECT_TRUE(d.finished);
   EXPECT_EQ(d.status, PickStatusCode::Cancelled);

@@ -14,9 +14,9 @@ inline PickerSettings ResetPickerWorld(int rows) {
   ResetProgramState(rows);
   InitPicker();
   PickerSettings settings = DefaultPickerSettings();
-  settings.columns = 5;
-  settings.rows = rows - 14;
-  settings.top = 2;
+  settings.PickerColumns = 5;
+  settings.PickerRows = rows - 14;
+  settings.PickerTop = 2;
   return settings;
 }
 

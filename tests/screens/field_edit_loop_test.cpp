@@ -69,6 +69,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PairFileValueCase{-5, Keys::Up, 252},
                       PairFileValueCase{1000, Letter('b'), 104}));  // drawn as 232
 
+// The blink state after the last key: taken from the field before a key, set to the new state
+// by B, in a plain field (1) and in a pair field (2).
+struct BlinkStateCase {
+  int field;
+  int value;
+  KeyEvent key;
+  bool after;
+};
+
+class BlinkStateTest : public ScreenTest, public ::testing::WithParamInterface<BlinkStateCase> {};
+
+TEST_P(BlinkStateTest, FollowsTheFieldAndTheBlinkKey) {
+  const BlinkStateCase& c = GetParam();
+  const Slot slot = c.field == 1 ? color_msgtext : color_msgline;
+  ValueOf(slot) = static_cast<ColorValue>(c.value);
+  SyncPairFromValue(slot);
+  Editing.BlinkState = !c.after;
+  if (c.field == 2) ScriptKeys({Keys::Space});
+  ScriptKeys({c.key});
+  FieldEditLoop(StandIn(), Inputs);
+  EXPECT_EQ(Editing.BlinkState, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BlinkStateTest,
+                         ::testing::Values(BlinkStateCase{1, 0x9E, Keys::Right, true},
+                                           BlinkStateCase{1, 0x1E, Keys::Left, false},
+                                           BlinkStateCase{1, 0x1E, Letter('b'), true},
+                                           BlinkStateCase{1, 0x9E, Letter('B'), false},
+                                           BlinkStateCase{2, 0x1E, Letter('b'), true},
+                                           BlinkStateCase{2, 0x9E, Letter('b'), false},
+                                           BlinkStateCase{2, 0x9E, Keys::F2, true}));
+
 // Whatever unwinds through the loop, the screen is no longer the open one afterwards.
 TEST_F(ScreenTest, UnwindingLeavesNoOpenScreen) {
   struct Thrown {};

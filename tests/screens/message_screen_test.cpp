@@ -108,7 +108,10 @@ class MessageScreenTest : public ScreenTest {
     ScreenTest::SetUp();
     SetDate();
   }
-  void SetDate() { Inputs.dateText = "Mar 07 '24 09:05"; }
+  void SetDate() {
+    Inputs.dateTexts = {
+        .DayText = "07", .MonthNumber = 3, .YearText = "24", .HourText = "09", .MinuteText = "05"};
+  }
   // Opens the screen from the menu key M and stops where it waits for the key after these.
   void OpenAndWait(std::initializer_list<KeyEvent> keys) {
     ScriptKeys(keys);
