@@ -28,6 +28,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace fs = std::filesystem;
 
 class ReplaceFileTest : public ConfigDirTest {
@@ -120,25 +132,37 @@ TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingEl
   EXPECT_EQ(killed.leftAfterSweep, 0);
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
+  Print("kill -9", killed);
+}
+
+TEST_F(ReplaceFileTest, SavesEndedBySigtermAtRandomMomentsLeaveACompleteFileAndNothingElse) {
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "under AddressSanitizer a SIGTERM inside its allocator deadlocks the "
+                    "sanitizer's own exit hook in the handler, so this run cannot be made";
   const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 300, false);
   EXPECT_EQ(signalled.intact, signalled.rounds);
   EXPECT_EQ(signalled.leftBehind, 0);
-  Print("kill -9", killed);
   Print("SIGTERM", signalled);
 }
 
 // Written in place, a file ends a SIGTERM complete, since the signal waits for the write; a
 // kill -9 may cut the write short, and then the kept copy holds the old text.
 TEST_F(ReplaceFileTest, HardLinkedSavesKilledAtRandomMomentsLoseNoScheme) {
-  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 200, true);
-  EXPECT_EQ(signalled.intact, signalled.rounds);
-  EXPECT_EQ(signalled.leftBehind, 0);
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 200, true);
   EXPECT_EQ(killed.intact + killed.keptCopy, killed.rounds);
   // Beside a complete file, the copy of the old text is no longer needed: the next save removes it.
   EXPECT_EQ(killed.leftAfterSweep, 0);
-  Print("hard-linked, SIGTERM", signalled);
   Print("hard-linked, kill -9", killed);
+}
+
+TEST_F(ReplaceFileTest, HardLinkedSavesEndedBySigtermAtRandomMomentsEndComplete) {
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "under AddressSanitizer a SIGTERM inside its allocator deadlocks the "
+                    "sanitizer's own exit hook in the handler, so this run cannot be made";
+  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 200, true);
+  EXPECT_EQ(signalled.intact, signalled.rounds);
+  EXPECT_EQ(signalled.leftBehind, 0);
+  Print("hard-linked, SIGTERM", signalled);
 }
 
 pid_t EndedProcess() {
