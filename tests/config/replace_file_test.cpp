@@ -125,6 +125,18 @@ void Print(const char* what, const KillFigures& f) {
       what, f.rounds, f.intact, f.keptCopy, f.leftBehind, f.leftAfterSweep);
 }
 
+constexpr const char* kSigtermUnderSanitizer =
+    "under AddressSanitizer a SIGTERM inside its allocator deadlocks the sanitizer's own exit "
+    "hook in the handler, so this run cannot be made";
+
+// A SIGTERM waits for the write to end: every save ends with a complete file and nothing beside.
+void ExpectSigtermedSavesCompleteAndClean(int rounds, bool linked, const char* what) {
+  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, rounds, linked);
+  EXPECT_EQ(signalled.intact, signalled.rounds);
+  EXPECT_EQ(signalled.leftBehind, 0);
+  Print(what, signalled);
+}
+
 TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingElse) {
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 300, false);
   EXPECT_EQ(killed.intact, killed.rounds);
@@ -136,13 +148,8 @@ TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingEl
 }
 
 TEST_F(ReplaceFileTest, SavesEndedBySigtermAtRandomMomentsLeaveACompleteFileAndNothingElse) {
-  if (kAddressSanitizer)
-    GTEST_SKIP() << "under AddressSanitizer a SIGTERM inside its allocator deadlocks the "
-                    "sanitizer's own exit hook in the handler, so this run cannot be made";
-  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 300, false);
-  EXPECT_EQ(signalled.intact, signalled.rounds);
-  EXPECT_EQ(signalled.leftBehind, 0);
-  Print("SIGTERM", signalled);
+  if (kAddressSanitizer) GTEST_SKIP() << kSigtermUnderSanitizer;
+  ExpectSigtermedSavesCompleteAndClean(300, false, "SIGTERM");
 }
 
 // Written in place, a file ends a SIGTERM complete, since the signal waits for the write; a
@@ -156,13 +163,8 @@ TEST_F(ReplaceFileTest, HardLinkedSavesKilledAtRandomMomentsLoseNoScheme) {
 }
 
 TEST_F(ReplaceFileTest, HardLinkedSavesEndedBySigtermAtRandomMomentsEndComplete) {
-  if (kAddressSanitizer)
-    GTEST_SKIP() << "under AddressSanitizer a SIGTERM inside its allocator deadlocks the "
-                    "sanitizer's own exit hook in the handler, so this run cannot be made";
-  const KillFigures signalled = KillSavesAtRandomMoments(SIGTERM, 200, true);
-  EXPECT_EQ(signalled.intact, signalled.rounds);
-  EXPECT_EQ(signalled.leftBehind, 0);
-  Print("hard-linked, SIGTERM", signalled);
+  if (kAddressSanitizer) GTEST_SKIP() << kSigtermUnderSanitizer;
+  ExpectSigtermedSavesCompleteAndClean(200, true, "hard-linked, SIGTERM");
 }
 
 pid_t EndedProcess() {

@@ -248,10 +248,7 @@ TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
     ASSERT_EQ(picture.size(), static_cast<std::size_t>(rows));
     for (int row = 1; row <= rows; ++row)
       EXPECT_EQ(picture[static_cast<std::size_t>(row - 1)], s.RowText(row)) << "row " << row;
-    s.Send("q");
-    ASSERT_TRUE(s.WaitIdle());
-    s.Send("n");
-    EXPECT_EQ(s.WaitExit().code, 0);
+    QuitWithoutSaving(s);
   }
 }
 
@@ -291,10 +288,7 @@ TEST_F(CommandLineE2E, TheRenderedScreenOfAFileIsThatScreenOnTheTerminal) {
   EXPECT_TRUE(EmulatorCell(picture, 1, 24).blink);  // its status bar: 206 blinks
   s.Send(KeyBytes::Esc);
   ASSERT_TRUE(s.WaitIdle());
-  s.Send("q");
-  ASSERT_TRUE(s.WaitIdle());
-  s.Send("n");
-  EXPECT_EQ(s.WaitExit().code, 0);
+  QuitWithoutSaving(s);
 }
 
 }  // namespace

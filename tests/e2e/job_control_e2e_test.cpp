@@ -33,10 +33,7 @@ TEST(JobControlE2E, AResizeRepaintsTheMenuAtItsFirstHeight) {
     if (c.columns > 80) {
       EXPECT_EQ(BlankDiff(s, 81, 1, c.columns, c.rows), "");
     }
-    s.Send("q");
-    ASSERT_TRUE(s.WaitIdle());
-    s.Send("n");
-    EXPECT_EQ(s.WaitExit().code, 0);
+    QuitWithoutSaving(s);
     EXPECT_EQ(TerminalGivenBackProblems(s), "");
   }
 }
@@ -117,10 +114,7 @@ TEST(JobControlE2E, AWindowTooSmallAtStartIsWaitedForWithANotice) {
     s.Resize(80, 25);
     ASSERT_TRUE(s.WaitIdle());
     EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
-    s.Send("q");
-    ASSERT_TRUE(s.WaitIdle());
-    s.Send("n");
-    EXPECT_EQ(s.WaitExit().code, 0);
+    QuitWithoutSaving(s);
     EXPECT_EQ(TerminalGivenBackProblems(s), "");
   }
 }

@@ -66,6 +66,13 @@ void ExpectCells(const PtySession& session, std::initializer_list<CellColor> cel
   }
 }
 
+void QuitWithoutSaving(PtySession& session) {
+  session.Send("q");
+  ASSERT_TRUE(session.WaitIdle());
+  session.Send("n");
+  EXPECT_EQ(session.WaitExit().code, 0);
+}
+
 void ExpectMenuBack(PtySession& session) {
   session.Send(KeyBytes::Esc);
   ASSERT_TRUE(session.WaitIdle());

@@ -32,6 +32,9 @@ struct CellColor {
   int bg;
 };
 
+// Q at the main menu and N at the save question: the program ends with status 0.
+void QuitWithoutSaving(PtySession& session);
+
 // Esc on a colour screen: the program runs on with the main menu back as it was, cursor hidden.
 void ExpectMenuBack(PtySession& session);
 
