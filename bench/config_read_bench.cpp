@@ -110,10 +110,10 @@ Figures Best(const std::vector<std::string>& args) {
 }
 
 int ReadOne(const char* name) {
-  Run.ConfigFileName = name;
-  TestConfigFile(Run.ConfigFileName);
-  ReadConfigFile(Run.ConfigFileName);
-  return Run.ConfigFileExists ? 0 : 1;
+  Run.configFileName = name;
+  TestConfigFile(Run.configFileName);
+  ReadConfigFile(Run.configFileName);
+  return Run.configFileExists ? 0 : 1;
 }
 
 std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "config/load_alternative.h"
+#include "dialogs/load_alternative.h"
 #include "picker/picker.h"
 #include "picker/picker_dialog.h"
 #include "program_state.h"
@@ -99,9 +99,9 @@ double KeyCost(EntryIndex n, bool detailed, const KeyFigure& key) {
   StartScreen();
   PickerDialog d;
   d.settings = DefaultPickerSettings();
-  d.settings.PickerColumns = 5;
-  d.settings.PickerRows = 11;
-  d.settings.PickerTop = 2;
+  d.settings.pickerColumns = 5;
+  d.settings.pickerRows = 11;
+  d.settings.pickerTop = 2;
   d.dirSpec = "/w/";
   d.fileMask = "*.COL";
   SetLayout(d, detailed);

@@ -36,11 +36,11 @@ void Remember(const LineFacts& facts, void* context) {
 }
 
 void ReadAndCheck() {
-  Run.ConfigFileName = "PAVIX.COL";
-  TestConfigFile(Run.ConfigFileName);
-  if (!Run.ConfigFileExists) std::abort();
+  Run.configFileName = "PAVIX.COL";
+  TestConfigFile(Run.configFileName);
+  if (!Run.configFileExists) std::abort();
   std::array<ColorValue, kSlotCount> last{};
-  ReadConfigFileObserved(Run.ConfigFileName, ReadObserver{Remember, &last});
+  ReadConfigFileObserved(Run.configFileName, ReadObserver{Remember, &last});
   for (int s = 0; s < kSlotCount; ++s)
     if (last[s] != 0 && last[s] != ValueOf(static_cast<Slot>(s))) std::abort();
   for (int s = 0; s < kSlotCount; ++s) {

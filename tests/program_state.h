@@ -6,7 +6,6 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
-#include "config/save_prompt.h"
 #include "screens/editing_state.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"

@@ -209,7 +209,7 @@ std::string ReadProblem(const std::string& name) {
   if (::stat(name.c_str(), &st) != 0) return std::strerror(errno);
   if (!S_ISREG(st.st_mode)) return "not a regular file";
   TestConfigFile(name);
-  if (!Run.ConfigFileExists) return std::strerror(EACCES);
+  if (!Run.configFileExists) return std::strerror(EACCES);
   return {};
 }
 

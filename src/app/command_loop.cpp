@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "config/load_alternative.h"
+#include "dialogs/load_alternative.h"
 #include "screens/screens.h"
 
 namespace {
@@ -51,11 +51,11 @@ bool Matches(const MenuCommand& command, KeyEvent key) {
 
 void CommandLoop(ScreenInputs& inputs) {
   const std::uint8_t quitScan = Letter('q').scan;
-  std::optional<KeyEvent> CurrentKey = KeyEvent{};
-  while (CurrentKey && CurrentKey->scan != quitScan) {
-    CurrentKey = inputs.keys.nextKey();
+  std::optional<KeyEvent> currentKey = KeyEvent{};
+  while (currentKey && currentKey->scan != quitScan) {
+    currentKey = inputs.keys.nextKey();
     for (const MenuCommand& command : kCommands)
-      if (CurrentKey && Matches(command, *CurrentKey))
-        CurrentKey = command.run(inputs, *CurrentKey);
+      if (currentKey && Matches(command, *currentKey))
+        currentKey = command.run(inputs, *currentKey);
   }
 }

@@ -6,11 +6,11 @@
 
 DateTexts DateTextsAt(int year, int month, int day, int hour, int minute) {
   const int shortYear = year < 2000 ? year - 1900 : year - 2000;
-  return DateTexts{.DayText = TwoDigitText(day),
-                   .MonthNumber = month,
-                   .YearText = TwoDigitText(shortYear),
-                   .HourText = TwoDigitText(hour),
-                   .MinuteText = TwoDigitText(minute)};
+  return DateTexts{.dayText = TwoDigitText(day),
+                   .monthNumber = month,
+                   .yearText = TwoDigitText(shortYear),
+                   .hourText = TwoDigitText(hour),
+                   .minuteText = TwoDigitText(minute)};
 }
 
 DateTexts DateTextsNow() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/save_prompt.h"
+#include "dialogs/save_prompt.h"
 
 // What the banner says about the colour scheme after the save prompt.
 std::string SaveNotice(const SaveOutcome& outcome);

@@ -19,7 +19,7 @@
 #include "config/config_file.h"
 #include "config/config_file_name.h"
 #include "config/run_state.h"
-#include "config/save_prompt.h"
+#include "dialogs/save_prompt.h"
 #include "errors/error_report.h"
 #include "picker/picker.h"
 #include "screens/screens.h"

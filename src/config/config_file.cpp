@@ -101,7 +101,7 @@ void ReadOpenFile(const std::string& name, const ReadObserver* observer) {
 }
 
 void ReadPath(std::string_view path, const ReadObserver* observer) {
-  if (Run.ConfigFileExists) {
+  if (Run.configFileExists) {
     ReadOpenFile(std::string(path), observer);
   } else {
     RememberReadFile(path, nullptr);
@@ -169,7 +169,7 @@ bool ExamineSimpleLine(ConfigLine& line, LineFacts* facts) {
 
 void TestConfigFile(std::string_view path) {
   const std::string text(path);
-  Run.ConfigFileExists = false;
+  Run.configFileExists = false;
   if (text.empty() || text.find('\0') != std::string::npos) return;
   // Only a regular file counts: a directory, a FIFO or a device gives the defaults. The type is
   // looked at before opening, so that nothing but a regular file is ever opened here.
@@ -180,7 +180,7 @@ void TestConfigFile(std::string_view path) {
   if (fd < 0) return;
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (::close(fd) != 0 && errno != EINTR) EndWithFileError(errno, false);
-  Run.ConfigFileExists = regular;
+  Run.configFileExists = regular;
 }
 
 void ReadConfigFile(std::string_view path) { ReadPath(path, nullptr); }

@@ -11,7 +11,7 @@
 #include "config/color_table.h"
 #include "config/config_stream.h"
 
-// Sets Run.ConfigFileExists: whether path opens as a regular file.
+// Sets Run.configFileExists: whether path opens as a regular file.
 void TestConfigFile(std::string_view path);
 // Reads path when the test before found it, else applies the defaults; then the zero fix-ups.
 void ReadConfigFile(std::string_view path);

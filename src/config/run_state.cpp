@@ -1,5 +1,6 @@
 #include "config/run_state.h"
 
 RunState Run;
+SaveOffer Offered;
 
 void ResetRunState() { Run = RunState{}; }

@@ -31,7 +31,7 @@ void Close(PickerDialog& d, const KeyInput& keys) {
 }
 
 void ShowNothingFound(const PickerDialog& d, const KeyInput& keys) {
-  const PickerColorSet& c = d.settings.PickerColors;
+  const PickerColorSet& c = d.settings.pickerColors;
   WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
               "No files found.... press any key");
   keys.nextCode();
@@ -81,7 +81,7 @@ std::string PickFile(std::string_view spec, const PickerSettings& settings, int&
                      const KeyInput& keys) {
   PickerDialog d;
   d.settings = settings;
-  SetLayout(d, settings.PickerDetailed);
+  SetLayout(d, settings.pickerDetailed);
   if (!CopyScreen(d)) {
     pickStatus = PickStatusCode::MemoryShort;
     return {};

@@ -10,10 +10,10 @@ constexpr PickerColorSet kMonochromeColors{15, 0, 0, 15, 7, 0, 7};
 
 }  // namespace
 
-void InitPicker() { Keyboard.MouseThresholdX = 3; }
+void InitPicker() { Keyboard.mouseThresholdX = 3; }
 
 PickerSettings DefaultPickerSettings() {
   PickerSettings settings;
-  settings.PickerColors = ColorDisplay() ? kColorColors : kMonochromeColors;
+  settings.pickerColors = ColorDisplay() ? kColorColors : kMonochromeColors;
   return settings;
 }

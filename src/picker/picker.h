@@ -18,16 +18,16 @@ struct PickerColorSet {
 // How a dialog is placed and what it allows: a caller starts from DefaultPickerSettings() and
 // changes what it needs before PickFile.
 struct PickerSettings {
-  int PickerLeft = 0;               // left column of the box; 0 centres it
-  int PickerTop = 0;                // the box's top row is PickerTop + 1 when it fits, else row 5
-  int PickerRows = 0;               // list rows: 1 to 48 used directly, anything else means 40
-  int PickerColumns = 5;            // name columns of the names-only layout
-  bool PickerDetailed = true;       // opens in the one-column layout with sizes and dates
-  bool PickerToggleAllowed = true;  // the space bar switches the layout
-  bool PickerEscapeAllowed = true;  // Esc and the right button cancel
-  int PickerAttributes = 0x31;      // entries asked for: directories, read-only and plain files
-  int PickerFrameStyle = 1;         // DrawBox style of the frame
-  PickerColorSet PickerColors{};
+  int pickerLeft = 0;               // left column of the box; 0 centres it
+  int pickerTop = 0;                // the box's top row is pickerTop + 1 when it fits, else row 5
+  int pickerRows = 0;               // list rows: 1 to 48 used directly, anything else means 40
+  int pickerColumns = 5;            // name columns of the names-only layout
+  bool pickerDetailed = true;       // opens in the one-column layout with sizes and dates
+  bool pickerToggleAllowed = true;  // the space bar switches the layout
+  bool pickerEscapeAllowed = true;  // Esc and the right button cancel
+  int pickerAttributes = 0x31;      // entries asked for: directories, read-only and plain files
+  int pickerFrameStyle = 1;         // DrawBox style of the frame
+  PickerColorSet pickerColors{};
 };
 
 namespace PickStatusCode {

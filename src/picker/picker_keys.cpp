@@ -122,7 +122,7 @@ EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
 }
 
 void SwitchLayout(PickerDialog& d) {
-  if (!d.settings.PickerToggleAllowed) return;
+  if (!d.settings.pickerToggleAllowed) return;
   SetLayout(d, !d.detailed);
   std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
   ComputeGeometry(d);
@@ -146,7 +146,7 @@ void Choose(PickerDialog& d) {
 }
 
 void Cancel(PickerDialog& d) {
-  if (!d.settings.PickerEscapeAllowed) return;
+  if (!d.settings.pickerEscapeAllowed) return;
   d.result.clear();
   d.status = PickStatusCode::Cancelled;
   d.finished = true;

@@ -19,20 +19,20 @@ constexpr int kBlink = 128;
 constexpr std::string_view kProgressText = "Reading files";
 
 int BoxLeft(const PickerSettings& settings, int width) {
-  const int setting = settings.PickerLeft;
+  const int setting = settings.pickerLeft;
   if (setting >= 1 && setting <= kScreenColumns - width) return setting;
   if (setting > kScreenColumns - width && setting <= kScreenColumns) return kScreenColumns - width;
   return (kScreenColumns - width) / 2;
 }
 
 int ListRows(const PickerSettings& settings) {
-  const int setting = settings.PickerRows;
+  const int setting = settings.pickerRows;
   const int rows = setting >= 1 && setting <= kMaxListRows ? setting : kDefaultRows;
   return std::min(rows, Screen.rows - 2);  // a taller list would push the box off the top
 }
 
 int BoxTop(const PickerSettings& settings) {
-  const int setting = settings.PickerTop;
+  const int setting = settings.pickerTop;
   return setting >= 1 && setting <= Screen.rows - 2 ? setting + 1 : kDefaultTop;
 }
 
@@ -47,7 +47,7 @@ void DrawEntry(PickerDialog& d, EntryIndex i, bool bar) {
   const auto column = static_cast<int>(d.left + 1 + kColumnWidth * (offset % d.columns));
   PickEntry& entry = EntryAt(d.list, i);
   SettleWriteAccess(d.dirSpec, entry);
-  const PickerColorSet& c = d.settings.PickerColors;
+  const PickerColorSet& c = d.settings.pickerColors;
   const int attr = bar ? MakeAttr(c.barForeground, c.barBackground) : NormalAttr(c, entry);
   WriteAt(column, row, attr, " " + EntryText(entry, d.detailed) + " ");
 }
@@ -56,7 +56,7 @@ void DrawEntry(PickerDialog& d, EntryIndex i, bool bar) {
 
 void SetLayout(PickerDialog& d, bool detailed) {
   d.detailed = detailed;
-  d.columns = detailed ? 1 : std::clamp(d.settings.PickerColumns, 1, kMaxNameColumns);
+  d.columns = detailed ? 1 : std::clamp(d.settings.pickerColumns, 1, kMaxNameColumns);
 }
 
 void ComputeGeometry(PickerDialog& d) {
@@ -90,20 +90,20 @@ EntryIndex EntryAtCell(const PickerDialog& d, int column, int row) {
 }
 
 void DrawDialog(const PickerDialog& d) {
-  const PickerColorSet& c = d.settings.PickerColors;
+  const PickerColorSet& c = d.settings.pickerColors;
   ClearArea(d.left, d.top, d.right, d.bottom, c.fileForeground, c.listBackground);
   DrawBox(d.left, d.top, d.right, d.bottom, c.frameForeground, c.frameBackground,
-          d.settings.PickerFrameStyle);
+          d.settings.pickerFrameStyle);
 }
 
 void DrawPathLine(const PickerDialog& d) {
-  const PickerColorSet& c = d.settings.PickerColors;
+  const PickerColorSet& c = d.settings.pickerColors;
   WriteColors(d.left + 2, d.top, c.frameForeground, c.frameBackground,
               PathLineText(d.dirSpec, d.fileMask, d.right - d.left - 2));
 }
 
 void RedrawList(PickerDialog& d) {
-  const PickerColorSet& c = d.settings.PickerColors;
+  const PickerColorSet& c = d.settings.pickerColors;
   d.last = std::min(d.first + PageSize(d) - 1, EntryCount(d.list));
   if (d.columns > 1 && d.last == EntryCount(d.list))
     ClearArea(d.left + 1, d.bottom - 1, d.right - 1, d.bottom - 1, c.fileForeground,
@@ -120,14 +120,14 @@ void MoveBar(PickerDialog& d, EntryIndex to) {
 }
 
 void ReloadList(PickerDialog& d) {
-  const PickerColorSet& c = d.settings.PickerColors;
+  const PickerColorSet& c = d.settings.pickerColors;
   DrawDialog(d);
   const auto showProgress = [&d, &c] {
     WriteAt(d.left + 2, d.top + 1, MakeAttr(c.fileForeground + kBlink, c.listBackground),
             kProgressText);
     PresentScreen();
   };
-  ScanDirectory(d.dirSpec, d.fileMask, d.settings.PickerAttributes, showProgress, d.list);
+  ScanDirectory(d.dirSpec, d.fileMask, d.settings.pickerAttributes, showProgress, d.list);
   DrawPathLine(d);
   if (d.list.entries.empty()) {
     WriteColors(d.left + 2, d.top + 1, c.fileForeground, c.listBackground, "No files ... ");

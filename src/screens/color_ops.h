@@ -1,7 +1,7 @@
 #pragma once
 // The five attribute operations of the colour screens, on a plain ColorValue and on a ColorPair.
 // Each takes the value before the key and returns the value after it. The background operations
-// keep the blink bit as `blink` (the editing state's BlinkState) says it was before the key; the
+// keep the blink bit as `blink` (the editing state's blinkState) says it was before the key; the
 // blink toggle does not need it.
 // Internal header: only src/screens and its tests include it.
 #include <cstdint>

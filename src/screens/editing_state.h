@@ -11,8 +11,8 @@ inline constexpr std::string_view kTypeOverText = "TypeOver";
 
 struct EditingState {
   int currentField = 1;  // 1-based number in the open screen's field list
-  bool BlinkState = false;
-  std::string_view InsertModeText = kInsertText;  // one of the two texts above
+  bool blinkState = false;
+  std::string_view insertModeText = kInsertText;  // one of the two texts above
 };
 
 extern EditingState Editing;

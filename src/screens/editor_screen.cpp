@@ -61,7 +61,7 @@ std::string PositionText(int) { return IntToText(Sample.position); }
 std::string LineText(int) { return IntToText(Sample.line); }
 
 void ToggleInsertMode() {
-  Editing.InsertModeText = Editing.InsertModeText == kInsertText ? kTypeOverText : kInsertText;
+  Editing.insertModeText = Editing.insertModeText == kInsertText ? kTypeOverText : kInsertText;
 }
 
 // The label and value, then every mark again (a redrawn row covers its own), the editing mode,
@@ -70,7 +70,7 @@ void EditorStatusUpdate() {
   ShowField(CurrentField());
   DrawStepRange(OpenScreen(), {Marks, Marks});
   WriteAt(kInsertModeColumn, Screen.rows - 1, DrawnValue(ValueOf(color_msgbar)),
-          Editing.InsertModeText);
+          Editing.insertModeText);
   WriteColors(kScreenColumns, Screen.rows, kWhite, kBlue, " ");
 }
 

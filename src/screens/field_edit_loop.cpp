@@ -62,19 +62,19 @@ const ColorField& FieldNumber(const ScreenTable& screen, int number) {
 void ApplyToField(const ColorField& field, ColorOp op) {
   ColorValue& value = ValueOf(field.slot);
   if (!field.pairForm) {
-    value = ApplyColorOp(op, value, Editing.BlinkState);
+    value = ApplyColorOp(op, value, Editing.blinkState);
     return;
   }
   const int drawn = DrawnValue(value);
   if (value != drawn) PairOf(field.slot) = PairFromValue(static_cast<ColorValue>(drawn));
-  PairOf(field.slot) = ApplyColorOp(op, PairOf(field.slot), Editing.BlinkState);
+  PairOf(field.slot) = ApplyColorOp(op, PairOf(field.slot), Editing.blinkState);
 }
 
 void TestBlinkKey(const ColorField& field, KeyEvent key) {
   if (UpperLetterOf(key) != 'B') return;
   ApplyToField(field, ColorOp::ToggleBlink);
   const ColorValue after = field.pairForm ? ValueFromPair(PairOf(field.slot)) : ValueOf(field.slot);
-  Editing.BlinkState = IsBlinking(after);
+  Editing.blinkState = IsBlinking(after);
 }
 
 int FieldCount(const ScreenTable& screen) { return static_cast<int>(screen.fields.size()); }
@@ -116,7 +116,7 @@ bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent
 // inside it.
 bool HandleKey(const ScreenTable& screen, const ColorField& field, KeyEvent& key) {
   const KeyEvent arrived = key;
-  Editing.BlinkState = IsBlinking(ValueOf(field.slot));
+  Editing.blinkState = IsBlinking(ValueOf(field.slot));
   for (const ArrowKey& arrow : kArrowKeys)
     if (SameScan(key, arrow.key)) ApplyToField(field, arrow.op);
   const bool blinkAfterHelp = field.pairForm && screen.pairBlinkAfterHelp;
@@ -219,11 +219,11 @@ std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys)
   for (;;) {
     const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
     if (!input) return std::nullopt;
-    KeyEvent CurrentKey = input->key;
+    KeyEvent currentKey = input->key;
     const bool going = input->fromMouse ? ActOnMouse(screen, history, input->mouse)
-                                        : ActOnKey(screen, history, CurrentKey);
+                                        : ActOnKey(screen, history, currentKey);
     if (!going) return std::nullopt;
-    if (!input->fromMouse && CurrentKey.character == Keys::Esc.character) return CurrentKey;
+    if (!input->fromMouse && currentKey.character == Keys::Esc.character) return currentKey;
   }
 }
 

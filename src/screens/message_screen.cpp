@@ -28,8 +28,8 @@ enum Element : int {
 
 std::string DateLine(int) {
   const DateTexts& date = OpenInputs().dateTexts;
-  return " " + std::string(MonthNames.at(static_cast<std::size_t>(date.MonthNumber - 1))) + " " +
-         date.DayText + " '" + date.YearText + " " + date.HourText + ":" + date.MinuteText + "   ";
+  return " " + std::string(MonthNames.at(static_cast<std::size_t>(date.monthNumber - 1))) + " " +
+         date.dayText + " '" + date.yearText + " " + date.hourText + ":" + date.minuteText + "   ";
 }
 
 // The free memory is read at every drawing, so the bar shows what the heap holds right now.

@@ -11,11 +11,11 @@
 // The date and time of the start as the message header shows them; the default is the first
 // minute of 2000.
 struct DateTexts {
-  std::string DayText = "01";  // each text two characters
-  int MonthNumber = 1;         // 1 to 12
-  std::string YearText = "00";
-  std::string HourText = "00";
-  std::string MinuteText = "00";
+  std::string dayText = "01";  // each text two characters
+  int monthNumber = 1;         // 1 to 12
+  std::string yearText = "00";
+  std::string hourText = "00";
+  std::string minuteText = "00";
 };
 
 struct ScreenInputs {

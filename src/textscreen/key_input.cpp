@@ -65,7 +65,7 @@ template <typename Read>
 auto ReadWithMouse(Read read) {
   TakeTerminalSettings(TerminalInput.reader.decoder);
   const auto item =
-      read(TerminalInput.reader, kCodeSource, Keyboard.MouseThresholdX, Keyboard.MouseThresholdY);
+      read(TerminalInput.reader, kCodeSource, Keyboard.mouseThresholdX, Keyboard.mouseThresholdY);
   MouseOffUnlessHeld();
   return item;
 }

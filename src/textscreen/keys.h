@@ -56,8 +56,8 @@ constexpr int CodeOf(KeyEvent key) { return key.character != 0 ? key.character :
 
 // How far the pointer moves before motion counts as an arrow key (the picker asks for more).
 struct KeyboardState {
-  int MouseThresholdX = 1;
-  int MouseThresholdY = 1;
+  int mouseThresholdX = 1;
+  int mouseThresholdY = 1;
 };
 
 extern KeyboardState Keyboard;

@@ -117,7 +117,7 @@ TEST_F(CommandLoopTest, ClosingTheHelpBoxWithLOpensTheLoadCommand) {
   // The directory holds no colour file: the picker says so and takes one key; nothing is
   // chosen, so the name offered on quitting is empty.
   RunLoop({Keys::F1, Letter('l'), Keys::Esc, Letter('q')});
-  EXPECT_EQ(::Run.ConfigFileName, "");
+  EXPECT_EQ(::Run.configFileName, "");
   ExpectMenuBack();
 }
 

@@ -23,11 +23,11 @@ TEST(DateTexts, DayMonthYearHourAndMinute) {
   for (const auto& c : cases) {
     const DateTexts texts = DateTextsAt(c.year, c.month, c.day, c.hour, c.minute);
     SCOPED_TRACE(c.year);
-    EXPECT_EQ(texts.DayText, c.dayText);
-    EXPECT_EQ(texts.MonthNumber, c.month);
-    EXPECT_EQ(texts.YearText, c.yearText);
-    EXPECT_EQ(texts.HourText, c.hourText);
-    EXPECT_EQ(texts.MinuteText, c.minuteText);
+    EXPECT_EQ(texts.dayText, c.dayText);
+    EXPECT_EQ(texts.monthNumber, c.month);
+    EXPECT_EQ(texts.yearText, c.yearText);
+    EXPECT_EQ(texts.hourText, c.hourText);
+    EXPECT_EQ(texts.minuteText, c.minuteText);
   }
 }
 

@@ -16,7 +16,6 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
-#include "config/save_prompt.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
@@ -70,9 +69,9 @@ ChildResult RunInChild(const std::function<void()>& body) {
 }
 
 void ConfigDirTest::ReadWithoutAFile() {
-  ::Run.ConfigFileName = "none.col";
-  TestConfigFile(::Run.ConfigFileName);
-  ReadConfigFile(::Run.ConfigFileName);
+  ::Run.configFileName = "none.col";
+  TestConfigFile(::Run.configFileName);
+  ReadConfigFile(::Run.configFileName);
 }
 
 void ConfigDirTest::SetUp() {

@@ -202,10 +202,10 @@ class ReaderTest : public ConfigDirTest {
  protected:
   void Read(const std::string& bytes) {
     WriteBytes("PAVIX.COL", bytes);
-    ::Run.ConfigFileName = "PAVIX.COL";
-    TestConfigFile(::Run.ConfigFileName);
-    ASSERT_TRUE(::Run.ConfigFileExists);
-    ReadConfigFile(::Run.ConfigFileName);
+    ::Run.configFileName = "PAVIX.COL";
+    TestConfigFile(::Run.configFileName);
+    ASSERT_TRUE(::Run.configFileExists);
+    ReadConfigFile(::Run.configFileName);
   }
   static void FillWithUserValues(ColorValue value) {
     for (int s = 0; s < kSlotCount; ++s) {
@@ -240,10 +240,10 @@ TEST_F(ReaderTest, EmptyOrHeaderOnlyFileGivesExactlyTheDefaults) {
 }
 
 TEST_F(ReaderTest, NoFileAtStartUpGivesTheDefaultsAndTheirPairs) {
-  ::Run.ConfigFileName = "PAVIX.COL";
-  TestConfigFile(::Run.ConfigFileName);
-  ASSERT_FALSE(::Run.ConfigFileExists);
-  ReadConfigFile(::Run.ConfigFileName);
+  ::Run.configFileName = "PAVIX.COL";
+  TestConfigFile(::Run.configFileName);
+  ASSERT_FALSE(::Run.configFileExists);
+  ReadConfigFile(::Run.configFileName);
   for (int s = 0; s < kSlotCount; ++s) EXPECT_EQ(ValueOf(static_cast<Slot>(s)), kDefaults[s]) << s;
   EXPECT_EQ(PairOf(color_asframe), (ColorPair{4, 0}));
   EXPECT_EQ(PairOf(color_msgline), (ColorPair{9, 0}));
@@ -258,9 +258,9 @@ TEST_F(ReaderTest, NoFileOverUserValuesKeepsTheFourAccentsUnlessZero) {
                                   color_findaccent};
   for (ColorValue user : {kUserValue, ColorValue{0}}) {
     FillWithUserValues(user);
-    ::Run.ConfigFileName = "missing.col";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile(::Run.ConfigFileName);
+    ::Run.configFileName = "missing.col";
+    TestConfigFile(::Run.configFileName);
+    ReadConfigFile(::Run.configFileName);
     for (int s = 0; s < kSlotCount; ++s) {
       const Slot slot = static_cast<Slot>(s);
       const bool kept = std::find(keeps.begin(), keeps.end(), slot) != keeps.end();
@@ -338,9 +338,9 @@ TEST_F(ReaderTest, OnlyARegularFileCountsAsOpenable) {
     TearDown();
     SetUp();
     c.make();
-    ::Run.ConfigFileExists = !c.exists;
+    ::Run.configFileExists = !c.exists;
     TestConfigFile(c.name);
-    EXPECT_EQ(::Run.ConfigFileExists, c.exists);
+    EXPECT_EQ(::Run.configFileExists, c.exists);
   }
 }
 
@@ -348,8 +348,8 @@ TEST_F(ReaderTest, AFifoGivesTheDefaultsWithoutWaiting) {
   ASSERT_EQ(::mkfifo("PAVIX.COL", 0644), 0);
   const ChildResult r = RunInChild([] {
     TestConfigFile("PAVIX.COL");
-    ReadConfigFile(::Run.ConfigFileName);
-    std::printf("%d %d", ::Run.ConfigFileExists ? 1 : 0, ValueOf(color_popframe));
+    ReadConfigFile(::Run.configFileName);
+    std::printf("%d %d", ::Run.configFileExists ? 1 : 0, ValueOf(color_popframe));
   });
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.output, "0 121");
@@ -378,11 +378,11 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
     SCOPED_TRACE(c.what);
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     const ChildResult r = RunInChild([&] {
-      ::Run.ConfigFileName = c.name;
-      TestConfigFile(::Run.ConfigFileName);
-      if (!::Run.ConfigFileExists) std::_Exit(99);
+      ::Run.configFileName = c.name;
+      TestConfigFile(::Run.configFileName);
+      if (!::Run.configFileExists) std::_Exit(99);
       c.afterTest();
-      ReadConfigFile(::Run.ConfigFileName);
+      ReadConfigFile(::Run.configFileName);
     });
     EXPECT_EQ(r.exitCode, c.number);
     EXPECT_NE(r.output.find("errornumber uh uh error " + std::to_string(c.number)),

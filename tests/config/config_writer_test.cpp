@@ -64,7 +64,7 @@ const char* const kDefaultFile =
 class WriterTest : public ConfigDirTest {
  protected:
   static void WriteAs(const std::string& name) {
-    ::Run.ConfigFileName = name;
+    ::Run.configFileName = name;
     const ReplaceOutcome outcome = WriteConfigFile(name);
     if (outcome.error != 0) EndWithWriteFailure(name, outcome.error);
   }
@@ -103,9 +103,9 @@ TEST_F(WriterTest, WriteThenReadGivesTheSameTableForEveryValue) {
     }
     WriteAs("PAVIX.COL");
     ResetColorConfig();
-    ::Run.ConfigFileName = "PAVIX.COL";
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile(::Run.ConfigFileName);
+    ::Run.configFileName = "PAVIX.COL";
+    TestConfigFile(::Run.configFileName);
+    ReadConfigFile(::Run.configFileName);
     for (int s = 0; s < kSlotCount; ++s) {
       const Slot slot = static_cast<Slot>(s);
       const ColorValue expected = written[s] != 0 ? written[s] : InfoOf(slot).fallback;

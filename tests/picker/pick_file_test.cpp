@@ -113,7 +113,7 @@ TEST_F(PickFileTest, ADirectoryWithoutEntriesEndsTheDialog) {
 }
 
 TEST_F(PickFileTest, NothingToShowWaitsForOneKey) {
-  settings.PickerAttributes = 0x21;  // files only, and there are none
+  settings.pickerAttributes = 0x21;  // files only, and there are none
   PickUntilCodesRunOut(tree.Dir() + "*.COL", {});
   EXPECT_EQ(RowText(4, 14, 45), "No files found.... press any key");
   EXPECT_EQ(CellAt(14, 4).attr, 0x1E);  // yellow on the frame's blue

@@ -224,10 +224,10 @@ TEST(PickerWindow, GeometryOfOtherSettings) {
     const PickerSettings settings = ResetPickerWorld(25);
     PickerDialog d;
     d.settings = settings;
-    d.settings.PickerLeft = c.left;
-    d.settings.PickerTop = c.top;
-    d.settings.PickerRows = c.rows;
-    d.settings.PickerColumns = c.columns;
+    d.settings.pickerLeft = c.left;
+    d.settings.pickerTop = c.top;
+    d.settings.pickerRows = c.rows;
+    d.settings.pickerColumns = c.columns;
     SetLayout(d, true);
     ComputeGeometry(d);
     EXPECT_EQ(d.left, c.expectLeft) << c.left << "," << c.top;
@@ -257,11 +257,11 @@ TEST(PickerWindow, DrawsTheDetailedList) {
 TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
   for (const int code : {kEsc, 0x84}) {
     PickerSettings settings = ResetPickerWorld(25);
-    settings.PickerEscapeAllowed = false;
+    settings.pickerEscapeAllowed = false;
     PickerDialog d = OpenOn(settings, 3, true);
     Press(d, {code});
     EXPECT_FALSE(d.finished);
-    d.settings.PickerEscapeAllowed = true;
+    d.settings.pickerEscapeAllowed = true;
     Press(d, {code});
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.status, PickStatusCode::Cancelled);
@@ -271,11 +271,11 @@ TEST(PickerWindow, EscapeAndRightButtonCancelOnlyWhenAllowed) {
 
 TEST(PickerWindow, SpaceSwitchesOnlyWhenAllowed) {
   PickerSettings settings = ResetPickerWorld(25);
-  settings.PickerToggleAllowed = false;
+  settings.pickerToggleAllowed = false;
   PickerDialog d = OpenOn(settings, 3, true);
   Press(d, {kSpace});
   EXPECT_TRUE(d.detailed);
-  d.settings.PickerToggleAllowed = true;
+  d.settings.pickerToggleAllowed = true;
   Press(d, {kSpace});
   EXPECT_FALSE(d.detailed);
   EXPECT_EQ(d.left, 4);
@@ -422,11 +422,11 @@ TEST(PickerMouse, AScrolledWindowPointsAtWhatItShows) {
 
 TEST(PickerMouse, RightButtonCancelsOnlyWhenAllowed) {
   PickerSettings settings = ResetPickerWorld(25);
-  settings.PickerEscapeAllowed = false;
+  settings.pickerEscapeAllowed = false;
   PickerDialog d = OpenOn(settings, 3, true);
   HandlePickerMouse(d, Pressed(kRightButton, 30, 5));
   EXPECT_FALSE(d.finished);
-  d.settings.PickerEscapeAllowed = true;
+  d.settings.pickerEscapeAllowed = true;
   HandlePickerMouse(d, Pressed(kRightButton, 1, 1));  // anywhere on the screen
   EXPECT_TRUE(d.finished);
   EXPECT_EQ(d.status, PickStatusCode::Cancelled);

@@ -14,9 +14,9 @@ inline PickerSettings ResetPickerWorld(int rows) {
   ResetProgramState(rows);
   InitPicker();
   PickerSettings settings = DefaultPickerSettings();
-  settings.PickerColumns = 5;
-  settings.PickerRows = rows - 14;
-  settings.PickerTop = 2;
+  settings.pickerColumns = 5;
+  settings.pickerRows = rows - 14;
+  settings.pickerTop = 2;
   return settings;
 }
 

@@ -85,11 +85,11 @@ TEST_P(BlinkStateTest, FollowsTheFieldAndTheBlinkKey) {
   const Slot slot = c.field == 1 ? color_msgtext : color_msgline;
   ValueOf(slot) = static_cast<ColorValue>(c.value);
   SyncPairFromValue(slot);
-  Editing.BlinkState = !c.after;
+  Editing.blinkState = !c.after;
   if (c.field == 2) ScriptKeys({Keys::Space});
   ScriptKeys({c.key});
   FieldEditLoop(StandIn(), Inputs);
-  EXPECT_EQ(Editing.BlinkState, c.after);
+  EXPECT_EQ(Editing.blinkState, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BlinkStateTest,

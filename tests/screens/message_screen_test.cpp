@@ -110,7 +110,7 @@ class MessageScreenTest : public ScreenTest {
   }
   void SetDate() {
     Inputs.dateTexts = {
-        .DayText = "07", .MonthNumber = 3, .YearText = "24", .HourText = "09", .MinuteText = "05"};
+        .dayText = "07", .monthNumber = 3, .yearText = "24", .hourText = "09", .minuteText = "05"};
   }
   // Opens the screen from the menu key M and stops where it waits for the key after these.
   void OpenAndWait(std::initializer_list<KeyEvent> keys) {

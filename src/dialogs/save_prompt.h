@@ -6,14 +6,7 @@
 #include "config/config_writer.h"
 #include "textscreen/keys.h"
 
-// The name the file-name entry offers (Run.ConfigFileName) and the exact file it stands for:
-// left as offered, the name writes that file, whatever its length or characters.
-struct SaveOffer {
-  std::string name{kDefaultConfigFileName};
-  std::string path{kDefaultConfigFileName};  // empty: no file; the name follows the typed rules
-};
-extern SaveOffer Offered;
-// Offers name for the file at path; Run.ConfigFileName becomes name.
+// Offers name for the file at path; Run.configFileName becomes name.
 void OfferForSave(std::string name, std::string path);
 
 enum class SaveEnd { Saved, NotSaved, Cancelled };

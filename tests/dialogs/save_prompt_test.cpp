@@ -12,9 +12,9 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/config_file_name.h"
+#include "config/config_fixture.h"
 #include "config/run_state.h"
-#include "config/save_prompt.h"
-#include "config_fixture.h"
+#include "dialogs/save_prompt.h"
 #include "textscreen/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
@@ -55,7 +55,7 @@ class SavePromptTest : public ConfigDirTest {
   void SetUp() override {
     ConfigDirTest::SetUp();
     ReadWithoutAFile();
-    ::Run.ConfigFileName = kDefaultConfigFileName;  // as the program starts
+    ::Run.configFileName = kDefaultConfigFileName;  // as the program starts
     HideCursor();                                   // as the program leaves it before the prompt
     script_ = KeyScript{};
   }
@@ -132,11 +132,11 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
     SetUp();
     c.prepare();
     const std::string before = ListDirectory(".");
-    ::Run.ConfigFileName = c.startName;
+    ::Run.configFileName = c.startName;
     Prompt(c.keys);
     EXPECT_TRUE(script_.Used());
     EXPECT_FALSE(script_.atEnd);
-    EXPECT_EQ(::Run.ConfigFileName, c.nameAfter);
+    EXPECT_EQ(::Run.configFileName, c.nameAfter);
     if (c.written.empty()) {
       EXPECT_EQ(ListDirectory("."), before);
     } else {
@@ -176,7 +176,7 @@ TEST_F(SavePromptTest, TheEntryBoxAndItsField) {
 }
 
 TEST_F(SavePromptTest, BackspaceGivesTheFieldBackAndACursorAfterTheName) {
-  ::Run.ConfigFileName = std::string(40, 'n');
+  ::Run.configFileName = std::string(40, 'n');
   PromptUntilKeysRunOut(kYes + Typed("x") +
                         std::vector<KeyEvent>{Keys::Backspace, Keys::Backspace});
   EXPECT_EQ(Row(17, 28, 67), std::string(38, 'n') + "\xB1\xB1");
@@ -323,7 +323,7 @@ TEST_F(SavePromptTest, AFailedWriteAsksAndYTakesAnotherName) {
   EXPECT_EQ(outcome.end, SaveEnd::Saved);
   EXPECT_EQ(ReadBytes("scheme.new"), ConfigFileText());
   EXPECT_EQ(ReadBytes("PAVIX.COL"), "color_msgtext 5\r\n");
-  EXPECT_EQ(::Run.ConfigFileName, "scheme.new");
+  EXPECT_EQ(::Run.configFileName, "scheme.new");
 }
 
 TEST_F(SavePromptTest, AFailedWriteAndNEndsThroughTheReportNamingTheFile) {
@@ -426,8 +426,8 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
     SetUp();
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     OfferForSave("PAVIX.COL", "PAVIX.COL");
-    TestConfigFile(::Run.ConfigFileName);
-    ReadConfigFile(::Run.ConfigFileName);
+    TestConfigFile(::Run.configFileName);
+    ReadConfigFile(::Run.configFileName);
     c.change();
     PromptUntilKeysRunOut(kYes + kEnter + Typed("n"));
     EXPECT_EQ(ReadBytes("PAVIX.COL"), theirs) << "N: not written";
@@ -440,8 +440,8 @@ TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
 // The same place by another text still counts as the file that was read.
 TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  TestConfigFile(::Run.ConfigFileName);
-  ReadConfigFile(::Run.ConfigFileName);
+  TestConfigFile(::Run.configFileName);
+  ReadConfigFile(::Run.configFileName);
   WriteBytes("other.tmp", "color_msgtext 9\r\n");
   ASSERT_EQ(::rename("other.tmp", "PAVIX.COL"), 0);
   PromptUntilKeysRunOut(kYes + Times(9, Keys::Backspace) + Typed("./PAVIX.COL") + kEnter);
@@ -451,8 +451,8 @@ TEST_F(SavePromptTest, AFileReplacedAndNamedAnotherWayIsStillAskedFor) {
 
 TEST_F(SavePromptTest, TheChangedQuestionNamesTheFile) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  TestConfigFile(::Run.ConfigFileName);
-  ReadConfigFile(::Run.ConfigFileName);
+  TestConfigFile(::Run.configFileName);
+  ReadConfigFile(::Run.configFileName);
   WriteBytes("PAVIX.COL", "color_msgtext 9\r\n");
   PromptUntilKeysRunOut(kYes + kEnter);
   EXPECT_EQ(Row(16, 13, 21), "PAVIX.COL");

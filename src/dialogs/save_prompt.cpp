@@ -1,4 +1,4 @@
-#include "config/save_prompt.h"
+#include "dialogs/save_prompt.h"
 
 #include <sys/stat.h>
 
@@ -14,8 +14,6 @@
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
-
-SaveOffer Offered;
 
 namespace {
 
@@ -135,11 +133,11 @@ bool EditName(const KeyInput& keys, std::string& name) {
 // The offered name left as it was writes the offered file; any other text follows the rules.
 std::string PathToWrite(const std::string& text) {
   if (!Offered.path.empty() && text == Offered.name) {
-    Run.ConfigFileName = text;
+    Run.configFileName = text;
     return Offered.path;
   }
-  Run.ConfigFileName = AdjustedFileName(text);
-  return Run.ConfigFileName;
+  Run.configFileName = AdjustedFileName(text);
+  return Run.configFileName;
 }
 
 std::string FullPath(const std::string& path) {
@@ -156,7 +154,7 @@ std::string ReasonText(int error) {
 // Writes under names from the entry until a write succeeds; the text edited stays as typed.
 // The full path of the file written, or nothing when the keys ended first.
 std::optional<std::string> EnterNameAndWrite(const KeyInput& keys) {
-  std::string text = Run.ConfigFileName;
+  std::string text = Run.configFileName;
   for (;;) {
     DrawEntryBox();
     if (!EditName(keys, text)) return std::nullopt;
@@ -179,7 +177,7 @@ std::optional<std::string> EnterNameAndWrite(const KeyInput& keys) {
 }  // namespace
 
 void OfferForSave(std::string name, std::string path) {
-  Run.ConfigFileName = name;
+  Run.configFileName = name;
   Offered = SaveOffer{std::move(name), std::move(path)};
 }
 

@@ -1,4 +1,4 @@
-#include "config/load_alternative.h"
+#include "dialogs/load_alternative.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "config/color_table.h"
 #include "config/run_state.h"
-#include "config/save_prompt.h"
+#include "dialogs/save_prompt.h"
 #include "picker/picker.h"
 #include "program_state.h"
 #include "textscreen/console.h"
@@ -136,10 +136,10 @@ TEST_F(LoadAlternativeTest, ThePickerSwitchesToFiveColumns) {
 TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndEmptiesTheName) {
   WriteFile("blue.COL", "color_msgtext 5\r\n");
   const auto colors = ColorConfig.value;
-  ::Run.ConfigFileExists = true;
+  ::Run.configFileExists = true;
   Load({kEsc});
-  EXPECT_EQ(::Run.ConfigFileName, "");
-  EXPECT_TRUE(::Run.ConfigFileExists);  // no test ran
+  EXPECT_EQ(::Run.configFileName, "");
+  EXPECT_TRUE(::Run.configFileExists);  // no test ran
   EXPECT_EQ(ColorConfig.value, colors);
   EXPECT_TRUE(Screen.cells == menu_);
   EXPECT_FALSE(ScreenSlots[0].used);
@@ -150,8 +150,8 @@ TEST_F(LoadAlternativeTest, ReadsThePickedFileOverTheColors) {
   WriteFile("blue.COL", "color_msgtext 5\r\ncolor_findtext 0\r\n");
   SetSlot(color_msgheader, 0);  // black on black: the zero fix-up gives it its default
   Load({kDown, kEnter});
-  EXPECT_EQ(::Run.ConfigFileName, "blue.COL");
-  EXPECT_TRUE(::Run.ConfigFileExists);
+  EXPECT_EQ(::Run.configFileName, "blue.COL");
+  EXPECT_TRUE(::Run.configFileExists);
   EXPECT_EQ(ValueOf(color_msgtext), 5);
   EXPECT_EQ(ValueOf(color_msgquote), 99);  // not in the file: as the user left it
   EXPECT_EQ(ValueOf(color_findtext), InfoOf(color_findtext).fallback);
@@ -190,10 +190,10 @@ TEST_F(LoadAlternativeTest, OffersTheNameSeenFromHereOrTheFullName) {
     const std::string full = fileDir + "/x.COL";
     const std::string relative = c.subdirectory + "/x.COL";
     const std::string expected = c.fromParent ? full : relative;
-    EXPECT_EQ(::Run.ConfigFileName, expected) << c.what;
+    EXPECT_EQ(::Run.configFileName, expected) << c.what;
     EXPECT_EQ(Offered.name, expected) << c.what;
     EXPECT_EQ(Offered.path, full) << c.what;
-    EXPECT_TRUE(::Run.ConfigFileExists) << c.what;
+    EXPECT_TRUE(::Run.configFileExists) << c.what;
     EXPECT_EQ(ValueOf(color_msgtext), 9) << c.what;  // the file picked is the file read
   }
 }

@@ -1,4 +1,4 @@
-#include "config/load_alternative.h"
+#include "dialogs/load_alternative.h"
 
 #include <filesystem>
 #include <string>
@@ -6,7 +6,7 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
-#include "config/save_prompt.h"
+#include "dialogs/save_prompt.h"
 #include "picker/picker.h"
 #include "textscreen/screen.h"
 
@@ -27,10 +27,10 @@ void DrawShadedScreen(int rows) {
 
 PickerSettings PickerForLoad(int rows) {
   PickerSettings settings = DefaultPickerSettings();
-  settings.PickerColumns = 5;
-  settings.PickerRows = rows - 14;
-  settings.PickerTop = 2;
-  settings.PickerEscapeAllowed = true;
+  settings.pickerColumns = 5;
+  settings.pickerRows = rows - 14;
+  settings.pickerTop = 2;
+  settings.pickerEscapeAllowed = true;
   return settings;
 }
 
