@@ -13,6 +13,7 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
+#include "textscreen/fd_io.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -164,14 +165,8 @@ void ReportBytes(FileCheck& check, std::string_view bytes) {
 
 // Appends what is left of the open file to bytes; the system's reason when a read fails.
 std::string ReadToEnd(int fd, std::string& bytes) {
-  char block[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::strerror(errno);
-    if (n == 0) return {};
-    bytes.append(block, static_cast<std::size_t>(n));
-  }
+  const int error = ReadAll(fd, bytes);
+  return error != 0 ? std::strerror(error) : std::string();
 }
 
 // Reads the whole file for the notes on its bytes; the reason when it cannot be read, also

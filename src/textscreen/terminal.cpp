@@ -16,6 +16,7 @@
 
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
+#include "textscreen/fd_io.h"
 #include "textscreen/presenter.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal_output.h"
@@ -270,23 +271,16 @@ int WaitForInput(int timeoutMs, const timespec& start) {
   return ready;
 }
 
+int RoomBeforeDeadline() { return -MillisecondsSince(WriteDeadline); }
+
+// Standard output made non-blocking by another program on the terminal is waited for.
+int RoomWhileRunning() { return 100; }
+
 // Async-signal-safe, like every write on the way out.
 bool WriteBeforeDeadline(std::string_view bytes) {
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  bool written = true;
-  while (!bytes.empty() && written) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EAGAIN) {
-      const int left = -MillisecondsSince(WriteDeadline);
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      written = left > 0 && (::poll(&out, 1, left) >= 0 || errno == EINTR);
-    } else {
-      written = n < 0 && errno == EINTR;
-    }
-  }
+  const bool written = WriteAll(STDOUT_FILENO, bytes, RoomBeforeDeadline) == 0;
   // The terminal's file status is shared with the shell, which expects it blocking.
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
   return written;
@@ -456,16 +450,5 @@ void TerminalLimitWrites(int totalMs) {
 
 bool TerminalWriteAll(std::string_view bytes) {
   if (WritesLimited) return WriteBeforeDeadline(bytes);
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-      continue;
-    }
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return WriteAll(STDOUT_FILENO, bytes, RoomWhileRunning) == 0;
 }
