@@ -164,10 +164,3 @@ void RemoveLeftovers(const std::string& directory) {
     if (IsOwnName(entry->d_name)) RemoveIfUnheld(directory + entry->d_name);
   ::closedir(dir);
 }
-
-void TidyDirectory(const std::string& directory) {
-  OwnFile lock;
-  if (LockDirectory(directory, lock) != 0) return;
-  RemoveLeftovers(directory);
-  UnlockDirectory(lock);
-}

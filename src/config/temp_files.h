@@ -33,5 +33,3 @@ void UnlockDirectory(OwnFile& lock);
 // With the directory locked: removes the files of ours whose lock can be taken, if they belong
 // to this user.
 void RemoveLeftovers(const std::string& directory);
-// Takes the directory's lock, removes the leftovers there, and lets it go.
-void TidyDirectory(const std::string& directory);

@@ -108,8 +108,8 @@ KillFigures KillSavesAtRandomMoments(int signal, int rounds, bool linked) {
     figures.intact += intact;
     figures.leftBehind += ListDirectory(".") != alone;
     if (intact) {
-      TidyDirectory("");
-      figures.leftAfterSweep += ListDirectory(".") != alone;
+      const bool saved = WriteConfigFile("PAVIX.COL").error == 0;  // the next save: scheme two
+      figures.leftAfterSweep += !saved || ListDirectory(".") != alone;
     }
     if (TakeKeptCopy(one, two) && !intact) ++figures.keptCopy;
     if (!intact) WriteBytes("PAVIX.COL", one);
@@ -141,7 +141,7 @@ void ExpectSigtermedSavesCompleteAndClean(int rounds, bool linked, const char* w
 TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingElse) {
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 300, false);
   EXPECT_EQ(killed.intact, killed.rounds);
-  // A kill between naming the new file and renaming it leaves the name; the next save sweeps it.
+  // A kill during a save leaves its lock file and perhaps its new file; the next save removes them.
   EXPECT_EQ(killed.leftAfterSweep, 0);
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
@@ -241,8 +241,6 @@ TEST_F(ReplaceFileTest, ARunningSavesFilesAreNeverRemovedByAnotherRunsSave) {
     ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
     EXPECT_EQ(ListDirectory("."), expected);
   }
-  TidyDirectory("");
-  EXPECT_EQ(ListDirectory("."), expected);
   EndHolder(other);
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
