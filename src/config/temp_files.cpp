@@ -13,7 +13,8 @@
 
 // The locks are fcntl record locks: POSIX, and carried between machines by NFS. Such a lock
 // belongs to the process and goes when any of its descriptors of the file is closed, so a file
-// is opened once while locked, and a sweep runs before its save makes anything.
+// is opened only once while locked, and a save sweeps the directory before it makes anything
+// there but its lock file, which the sweep leaves alone.
 namespace {
 
 constexpr std::string_view kStart = ".hueforge-";
@@ -133,7 +134,8 @@ OwnFile CreateOwnFile(const std::string& directory, std::string_view kind, int& 
 
 void DiscardOwnFile(OwnFile& file) {
   if (file.fd < 0) return;
-  ::unlink(file.name.c_str());
+  // A name given since to another file (a save under the lock file's own name) keeps it.
+  if (StillNamed(file.name, file.fd)) ::unlink(file.name.c_str());
   ::close(file.fd);
   file.fd = -1;
 }

@@ -153,7 +153,7 @@ TEST_F(ReplaceFileTest, SavesEndedBySigtermAtRandomMomentsLeaveACompleteFileAndN
   ExpectSigtermedSavesCompleteAndClean(300, false, "SIGTERM");
 }
 
-// Written in place, a file ends a SIGTERM complete, since the signal waits for the write; a
+// Written in place, a file ends a SIGTERM complete, since the signal waits for the save; a
 // kill -9 may cut the write short, and then the kept copy holds the old text.
 TEST_F(ReplaceFileTest, HardLinkedSavesKilledAtRandomMomentsLoseNoScheme) {
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 200, true);
