@@ -212,6 +212,29 @@ TEST_F(CommandLineE2E, ANameWithBlanksOrBeyondFortyCharactersIsSavedBackExactly)
                                       "sub/a-rather-long-name-of-a-scheme-file-beyond-forty.col"}));
 }
 
+// An offered name longer than the field, edited and typed back, writes that file: the entry
+// takes characters up to the offered name's length, and control characters not at all.
+TEST_F(CommandLineE2E, ALongOfferedNameRestoredAfterABackspaceWritesThatFile) {
+  ::mkdir((dir_ + "/sub").c_str(), 0700);
+  const std::string name = "sub/a-scheme-name-of-forty-five-chars-123.col";
+  ASSERT_EQ(name.size(), 45u);
+  WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile(name)));
+  ASSERT_TRUE(s.WaitIdle());
+  for (const std::string_view keys :
+       {std::string_view("q"), std::string_view("y"), KeyBytes::Backspace, std::string_view("l"),
+        KeyBytes::CtrlBackspace, std::string_view("\x1d\x1e\x1f")}) {
+    s.Send(keys);
+    ASSERT_TRUE(s.WaitIdle()) << s.Picture();
+  }
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
+  EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgtext       5\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/" + name), RunOffTerminal({"--print", name}, dir_).out);
+}
+
 TEST_F(CommandLineE2E, AMissingFileStartsFromTheDefaultsAndIsOfferedForTheSave) {
   PtySession s;
   ASSERT_TRUE(s.Start(WithFile("new.col")));
