@@ -26,7 +26,8 @@ struct OffTerminalRun {
 
 // Runs the built program with standard input from /dev/null and its output into files: no
 // terminal anywhere.
-OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir) {
+OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir,
+                              const std::vector<std::string>& env = {}) {
   const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
   std::vector<std::string> all{HueforgeProgram()};
   all.insert(all.end(), args.begin(), args.end());
@@ -36,6 +37,8 @@ OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::s
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setsid();  // no controlling terminal either
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
     if (::chdir(dir.c_str()) != 0) _exit(126);
     ::dup2(::open("/dev/null", O_RDONLY), 0);
     ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
@@ -312,6 +315,32 @@ TEST_F(CommandLineE2E, TheRenderedScreenOfAFileIsThatScreenOnTheTerminal) {
   s.Send(KeyBytes::Esc);
   ASSERT_TRUE(s.WaitIdle());
   QuitWithoutSaving(s);
+}
+
+// With SOURCE_DATE_EPOCH a picture is the same bytes on every run: its date and time (UTC), the
+// editor's numbers and the free memory are fixed; another time gives another date.
+TEST_F(CommandLineE2E, SourceDateEpochMakesPicturesReproducible) {
+  const std::string epoch = "SOURCE_DATE_EPOCH=1700000000";  // 14 Nov 2023, 22:13:20 UTC
+  for (const char* screen : {"message", "editor"}) {
+    SCOPED_TRACE(screen);
+    const std::vector<std::string> args = {"--render", screen, "--format", "svg"};
+    const OffTerminalRun first = RunOffTerminal(args, dir_, {epoch, "TZ=Pacific/Kiritimati"});
+    const OffTerminalRun second = RunOffTerminal(args, dir_, {epoch, "TZ=America/Adak"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+  }
+  const OffTerminalRun message = RunOffTerminal({"--render", "message"}, dir_, {epoch});
+  const OffTerminalRun later =
+      RunOffTerminal({"--render", "message"}, dir_, {"SOURCE_DATE_EPOCH=1700003600"});
+  EXPECT_NE(later.out, message.out);
+  EXPECT_NE(message.out.find("22:13"), std::string::npos) << message.out;
+  EXPECT_NE(message.out.find("640K"), std::string::npos) << message.out;
+  for (const char* wrong : {"SOURCE_DATE_EPOCH=yesterday", "SOURCE_DATE_EPOCH=-5",
+                            "SOURCE_DATE_EPOCH=99999999999999999999"}) {
+    const OffTerminalRun run = RunOffTerminal({"--render", "menu"}, dir_, {wrong});
+    EXPECT_EQ(run.status, 2) << wrong;
+    EXPECT_EQ(run.out, "") << wrong;
+  }
 }
 
 }  // namespace
