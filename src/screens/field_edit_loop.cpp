@@ -238,15 +238,13 @@ bool IsOpenScreen(const ScreenTable& screen) { return Open.screen == &screen; }
 const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.currentField); }
 
 std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs) {
-  SaveScreen(1);
   std::optional<KeyEvent> last;
   {
+    const ScreenBeneath beneath;
     const OpenScope open(screen, inputs);
     DrawEntry(screen);
     last = RunKeys(screen, inputs.keys);
   }
-  RestoreScreen(1);
-  DisposeScreen(1);
   HideCursor();
   return last;
 }

@@ -126,7 +126,6 @@ TEST_P(HelpBoxTest, ReturnsTheClosingKeyAndRestores) {
   EXPECT_EQ(HelpBox(Inputs.keys), GetParam());
   EXPECT_TRUE(Screen.cells == beneath.cells);
   EXPECT_EQ(Screen.cursor, beneath.cursor);
-  EXPECT_FALSE(ScreenSlots[1].used);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosingKeys, HelpBoxTest,

@@ -297,8 +297,6 @@ TEST_F(MessageScreenTest, EscRestoresTheScreenBeneathExactly) {
   EXPECT_EQ(Screen.cursor.column, 33);
   EXPECT_EQ(Screen.cursor.row, 12);
   EXPECT_FALSE(CursorVisible());
-  EXPECT_FALSE(ScreenSlots[0].used);
-  EXPECT_FALSE(ScreenSlots[1].used);
   // Nothing is undone on leaving: the colours stay changed.
   EXPECT_EQ(ValueOf(color_msgtext), 8);
   EXPECT_EQ(ValueOf(color_msgquote), 30);
