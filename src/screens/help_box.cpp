@@ -61,7 +61,7 @@ std::optional<KeyEvent> HelpBox(const KeyInput& keys) {
   std::optional<KeyEvent> closing;
   {
     const ScreenBeneath beneath;
-    DrawSteps(kHelp);
+    DrawSteps(kHelp, ShownFacts{});  // the box shows no facts
     closing = ClosingInput(keys);
   }
   HideCursor();

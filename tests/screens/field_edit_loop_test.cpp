@@ -106,7 +106,7 @@ TEST_F(ScreenTest, UnwindingLeavesNoOpenScreen) {
   struct Thrown {};
   static const std::array<DrawStep, 2> steps{{
       FieldStatusStep(1),
-      CallStep(2, [] { throw Thrown{}; }),
+      CallStep(2, [](const ShownFacts&) { throw Thrown{}; }),
   }};
   const ScreenTable throwing{.fields = kFields, .steps = steps};
   EXPECT_THROW(FieldEditLoop(throwing, Inputs), Thrown);
