@@ -88,14 +88,21 @@ struct ExitCase {
   bool address;
 };
 
+// Where the system does not tell code addresses, a fault or a throw is reported without one.
+bool AddressesKnownHere() {
+  FindProgramImage();
+  return CodeAddressesKnown();
+}
+
 void ExpectReport(const ExitCase& c, const ChildEnd& end) {
   SCOPED_TRACE(c.name);
+  const bool address = c.address && AddressesKnownHere();
   ASSERT_TRUE(end.exited) << "signal " << end.signal << " status " << end.status;
   EXPECT_EQ(end.status, c.number & 0xFF);
   EXPECT_NE(end.text.find(MessageLine(c.number, c.message)), std::string::npos) << end.text;
   EXPECT_TRUE(HasLine(end.text, c.message)) << end.text;
-  EXPECT_EQ(end.text.find(kBugLine) != std::string::npos, c.address) << end.text;
-  EXPECT_EQ(end.text.ends_with(kPleaseReport), c.address) << end.text;
+  EXPECT_EQ(end.text.find(kBugLine) != std::string::npos, address) << end.text;
+  EXPECT_EQ(end.text.ends_with(kPleaseReport), address) << end.text;
 }
 
 TEST(ErrorExit, EndsThroughTheReport) {
@@ -145,8 +152,8 @@ TEST(ErrorExit, InvalidInstruction) {
 #endif
 
 TEST(ErrorExit, FaultAddressIsTheFaultingCodeInTheImage) {
+  if (!AddressesKnownHere()) GTEST_SKIP() << "this system tells no code addresses";
   const ChildEnd end = RunWithErrorReport([] { WriteThroughNull(); });
-  FindProgramImage();
   const auto function =
       static_cast<long long>(ImageOffset(reinterpret_cast<std::uintptr_t>(&WriteThroughNull)));
   const long long reported = BugAddress(end.text);
@@ -155,8 +162,8 @@ TEST(ErrorExit, FaultAddressIsTheFaultingCodeInTheImage) {
 }
 
 TEST(ErrorExit, ThrowAddressIsTheThrowingFunction) {
+  if (!AddressesKnownHere()) GTEST_SKIP() << "this system tells no code addresses";
   const ChildEnd end = RunWithErrorReport([] { RunUncaught(ThrowRuntimeError); });
-  FindProgramImage();
   const auto function =
       static_cast<long long>(ImageOffset(reinterpret_cast<std::uintptr_t>(&ThrowRuntimeError)));
   const long long reported = BugAddress(end.text);
