@@ -1,16 +1,36 @@
 #include "app/free_memory.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #if defined(__GLIBC__) && !defined(HUEFORGE_PORTABLE)
 #include <malloc.h>
-#elif defined(__APPLE__)
-#include <malloc/malloc.h>
-#else
-#include <unistd.h>
 #endif
 
-// The allocator's own figure where it gives one: glibc's (mallinfo2 from 2.33 on; the older
-// call counts in int, enough for a heap below 2 GB), the macOS zones'. Elsewhere the free
-// physical memory stands in for it, where the system tells it.
+namespace {
+
+// A heap's free bytes fit the status bar's three digits of thousands; the machine's free
+// memory, which stands in for them, is shown as at most that.
+constexpr std::size_t kMostShownFree = 999'999;
+
+// Where the allocator does not tell what it holds free: the free physical memory, where the
+// system tells it.
+[[maybe_unused]] std::size_t FreeMemoryOfTheMachine() {
+#if defined(_SC_AVPHYS_PAGES)
+  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+  const long size = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || size <= 0) return 0;
+  return std::min(static_cast<std::size_t>(pages) * static_cast<std::size_t>(size), kMostShownFree);
+#else
+  return 0;
+#endif
+}
+
+}  // namespace
+
+// glibc tells what its heap holds free: mallinfo2 from 2.33 on; the older call counts in int,
+// enough for a heap below 2 GB.
 std::size_t AllocatorFreeBytes() {
 #if defined(__GLIBC__) && !defined(HUEFORGE_PORTABLE)
 #if __GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33)
@@ -18,16 +38,7 @@ std::size_t AllocatorFreeBytes() {
 #else
   return static_cast<unsigned int>(mallinfo().fordblks);
 #endif
-#elif defined(__APPLE__)
-  malloc_statistics_t zones{};
-  malloc_zone_statistics(nullptr, &zones);
-  return zones.size_allocated - zones.size_in_use;
-#elif defined(_SC_AVPHYS_PAGES)
-  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
-  const long size = ::sysconf(_SC_PAGESIZE);
-  return pages > 0 && size > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(size)
-                               : 0;
 #else
-  return 0;
+  return FreeMemoryOfTheMachine();
 #endif
 }

@@ -15,6 +15,7 @@
 #include "config/config_stream.h"
 #include "config/run_state.h"
 #include "config_fixture.h"
+#include "failing_reads.h"
 
 using namespace std::string_literals;
 
@@ -372,10 +373,15 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
          ::mkdir("PAVIX.COL", 0755);
        },
        "PAVIX.COL", 5},
-      {"a read error", [] {}, "/proc/self/mem", 100},
+      {"a read error", [] {}, kFailingReads, 100},
   };
+  bool readErrorSkipped = false;
   for (const FailingRead& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.name == kFailingReads && !ReadsFailHere()) {
+      readErrorSkipped = true;
+      continue;
+    }
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     const ChildResult r = RunInChild([&] {
       ::Run.configFileName = c.name;
@@ -391,6 +397,8 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
     std::error_code ignored;
     std::filesystem::remove_all("PAVIX.COL", ignored);
   }
+  if (readErrorSkipped)
+    GTEST_SKIP() << "a read error: " << kFailingReads << " reads without one here";
 }
 
 // The key tests as the rule states them, one search of the changed line per key.
