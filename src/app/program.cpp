@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "app/check_command.h"
@@ -129,12 +132,23 @@ bool ReadNamedScheme(const CommandLine& line) {
   return true;
 }
 
+// With SOURCE_DATE_EPOCH set, two pictures of one screen and file are the same bytes; a value
+// that is not a number of seconds is refused rather than left to make them differ.
 int Render(const CommandLine& line) {
+  const char* sourceDate = std::getenv("SOURCE_DATE_EPOCH");
+  std::optional<std::time_t> fixedTime;
+  if (sourceDate != nullptr && *sourceDate != '\0') {
+    fixedTime = SourceDateSeconds(sourceDate);
+    if (!fixedTime) {
+      std::fprintf(stderr, "hueforge: SOURCE_DATE_EPOCH is not a whole number of seconds\n");
+      return kUsageErrorStatus;
+    }
+  }
   if (!ReadNamedScheme(line)) return kUsageErrorStatus;
   SetColorPalette(line.palette.value_or(PaletteFromEnvironment()));
   ResetConsole(line.rows - 1);
   ResetScreen(line.rows);
-  DrawNamedScreen(line.screen, ProgramInputs());
+  DrawNamedScreen(line.screen, fixedTime ? ReproducibleInputs(*fixedTime) : ProgramInputs());
   return WriteOut(Picture(Screen, line.format));
 }
 

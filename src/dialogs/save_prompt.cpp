@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -19,8 +20,8 @@ namespace {
 
 constexpr int kFieldColumn = 28;
 constexpr int kFieldRow = 17;
-constexpr int kFileNameLimit = 40;  // the longest name the entry takes
-constexpr int kFieldWidth = kFileNameLimit;
+constexpr std::size_t kFileNameLimit = 40;  // the longest name the entry takes, unless offered
+constexpr std::size_t kFieldWidth = kFileNameLimit;
 constexpr char kFieldShade = '\xB1';
 constexpr char kMoreOnTheLeft = '\x11';
 constexpr char kEnter = static_cast<char>(Keys::Enter.character);
@@ -109,6 +110,12 @@ void DrawEntryBox() {
   DrawEmptyField();
 }
 
+// An offered name longer than the field can be typed back to its full length after an edit.
+std::size_t LongestName() { return std::max(kFileNameLimit, Offered.name.size()); }
+
+// Only printable ASCII goes into a name: control characters and DEL are never part of one.
+bool TypesIntoName(unsigned char code) { return code >= ' ' && code < 127; }
+
 // False when the keys ended before Enter or Esc.
 bool EditName(const KeyInput& keys, std::string& name) {
   ShowCursor();
@@ -118,8 +125,7 @@ bool EditName(const KeyInput& keys, std::string& name) {
     const std::optional<KeyEvent> next = NextKey(keys);
     if (!next) break;
     key = static_cast<char>(next->character);
-    const auto code = static_cast<unsigned char>(key);
-    if (code > 28 && code < 128 && name.size() < kFileNameLimit) name += key;
+    if (TypesIntoName(next->character) && name.size() < LongestName()) name += key;
     if (key == kBackspace) {
       if (!name.empty()) name.pop_back();
       DrawEmptyField();

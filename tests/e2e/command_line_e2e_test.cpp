@@ -26,7 +26,8 @@ struct OffTerminalRun {
 
 // Runs the built program with standard input from /dev/null and its output into files: no
 // terminal anywhere.
-OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir) {
+OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir,
+                              const std::vector<std::string>& env = {}) {
   const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
   std::vector<std::string> all{HueforgeProgram()};
   all.insert(all.end(), args.begin(), args.end());
@@ -36,6 +37,8 @@ OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::s
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setsid();  // no controlling terminal either
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
     if (::chdir(dir.c_str()) != 0) _exit(126);
     ::dup2(::open("/dev/null", O_RDONLY), 0);
     ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
@@ -212,6 +215,29 @@ TEST_F(CommandLineE2E, ANameWithBlanksOrBeyondFortyCharactersIsSavedBackExactly)
                                       "sub/a-rather-long-name-of-a-scheme-file-beyond-forty.col"}));
 }
 
+// An offered name longer than the field, edited and typed back, writes that file: the entry
+// takes characters up to the offered name's length, and control characters not at all.
+TEST_F(CommandLineE2E, ALongOfferedNameRestoredAfterABackspaceWritesThatFile) {
+  ::mkdir((dir_ + "/sub").c_str(), 0700);
+  const std::string name = "sub/a-scheme-name-of-forty-five-chars-123.col";
+  ASSERT_EQ(name.size(), 45u);
+  WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile(name)));
+  ASSERT_TRUE(s.WaitIdle());
+  for (const std::string_view keys :
+       {std::string_view("q"), std::string_view("y"), KeyBytes::Backspace, std::string_view("l"),
+        KeyBytes::CtrlBackspace, std::string_view("\x1d\x1e\x1f")}) {
+    s.Send(keys);
+    ASSERT_TRUE(s.WaitIdle()) << s.Picture();
+  }
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
+  EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgtext       5\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/" + name), RunOffTerminal({"--print", name}, dir_).out);
+}
+
 TEST_F(CommandLineE2E, AMissingFileStartsFromTheDefaultsAndIsOfferedForTheSave) {
   PtySession s;
   ASSERT_TRUE(s.Start(WithFile("new.col")));
@@ -291,6 +317,32 @@ TEST_F(CommandLineE2E, TheRenderedScreenOfAFileIsThatScreenOnTheTerminal) {
   s.Send(KeyBytes::Esc);
   ASSERT_TRUE(s.WaitIdle());
   QuitWithoutSaving(s);
+}
+
+// With SOURCE_DATE_EPOCH a picture is the same bytes on every run: its date and time (UTC), the
+// editor's numbers and the free memory are fixed; another time gives another date.
+TEST_F(CommandLineE2E, SourceDateEpochMakesPicturesReproducible) {
+  const std::string epoch = "SOURCE_DATE_EPOCH=1700000000";  // 14 Nov 2023, 22:13:20 UTC
+  for (const char* screen : {"message", "editor"}) {
+    SCOPED_TRACE(screen);
+    const std::vector<std::string> args = {"--render", screen, "--format", "svg"};
+    const OffTerminalRun first = RunOffTerminal(args, dir_, {epoch, "TZ=Pacific/Kiritimati"});
+    const OffTerminalRun second = RunOffTerminal(args, dir_, {epoch, "TZ=America/Adak"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+  }
+  const OffTerminalRun message = RunOffTerminal({"--render", "message"}, dir_, {epoch});
+  const OffTerminalRun later =
+      RunOffTerminal({"--render", "message"}, dir_, {"SOURCE_DATE_EPOCH=1700003600"});
+  EXPECT_NE(later.out, message.out);
+  EXPECT_NE(message.out.find("22:13"), std::string::npos) << message.out;
+  EXPECT_NE(message.out.find("640K"), std::string::npos) << message.out;
+  for (const char* wrong : {"SOURCE_DATE_EPOCH=yesterday", "SOURCE_DATE_EPOCH=-5",
+                            "SOURCE_DATE_EPOCH=99999999999999999999"}) {
+    const OffTerminalRun run = RunOffTerminal({"--render", "menu"}, dir_, {wrong});
+    EXPECT_EQ(run.status, 2) << wrong;
+    EXPECT_EQ(run.out, "") << wrong;
+  }
 }
 
 }  // namespace
