@@ -87,8 +87,7 @@ bool WaitsForInput(pid_t pid) {
 bool SystemCallsVisible() { return std::ifstream(ProcPath(::getpid(), "syscall")).good(); }
 
 bool BlockedInWrite(pid_t pid) {
-  std::ifstream sys(ProcPath(pid, "syscall"));
   long number = -1;
-  sys >> number;
-  return number == SYS_write;
+  std::array<unsigned long long, 6> args{};
+  return CurrentCall(pid, number, args) && number == SYS_write;
 }
