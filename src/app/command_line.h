@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "textscreen/color_vision.h"
 #include "textscreen/terminal_output.h"
 
-enum class Command { Run, Help, Version, Check, Print, Render };
+enum class Command { Run, Help, Version, Check, Print, Render, Contrast };
 enum class PictureFormat { Ansi, Ans, Html, Svg };
 
 inline constexpr int kPictureRowsDefault = 25;
@@ -20,6 +21,7 @@ struct CommandLine {
   int rows = kPictureRowsDefault;
   PictureFormat format = PictureFormat::Ansi;
   std::optional<Palette> palette;  // --palette: instead of what COLORTERM says
+  ColorView view = ColorView::Normal;  // --view: the picture as the view sees it
   std::string error;               // not empty: the one line for standard error, and status 2
 };
 

@@ -10,6 +10,7 @@
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/contrast_command.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
 #include "app/free_memory.h"
@@ -129,13 +130,37 @@ bool ReadNamedScheme(const CommandLine& line) {
   return true;
 }
 
+// The palette a picture's colours come out in: the status line marks a view that can show only
+// the nearest of the sixteen colours.
+Palette PicturePalette(const CommandLine& line) {
+  switch (line.format) {
+    case PictureFormat::Html:
+    case PictureFormat::Svg:
+      return Palette::Vga;
+    case PictureFormat::Ans:
+      return Palette::Terminal;
+    case PictureFormat::Ansi:
+      break;
+  }
+  return line.palette.value_or(PaletteFromEnvironment());
+}
+
 int Render(const CommandLine& line) {
   if (!ReadNamedScheme(line)) return kUsageErrorStatus;
-  SetColorPalette(line.palette.value_or(PaletteFromEnvironment()));
+  SetColorPalette(PicturePalette(line));
+  SetColorView(line.view);
   ResetConsole(line.rows - 1);
   ResetScreen(line.rows);
   DrawNamedScreen(line.screen, ProgramInputs());
-  return WriteOut(Picture(Screen, line.format));
+  return WriteOut(Picture(Screen, line.format, line.view));
+}
+
+int Contrast(const CommandLine& line) {
+  if (!ReadNamedScheme(line)) return kUsageErrorStatus;
+  std::string report;
+  const int status = ContrastReport(report);
+  const int written = WriteOut(report);
+  return written != 0 ? written : status;
 }
 
 // Each file's report goes out before the next file is read.
@@ -169,6 +194,8 @@ int RunProgram(int argc, char** argv) {
       return ReadNamedScheme(line) ? WriteOut(ConfigFileText()) : kUsageErrorStatus;
     case Command::Render:
       return Render(line);
+    case Command::Contrast:
+      return Contrast(line);
     case Command::Run:
       break;
   }

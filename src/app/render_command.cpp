@@ -3,7 +3,6 @@
 #include <array>
 
 #include "app/main_menu.h"
-#include "screens/screen_picture.h"
 
 namespace {
 
@@ -28,4 +27,10 @@ void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs) {
   MainMenu();
   for (const NamedScreen& s : kColorScreens)
     if (s.name == name) DrawScreenPicture(s.screen, inputs);
+}
+
+std::string_view ColorScreenName(PictureScreen screen) {
+  for (const NamedScreen& s : kColorScreens)
+    if (s.screen == screen) return s.name;
+  return {};
 }

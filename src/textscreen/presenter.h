@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "textscreen/color_vision.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal_caps.h"
 
@@ -20,6 +21,7 @@ struct TerminalView {
   int cursorRow = -1;
   int cursorVisible = -1;  // 0 hidden, 1 shown, -1 unknown
   int lineDrawing = -1;    // 1 while the line-drawing set is selected, -1 unknown
+  ColorView colorView = ColorView::Normal;  // the view the cells were drawn through
 };
 
 struct PresentOptions {
@@ -30,6 +32,7 @@ struct PresentOptions {
   TerminalCaps caps{};  // the shortcuts the terminal has; none by default
   bool utf8 = true;     // false: a narrow character set, drawn through the line-drawing set
   bool rgb = false;     // the VGA display's exact colours
+  ColorView colorView = ColorView::Normal;  // the colours as the view sees them
 };
 
 struct PresentCounters {
