@@ -21,8 +21,9 @@ struct CommandLine {
   int rows = kPictureRowsDefault;
   PictureFormat format = PictureFormat::Ansi;
   std::optional<Palette> palette;  // --palette: instead of what COLORTERM says
-  ColorView view = ColorView::Normal;  // --view: the picture as the view sees it
   std::string error;               // not empty: the one line for standard error, and status 2
+  // --view: the picture as the view sees it
+  ColorView view = ColorView::Normal;
 };
 
 // The arguments after the program name.

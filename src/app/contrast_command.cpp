@@ -45,8 +45,8 @@ std::string LabelText(const FieldContrast& row) { return std::string(row.field.l
 std::string KeyText(const FieldContrast& row) { return std::string(InfoOf(row.field.slot).key); }
 
 int CountBelow(const std::vector<FieldContrast>& rows, int tenths) {
-  return static_cast<int>(std::count_if(rows.begin(), rows.end(),
-                                        [tenths](const FieldContrast& r) { return r.tenths < tenths; }));
+  return static_cast<int>(std::count_if(
+      rows.begin(), rows.end(), [tenths](const FieldContrast& r) { return r.tenths < tenths; }));
 }
 
 std::string RatioText(int tenths) { return ContrastText(tenths) + ":1"; }

@@ -102,7 +102,8 @@ std::string HtmlStyle(ColorView view) {
       "body{background-color:#000000;margin:0}\n"
       "pre{font-family:monospace;line-height:1.2;margin:0}\n";
   for (int c = 0; c < 16; ++c) style += ".f" + IntToText(c) + "{color:" + Rgb(view, c) + "}\n";
-  for (int c = 0; c < 8; ++c) style += ".b" + IntToText(c) + "{background-color:" + Rgb(view, c) + "}\n";
+  for (int c = 0; c < 8; ++c)
+    style += ".b" + IntToText(c) + "{background-color:" + Rgb(view, c) + "}\n";
   style += ".k{animation:k 1.07s step-end infinite}\n@keyframes k{50%{color:transparent}}\n";
   return style;
 }
@@ -152,11 +153,11 @@ int TextRunEnd(const ScreenState& screen, int row, int column) {
 
 std::string SvgText(const ScreenState& screen, int row, int column, int end, ColorView view) {
   const int attr = CellOf(screen, column, row).attr;
-  std::string out = "<text x=\"" + IntToText(column * kSvgCellWidth) + "\" y=\"" +
-                    IntToText(row * kSvgCellHeight + 12) + "\" fill=\"" + Rgb(view, Foreground(attr)) +
-                    "\" textLength=\"" + IntToText((end - column) * kSvgCellWidth) +
-                    "\" lengthAdjust=\"spacingAndGlyphs\"" + (Blinks(attr) ? " class=\"k\"" : "") +
-                    ">";
+  std::string out =
+      "<text x=\"" + IntToText(column * kSvgCellWidth) + "\" y=\"" +
+      IntToText(row * kSvgCellHeight + 12) + "\" fill=\"" + Rgb(view, Foreground(attr)) +
+      "\" textLength=\"" + IntToText((end - column) * kSvgCellWidth) +
+      "\" lengthAdjust=\"spacingAndGlyphs\"" + (Blinks(attr) ? " class=\"k\"" : "") + ">";
   for (int c = column; c < end; ++c) out += Markup(CellOf(screen, c, row).ch);
   return out + "</text>\n";
 }

@@ -102,7 +102,8 @@ bool ChooseFromPalette(const ColorField& field) {
 }
 
 // The editing aids, on keys the loop leaves alone otherwise: Tab and Shift+Tab between fields,
-// D for the default, P for the palette, V for the next colour vision view. False when the keys ended inside the palette.
+// D for the default, P for the palette, V for the next colour vision view. False when the keys
+// ended inside the palette.
 bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent key) {
   if (key == Keys::Tab) NextField(screen);
   if (key == Keys::ShiftTab) PreviousField(screen);

@@ -15,9 +15,9 @@ constexpr std::array<std::string_view, 5> kViewNames{"normal", "protan", "deutan
 constexpr int kViewCount = static_cast<int>(kViewNames.size());
 
 constexpr std::array<std::string_view, 16> kPcColorNames{
-    "black",      "blue",        "green",      "cyan",       "red",           "magenta",
-    "brown",      "light grey",  "dark grey",  "light blue", "light green",   "light cyan",
-    "light red",  "light magenta", "yellow",   "white"};
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white"};
 
 using Matrix = std::array<std::array<double, 3>, 3>;
 using Linear = std::array<double, 3>;
@@ -50,7 +50,9 @@ int Encode(double linear) {
   return static_cast<int>(std::lround(c * 255));
 }
 
-Linear LinearOf(int rgb) { return {Decode((rgb >> 16) & 0xFF), Decode((rgb >> 8) & 0xFF), Decode(rgb & 0xFF)}; }
+Linear LinearOf(int rgb) {
+  return {Decode((rgb >> 16) & 0xFF), Decode((rgb >> 8) & 0xFF), Decode(rgb & 0xFF)};
+}
 
 int RgbOf(const Linear& l) { return Encode(l[0]) << 16 | Encode(l[1]) << 8 | Encode(l[2]); }
 
@@ -58,7 +60,9 @@ double Dot(const std::array<double, 3>& a, const Linear& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-Linear Times(const Matrix& m, const Linear& l) { return {Dot(m[0], l), Dot(m[1], l), Dot(m[2], l)}; }
+Linear Times(const Matrix& m, const Linear& l) {
+  return {Dot(m[0], l), Dot(m[1], l), Dot(m[2], l)};
+}
 
 struct ViewColors {
   std::array<int, 16> rgb{};
@@ -83,7 +87,9 @@ const ViewColors& TableOf(ColorView view) {
 
 }  // namespace
 
-std::string_view ColorViewName(ColorView view) { return kViewNames[static_cast<std::size_t>(view)]; }
+std::string_view ColorViewName(ColorView view) {
+  return kViewNames[static_cast<std::size_t>(view)];
+}
 
 std::optional<ColorView> ColorViewNamed(std::string_view name) {
   for (int v = 0; v < kViewCount; ++v)

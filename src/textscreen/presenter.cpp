@@ -270,8 +270,7 @@ void PlaceCursorAtEnd(Frame& f) {
 bool NeedsFullRepaint(const ScreenState& screen, const TerminalView& shown,
                       const PresentOptions& options) {
   return options.fullRepaint || !shown.known || shown.colorView != options.colorView ||
-         shown.rows != screen.rows ||
-         shown.terminalColumns != options.terminalColumns ||
+         shown.rows != screen.rows || shown.terminalColumns != options.terminalColumns ||
          shown.terminalRows != options.terminalRows;
 }
 

@@ -21,7 +21,8 @@ struct TerminalView {
   int cursorRow = -1;
   int cursorVisible = -1;  // 0 hidden, 1 shown, -1 unknown
   int lineDrawing = -1;    // 1 while the line-drawing set is selected, -1 unknown
-  ColorView colorView = ColorView::Normal;  // the view the cells were drawn through
+  // The colour vision view the cells were drawn through.
+  ColorView colorView = ColorView::Normal;
 };
 
 struct PresentOptions {
@@ -32,7 +33,8 @@ struct PresentOptions {
   TerminalCaps caps{};  // the shortcuts the terminal has; none by default
   bool utf8 = true;     // false: a narrow character set, drawn through the line-drawing set
   bool rgb = false;     // the VGA display's exact colours
-  ColorView colorView = ColorView::Normal;  // the colours as the view sees them
+  // The colours as this view sees them.
+  ColorView colorView = ColorView::Normal;
 };
 
 struct PresentCounters {

@@ -147,9 +147,8 @@ TEST(CommandLineTest, TheManualPageNamesThisVersionAndEveryOption) {
   version.pop_back();
   EXPECT_NE(page.find(".TH HUEFORGE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
-  for (std::string_view option :
-       {"help", "version", "check", "print", "contrast", "render", "rows", "format", "view",
-        "palette"})
+  for (std::string_view option : {"help", "version", "check", "print", "contrast", "render", "rows",
+                                  "format", "view", "palette"})
     EXPECT_NE(page.find("\\-\\-" + std::string(option)), std::string::npos) << option;
 }
 

@@ -276,22 +276,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadabilityCase{"BlinkChangesNothing", 0x9F, 14, {}, "contrast 13.2:1", false},
         ReadabilityCase{"BlueOnBlack", 0x01, 14, {}, "contrast  1.5:1", true},
         ReadabilityCase{"BrownOnBlackJustBelowTheLevel", 0x06, 14, {}, "contrast  4.0:1", true},
-        ReadabilityCase{"LightBlueOnBlackJustBelowTheLevel", 0x09, 14, {}, "contrast  4.1:1",
-                        true},
+        ReadabilityCase{"LightBlueOnBlackJustBelowTheLevel", 0x09, 14, {}, "contrast  4.1:1", true},
         ReadabilityCase{"LightRedOnBlackAboveTheLevel", 0x0C, 14, {}, "contrast  6.6:1", false},
         ReadabilityCase{"WhiteOnBlack", 0x0F, 14, {}, "contrast 21.0:1", false},
         ReadabilityCase{"GreyOnGrey", 0x77, 14, {}, kInvisibleNote, true},
         ReadabilityCase{"BlinkingBlackOnBlack", 0x80, 14, {}, kInvisibleNote, true},
         ReadabilityCase{"UpLeavesTheBackground", 0x77, 14, {Keys::Up}, "contrast  3.2:1", true},
         ReadabilityCase{"UpMeetsTheBackground", 0x76, 14, {Keys::Up}, kInvisibleNote, true},
-        ReadabilityCase{"RightChangesTheBackground", 0x0F, 14, {Keys::Right},
-                        "contrast 13.2:1", false},
+        ReadabilityCase{
+            "RightChangesTheBackground", 0x0F, 14, {Keys::Right}, "contrast 13.2:1", false},
         ReadabilityCase{"FollowsTheCurrentField", 7, 0x11, {Keys::Space}, kInvisibleNote, true},
-        ReadabilityCase{"LeftBehindByTheField", 0x11, 14, {Keys::Space}, "contrast 19.6:1",
-                        false},
+        ReadabilityCase{"LeftBehindByTheField", 0x11, 14, {Keys::Space}, "contrast 19.6:1", false},
         ReadabilityCase{"BackAfterUndo", 0x77, 14, {Keys::Up, kU}, kInvisibleNote, true},
-        ReadabilityCase{"ThroughThePalette", 7, 14, {kP, Keys::Right, Keys::Enter},
-                        "contrast  2.8:1", true},
+        ReadabilityCase{
+            "ThroughThePalette", 7, 14, {kP, Keys::Right, Keys::Enter}, "contrast  2.8:1", true},
         ReadabilityCase{"ThroughTheWheel", 7, 14, {kWheelUpOnTheBody}, "contrast  2.8:1", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
