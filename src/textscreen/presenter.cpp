@@ -195,7 +195,7 @@ RunChoice ChooseForm(Frame& f, int column, int row, const Run& run, const Cell& 
   const TerminalCaps& caps = f.options.caps;
   RunChoice best{RunForm::Single, glyph.bytes.size() * static_cast<std::size_t>(run.length)};
   if (run.length == 1) best.bytes = 0;
-  if (caps.rep && run.length > 1 && !glyph.lineDrawing)
+  if (run.length > 1 && MayRepeat(caps, f.options.utf8, glyph.bytes, glyph.lineDrawing))
     Consider(best, RunForm::Repeat, glyph.bytes.size() + Csi(run.length - 1, 'b').size());
   if (!IsBlankChar(written.ch) || !caps.bce) return best;
   const bool fullWidth = f.columns == f.options.terminalColumns;
