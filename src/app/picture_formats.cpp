@@ -22,9 +22,9 @@ int Background(int attr) { return (attr >> 4) & 7; }
 bool Blinks(int attr) { return (attr & kBlinkBit) != 0; }
 bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
-std::string Rgb(int color) {
+std::string Rgb(ColorView view, int color) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(VgaRgb(color)));
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(ViewedRgb(view, color)));
   return text;
 }
 
@@ -83,7 +83,7 @@ std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle styl
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell& cell = CellOf(screen, column, row);
       // ANSI.SYS knows neither the bright codes nor a change of one part alone.
-      if (cp437 && cell.attr != shown) out += SgrFull(cell.attr, {.linuxConsole = true}).View();
+      if (cp437 && cell.attr != shown) out += SgrFull(cell.attr, style).View();
       if (!cp437) out += SgrChange(shown, cell.attr, style).View();
       shown = cell.attr;
       if (cp437)
@@ -97,12 +97,13 @@ std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle styl
   return out;
 }
 
-std::string HtmlStyle() {
+std::string HtmlStyle(ColorView view) {
   std::string style =
       "body{background-color:#000000;margin:0}\n"
       "pre{font-family:monospace;line-height:1.2;margin:0}\n";
-  for (int c = 0; c < 16; ++c) style += ".f" + IntToText(c) + "{color:" + Rgb(c) + "}\n";
-  for (int c = 0; c < 8; ++c) style += ".b" + IntToText(c) + "{background-color:" + Rgb(c) + "}\n";
+  for (int c = 0; c < 16; ++c) style += ".f" + IntToText(c) + "{color:" + Rgb(view, c) + "}\n";
+  for (int c = 0; c < 8; ++c)
+    style += ".b" + IntToText(c) + "{background-color:" + Rgb(view, c) + "}\n";
   style += ".k{animation:k 1.07s step-end infinite}\n@keyframes k{50%{color:transparent}}\n";
   return style;
 }
@@ -121,7 +122,7 @@ std::string HtmlRow(const ScreenState& screen, int row) {
 }
 
 // A rectangle for each run of one background on the row.
-std::string SvgBackgrounds(const ScreenState& screen, int row) {
+std::string SvgBackgrounds(const ScreenState& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
     const int bg = Background(CellOf(screen, column, row).attr);
@@ -130,7 +131,7 @@ std::string SvgBackgrounds(const ScreenState& screen, int row) {
     out += "<rect x=\"" + IntToText(column * kSvgCellWidth) + "\" y=\"" +
            IntToText(row * kSvgCellHeight) + "\" width=\"" +
            IntToText((end - column) * kSvgCellWidth) + "\" height=\"" + IntToText(kSvgCellHeight) +
-           "\" fill=\"" + Rgb(bg) + "\"/>\n";
+           "\" fill=\"" + Rgb(view, bg) + "\"/>\n";
     column = end;
   }
   return out;
@@ -150,18 +151,18 @@ int TextRunEnd(const ScreenState& screen, int row, int column) {
   return lastShown;
 }
 
-std::string SvgText(const ScreenState& screen, int row, int column, int end) {
+std::string SvgText(const ScreenState& screen, int row, int column, int end, ColorView view) {
   const int attr = CellOf(screen, column, row).attr;
-  std::string out = "<text x=\"" + IntToText(column * kSvgCellWidth) + "\" y=\"" +
-                    IntToText(row * kSvgCellHeight + 12) + "\" fill=\"" + Rgb(Foreground(attr)) +
-                    "\" textLength=\"" + IntToText((end - column) * kSvgCellWidth) +
-                    "\" lengthAdjust=\"spacingAndGlyphs\"" + (Blinks(attr) ? " class=\"k\"" : "") +
-                    ">";
+  std::string out =
+      "<text x=\"" + IntToText(column * kSvgCellWidth) + "\" y=\"" +
+      IntToText(row * kSvgCellHeight + 12) + "\" fill=\"" + Rgb(view, Foreground(attr)) +
+      "\" textLength=\"" + IntToText((end - column) * kSvgCellWidth) +
+      "\" lengthAdjust=\"spacingAndGlyphs\"" + (Blinks(attr) ? " class=\"k\"" : "") + ">";
   for (int c = column; c < end; ++c) out += Markup(CellOf(screen, c, row).ch);
   return out + "</text>\n";
 }
 
-std::string SvgTexts(const ScreenState& screen, int row) {
+std::string SvgTexts(const ScreenState& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
     if (IsBlank(CellOf(screen, column, row).ch)) {
@@ -169,7 +170,7 @@ std::string SvgTexts(const ScreenState& screen, int row) {
       continue;
     }
     const int end = TextRunEnd(screen, row, column);
-    out += SvgText(screen, row, column, end);
+    out += SvgText(screen, row, column, end, view);
     column = end;
   }
   return out;
@@ -181,19 +182,19 @@ std::string AnsiPicture(const ScreenState& screen, SgrStyle style) {
   return TerminalPicture(screen, false, style, "\n");
 }
 
-std::string AnsPicture(const ScreenState& screen) {
-  return TerminalPicture(screen, true, {.linuxConsole = true}, "\r\n");
+std::string AnsPicture(const ScreenState& screen, ColorView view) {
+  return TerminalPicture(screen, true, {.linuxConsole = true, .view = view}, "\r\n");
 }
 
-std::string HtmlPicture(const ScreenState& screen) {
+std::string HtmlPicture(const ScreenState& screen, ColorView view) {
   std::string out =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>HUEFORGE</title>\n<style>\n" +
-      HtmlStyle() + "</style></head>\n<body><pre>";
+      HtmlStyle(view) + "</style></head>\n<body><pre>";
   for (int row = 0; row < screen.rows; ++row) out += HtmlRow(screen, row) + "\n";
   return out + "</pre></body></html>\n";
 }
 
-std::string SvgPicture(const ScreenState& screen) {
+std::string SvgPicture(const ScreenState& screen, ColorView view) {
   const std::string width = IntToText(kScreenColumns * kSvgCellWidth);
   const std::string height = IntToText(screen.rows * kSvgCellHeight);
   std::string out =
@@ -204,22 +205,24 @@ std::string SvgPicture(const ScreenState& screen) {
       "<style>.k{animation:k 1.07s step-end infinite}"
       "@keyframes k{50%{fill-opacity:0}}</style>\n"
       "<g shape-rendering=\"crispEdges\">\n";
-  for (int row = 0; row < screen.rows; ++row) out += SvgBackgrounds(screen, row);
+  for (int row = 0; row < screen.rows; ++row) out += SvgBackgrounds(screen, row, view);
   out += "</g>\n";
-  for (int row = 0; row < screen.rows; ++row) out += SvgTexts(screen, row);
+  for (int row = 0; row < screen.rows; ++row) out += SvgTexts(screen, row, view);
   return out + "</svg>\n";
 }
 
-std::string Picture(const ScreenState& screen, PictureFormat format) {
+std::string Picture(const ScreenState& screen, PictureFormat format, ColorView view) {
   switch (format) {
     case PictureFormat::Ans:
-      return AnsPicture(screen);
+      return AnsPicture(screen, view);
     case PictureFormat::Html:
-      return HtmlPicture(screen);
+      return HtmlPicture(screen, view);
     case PictureFormat::Svg:
-      return SvgPicture(screen);
+      return SvgPicture(screen, view);
     case PictureFormat::Ansi:
       break;
   }
-  return AnsiPicture(screen, OutputSgrStyle(false));
+  SgrStyle style = OutputSgrStyle(false);
+  style.view = view;
+  return AnsiPicture(screen, style);
 }

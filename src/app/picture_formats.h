@@ -11,14 +11,17 @@
 // by an SGR reset and a line feed: for cat and less -R.
 std::string AnsiPicture(const ScreenState& screen, SgrStyle style);
 // Code page 437 bytes, SGR as ANSI.SYS knows it (bright as bold), CR LF: for the art viewers.
-std::string AnsPicture(const ScreenState& screen);
+// Through a view each colour is the nearest of the sixteen.
+std::string AnsPicture(const ScreenState& screen, ColorView view = ColorView::Normal);
 // One page without scripts or outside files: the cells in a <pre>, the VGA colours, blink in CSS.
-std::string HtmlPicture(const ScreenState& screen);
+// Through a view, the view's exact colours.
+std::string HtmlPicture(const ScreenState& screen, ColorView view = ColorView::Normal);
 // One picture: a rectangle per run of background, a text per run of foreground, VGA colours.
-std::string SvgPicture(const ScreenState& screen);
+std::string SvgPicture(const ScreenState& screen, ColorView view = ColorView::Normal);
 
 // The ansi picture in the style of the running terminal's output.
-std::string Picture(const ScreenState& screen, PictureFormat format);
+std::string Picture(const ScreenState& screen, PictureFormat format,
+                    ColorView view = ColorView::Normal);
 
 // The picture's cell size in SVG units.
 inline constexpr int kSvgCellWidth = 8;

@@ -120,6 +120,50 @@ TEST(PictureTest, AnsShowsEveryCellOnAnEightColorTerminal) {
   }
 }
 
+std::string HexRgb(int rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+  return text;
+}
+
+// Through a view the pictures carry its colours: html and svg and a 24-bit ansi picture
+// exactly, an ansi picture in sixteen colours and an ans picture as the nearest of them. The
+// cells looked at: the status line's white on blue, the addressee's light red on black.
+TEST(PictureTest, AViewDrawsEveryFormatInItsColors) {
+  const ScreenState screen = PictureScreen("message", 25);
+  const ColorView deutan = ColorView::Deutan;
+  const std::string html = HtmlPicture(screen, deutan);
+  for (int c = 0; c < 16; ++c)
+    EXPECT_NE(html.find(".f" + std::to_string(c) + "{color:" + HexRgb(ViewedRgb(deutan, c))),
+              std::string::npos)
+        << c;
+  EXPECT_NE(html.find(".b1{background-color:" + HexRgb(ViewedRgb(deutan, 1))), std::string::npos);
+  const std::string svg = SvgPicture(screen, deutan);
+  EXPECT_NE(svg.find("fill=\"" + HexRgb(ViewedRgb(deutan, 1)) + "\""), std::string::npos);
+  EXPECT_NE(svg.find("fill=\"" + HexRgb(ViewedRgb(deutan, 12)) + "\""), std::string::npos);
+  EXPECT_EQ(svg.find(HexRgb(VgaRgb(1))), std::string::npos) << "the normal blue";
+
+  ReplayTerminal exact(26, kScreenColumns);
+  Feed(exact, WithCarriageReturns(AnsiPicture(screen, {.rgb = true, .view = deutan})));
+  EXPECT_EQ(ShownAt(exact, 0, 24).bgRgb, ViewedRgb(deutan, 1));
+  EXPECT_EQ(ShownAt(exact, 7, 2).fgRgb, ViewedRgb(deutan, 12));
+  EXPECT_EQ(ShownAt(exact, 0, 24).fgRgb, 0xFFFFFF);
+
+  // A protanope's light red is nearest dark grey.
+  const ColorView protan = ColorView::Protan;
+  ReplayTerminal nearest(26, kScreenColumns);
+  Feed(nearest, WithCarriageReturns(AnsiPicture(screen, {.view = protan})));
+  EXPECT_EQ(ShownAt(nearest, 7, 2).fg, 8);
+  EXPECT_EQ(ShownAt(nearest, 7, 2).bg, 0);
+  EXPECT_EQ(ShownAt(nearest, 0, 24).bg, AnsiColor(ViewedPcColor(protan, 1)));
+  ReplayTerminal art(26, kScreenColumns);
+  Feed(art, AnsToUtf8(AnsPicture(screen, protan)));
+  EXPECT_EQ(ShownAt(art, 7, 2).fg, 0);
+  EXPECT_TRUE(ShownAt(art, 7, 2).bold);
+  EXPECT_EQ(ShownAt(art, 7, 2).bg, 0);
+  EXPECT_EQ(ShownAt(art, 7, 2).ch, U'H');
+}
+
 // Reads a picture back with python3's XML parser (so it must be well-formed) and prints one
 // line per cell: row, column, the character's code point and its foreground, background and
 // blink as the picture shows them ("-" where it shows no character).
