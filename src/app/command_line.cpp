@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "config/config_file_name.h"
+#include "textscreen/text.h"
 #include "version.h"
 
 namespace {
@@ -41,7 +42,8 @@ struct OptionInfo {
   Apply apply;
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// What the user typed, quoted as the one line on standard error may show it.
+std::string Quoted(std::string_view text) { return "'" + EscapedForTerminal(text) + "'"; }
 
 std::string SetCommand(ParseState& state, Command command, std::string_view option) {
   if (state.line.command != Command::Run && state.line.command != command)

@@ -30,6 +30,7 @@
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"
+#include "textscreen/text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ namespace {
 bool StartConsole() {
   std::string problem;
   if (!TerminalAvailable(problem)) {
-    std::fprintf(stderr, "hueforge: %s\n", problem.c_str());
+    std::fprintf(stderr, "hueforge: %s\n", EscapedForTerminal(problem).c_str());
     return false;
   }
   TerminalStart();
@@ -102,13 +103,15 @@ int Interactive(const CommandLine& line) {
   return 0;
 }
 
-int WriteOut(const std::string& text) {
+int WriteOut(std::string_view text) {
   if (TerminalWriteAll(text)) return 0;
   std::fprintf(stderr, "hueforge: cannot write the output: %s\n", std::strerror(errno));
   return kUsageErrorStatus;
 }
 
-std::string CannotRead(const std::string& name) { return "hueforge: cannot read '" + name + "'"; }
+std::string CannotRead(const std::string& name) {
+  return "hueforge: cannot read '" + EscapedForTerminal(name) + "'";
+}
 
 // The output of these commands is their result: a read that fails partway ends with one line
 // on standard error and status 2, like a file that cannot be opened, never with the report.
@@ -152,14 +155,20 @@ int Render(const CommandLine& line) {
   return WriteOut(Picture(Screen, line.format));
 }
 
-// Each file's report goes out before the next file is read.
+bool WriteCheckReport(std::string_view piece, void* failed) {
+  if (WriteOut(piece) == 0) return true;
+  *static_cast<bool*>(failed) = true;
+  return false;
+}
+
+// The report goes out while each file is read.
 int Check(const CommandLine& line) {
   int status = kCheckCleanStatus;
+  bool failed = false;
   for (const std::string& file : line.files) {
     EndReadErrorsWithLine(file);
-    std::string report;
-    status = std::max(status, CheckColorFiles(std::span(&file, 1), report));
-    if (const int written = WriteOut(report); written != 0) return written;
+    status = std::max(status, CheckColorFiles(std::span(&file, 1), {WriteCheckReport, &failed}));
+    if (failed) return kUsageErrorStatus;
   }
   return status;
 }

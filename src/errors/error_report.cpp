@@ -22,6 +22,7 @@
 #include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"
+#include "textscreen/text.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void EndWithFileError(int errnoValue, bool writing) {
 }
 
 void SetFileErrorEnd(std::string_view line, int status) {
-  FileErrorEnding = FileErrorEnd{std::string(line), status};
+  FileErrorEnding = FileErrorEnd{EscapedForTerminal(line), status};
 }
 
 void RemoveOnAbnormalEnd(const char* path) {
@@ -159,8 +160,9 @@ void RemoveOnAbnormalEnd(const char* path) {
 }
 
 void SetReportNote(std::string_view line) {
-  NoteLength = std::min(line.size(), sizeof Note - 1);
-  std::memcpy(Note, line.data(), NoteLength);
+  const std::string shown = EscapedForTerminal(line);
+  NoteLength = std::min(shown.size(), sizeof Note - 1);
+  std::memcpy(Note, shown.data(), NoteLength);
   Note[NoteLength++] = '\n';
 }
 

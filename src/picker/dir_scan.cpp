@@ -132,10 +132,29 @@ bool ReadEntries(DIR* dir, EntryList& list, const ScanRules& rules) {
   }
 }
 
-// The directories first, each part in the order the directory gave it. Without memory to
-// spare this still works, only more slowly.
-void DirectoriesFirst(EntryList& list) {
-  std::stable_partition(list.entries.begin(), list.entries.end(), IsDirectoryEntry);
+// Where an entry stands in the list: "..", then the directories, then the files.
+int Group(const PickEntry& entry) {
+  if (entry.fullName == kParentName) return 0;
+  return IsDirectoryEntry(entry) ? 1 : 2;
+}
+
+// Names without regard to case; two names that differ only in case keep their byte order, so
+// that the order never depends on the one the directory gave.
+bool ComesBefore(const PickEntry& a, const PickEntry& b) {
+  if (Group(a) != Group(b)) return Group(a) < Group(b);
+  const auto folded = [](char x, char y) {
+    return static_cast<unsigned char>(CaseFolded(x)) < static_cast<unsigned char>(CaseFolded(y));
+  };
+  const std::string& x = a.fullName;
+  const std::string& y = b.fullName;
+  if (std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), folded)) return true;
+  if (std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end(), folded)) return false;
+  return x < y;
+}
+
+// The sort works in place, so a list read with little memory left is still put in order.
+void SortEntries(EntryList& list) {
+  std::sort(list.entries.begin(), list.entries.end(), ComesBefore);
 }
 
 }  // namespace
@@ -172,7 +191,7 @@ void ScanDirectory(const std::string& dirSpec, const std::string& fileMask, int 
   if (dir == nullptr) return;  // a directory that cannot be read lists nothing
   if (!ReadEntries(dir, list, rules)) list.memoryShort = true;
   closedir(dir);
-  DirectoriesFirst(list);
+  SortEntries(list);
 }
 
 void SettleWriteAccess(std::string_view dirSpec, PickEntry& entry) {

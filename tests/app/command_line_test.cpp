@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -77,6 +78,13 @@ const std::pair<std::vector<std::string_view>, std::string_view> kRejected[] = {
     {{"--rows", "30"}, "'--rows' goes only with '--render'"},
     {{"--print", "--format", "svg"}, "'--format' goes only with '--render'"},
     {{"--bogus", "--help"}, "unknown option '--bogus'"},
+    // What the user typed is shown with its control bytes and invalid UTF-8 escaped.
+    {{"--no\x1b[2Jsuch"}, "unknown option '--no\\x1B[2Jsuch'"},
+    {{"--render", "me\x07nu"}, "unknown screen 'me\\x07nu'"},
+    {{"--render", "menu", "--format", "sv\ng"}, "unknown format 'sv\\ng'"},
+    {{"--palette", "vga\xff\x7f"}, "unknown palette 'vga\\xFF\\x7F'"},
+    {{"a.col", "b\x1b]0;x\x07.col"}, "not also 'b\\x1B]0;x\\x07.col'"},
+    {{"--render", "caf\xc3\xa9"}, "unknown screen 'caf\xc3\xa9'"},
 };
 // clang-format on
 
@@ -105,7 +113,9 @@ TEST(CommandLineTest, RejectedCommandLinesGiveOneLineWithAHint) {
     EXPECT_TRUE(error.starts_with("hueforge: ")) << error;
     EXPECT_NE(error.find(named), std::string::npos) << error;
     EXPECT_TRUE(error.ends_with("(see 'hueforge --help')")) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 32 || c == 127;
+    })) << error;
   }
 }
 

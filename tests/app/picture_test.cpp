@@ -205,6 +205,8 @@ constexpr KnownCell kKnownCells[] = {
     {"menu", 11, 9, U'M', "#5555FF", "#000000"},
     {"message", 1, 25, U'C', "#FFFFFF", "#0000AA"},
     {"help", 39, 7, U'H', "#FFFF55", "#0000AA"},
+    {"help", 27, 20, U'C', "#000000", "#AAAAAA"},        // the last key line
+    {"help", 24, 22, U'\u2514', "#5555FF", "#AAAAAA"},  // the frame's foot
 };
 // clang-format on
 

@@ -146,6 +146,54 @@ TEST_F(CommandLineE2E, CheckReportsOnStandardOutputWithItsStatus) {
   EXPECT_EQ(run.err, "");
 }
 
+// Every byte below 32 but the newline ending a line: what a terminal could take for a control.
+std::string ControlBytesIn(const std::string& text) {
+  std::string found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 32 && byte != '\n') || byte == 127) found += std::to_string(i) + " ";
+  }
+  return found;
+}
+
+// A colour file and names made to take over the terminal: the report and the error lines show
+// their control bytes, a newline in a name and invalid UTF-8 escaped.
+TEST_F(CommandLineE2E, NoControlByteFromAFileOrANameReachesTheOutput) {
+  const std::string name = "esc\x1b]0;PWNED\x07\nname\xff.COL";
+  WriteFileBytes(
+      dir_ + "/" + name,
+      "color_msgquote \x1b]0;PWNED\x07\r\n\x1b[2J\x1b[31mred\r\ncolor_msgtext \xc3(\r\n");
+  const OffTerminalRun check = RunOffTerminal({"--check", name}, dir_);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(ControlBytesIn(check.out), "") << check.out;
+  const std::string shown = "esc\\x1B]0;PWNED\\x07\\nname\\xFF.COL";
+  EXPECT_TRUE(check.out.starts_with(
+      shown + ":1: color_msgquote: the value '\\x1B]0;PWNED\\x07' cannot be read; it gets 14\n" +
+      shown + ":2: no known key; the line changes nothing\n" + shown +
+      ":3: color_msgtext: the value '\\xC3(' cannot be read; it gets 7\n"))
+      << check.out;
+
+  const std::pair<std::vector<std::string>, std::string> errors[] = {
+      {{"--print", "no\x1b[2Jsuch\n.COL"},
+       "hueforge: cannot read 'no\\x1B[2Jsuch\\n.COL': No such file or directory\n"},
+      {{"--render", "menu", "gone\x07.COL"},
+       "hueforge: cannot read 'gone\\x07.COL': No such file or directory\n"},
+      {{"--bogus\x1b]0;PWNED\x07"},
+       "hueforge: unknown option '--bogus\\x1B]0;PWNED\\x07' (see 'hueforge --help')\n"},
+      {{"--render", "\x1b[2J\xff"},
+       "hueforge: unknown screen '\\x1B[2J\\xFF' for '--render' (see 'hueforge --help')\n"},
+      {{"--check", "a.col", "--rows", "\n"},
+       "hueforge: '--rows' takes 25 to 50, not '\\n' (see 'hueforge --help')\n"},
+  };
+  for (const auto& [args, line] : errors) {
+    const OffTerminalRun run = RunOffTerminal(args, dir_);
+    EXPECT_EQ(run.status, 2) << line;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, line);
+  }
+}
+
 // "q", "y", Enter: the offered name written as it stands.
 void QuitAndSave(PtySession& s) {
   s.Send("q");
@@ -213,6 +261,29 @@ TEST_F(CommandLineE2E, ANameWithBlanksOrBeyondFortyCharactersIsSavedBackExactly)
   EXPECT_EQ(FilesBelow(dir_),
             (std::vector<std::string>{"my scheme.col",
                                       "sub/a-rather-long-name-of-a-scheme-file-beyond-forty.col"}));
+}
+
+// An offered name longer than the field, edited and typed back, writes that file: the entry
+// takes characters up to the offered name's length, and control characters not at all.
+TEST_F(CommandLineE2E, ALongOfferedNameRestoredAfterABackspaceWritesThatFile) {
+  ::mkdir((dir_ + "/sub").c_str(), 0700);
+  const std::string name = "sub/a-scheme-name-of-forty-five-chars-123.col";
+  ASSERT_EQ(name.size(), 45u);
+  WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile(name)));
+  ASSERT_TRUE(s.WaitIdle());
+  for (const std::string_view keys :
+       {std::string_view("q"), std::string_view("y"), KeyBytes::Backspace, std::string_view("l"),
+        KeyBytes::CtrlBackspace, std::string_view("\x1d\x1e\x1f")}) {
+    s.Send(keys);
+    ASSERT_TRUE(s.WaitIdle()) << s.Picture();
+  }
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
+  EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgtext       5\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/" + name), RunOffTerminal({"--print", name}, dir_).out);
 }
 
 TEST_F(CommandLineE2E, AMissingFileStartsFromTheDefaultsAndIsOfferedForTheSave) {
@@ -292,6 +363,20 @@ TEST_F(CommandLineE2E, TheRenderedScreenOfAFileIsThatScreenOnTheTerminal) {
   s.Send(KeyBytes::Esc);
   ASSERT_TRUE(s.WaitIdle());
   QuitWithoutSaving(s);
+}
+
+// The banner at the end names the file saved as the other lines of the program do.
+TEST_F(CommandLineE2E, TheBannerShowsASavedNameEscaped) {
+  const std::string name = "a\x1b\x07\nb.col";
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile(name)));
+  ASSERT_TRUE(s.WaitIdle());
+  QuitAndSave(s);
+  const std::vector<std::string> lines = s.Lines();
+  ASSERT_GE(lines.size(), 3u) << s.Picture();
+  EXPECT_EQ(lines[2], "Color scheme saved to " + dir_ + "/a\\x1B\\x07\\nb.col") << s.Picture();
+  EXPECT_EQ(s.Output().find("a\x1b\x07"), std::string::npos);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
 }
 
 // With SOURCE_DATE_EPOCH a picture is the same bytes on every run: its date and time (UTC), the
