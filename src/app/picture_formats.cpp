@@ -75,7 +75,7 @@ std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle styl
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell& cell = CellOf(screen, column, row);
       // ANSI.SYS knows neither the bright codes nor a change of one part alone.
-      if (cp437 && cell.attr != shown) out += SgrFull(cell.attr, {.linuxConsole = true}).View();
+      if (cp437 && cell.attr != shown) out += SgrFull(cell.attr, style).View();
       if (!cp437) out += SgrChange(shown, cell.attr, style).View();
       shown = cell.attr;
       if (cp437)
@@ -89,11 +89,11 @@ std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle styl
   return out;
 }
 
-// The colour a picture gives PC colour `color`: every fill of the html and svg pictures comes
-// from here.
-std::string PictureColor(int color) {
+// The colour a picture gives PC colour `color` through the view: every fill of the html and svg
+// pictures comes from here.
+std::string PictureColor(ColorView view, int color) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(VgaRgb(color)));
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(ViewedRgb(view, color)));
   return text;
 }
 
@@ -125,7 +125,7 @@ std::string GlyphPath(std::uint8_t ch) {
 }
 
 // The drawn glyphs the screen holds and the patterns of them in each colour it holds them in.
-std::string SvgDefinitions(const ScreenState& screen) {
+std::string SvgDefinitions(const ScreenState& screen, ColorView view) {
   std::array<bool, 256> glyphUsed{};
   std::array<std::array<bool, 16>, 256> patternUsed{};
   for (int i = 0; i < screen.rows * kScreenColumns; ++i) {
@@ -144,7 +144,7 @@ std::string SvgDefinitions(const ScreenState& screen) {
         out += "<pattern" + Attribute("id", PatternId(glyph, color)) +
                Attribute("width", kPictureCellWidth) + Attribute("height", kPictureCellHeight) +
                " patternUnits=\"userSpaceOnUse\"><use" + Attribute("href", "#" + GlyphId(glyph)) +
-               Attribute("fill", PictureColor(color)) + "/></pattern>\n";
+               Attribute("fill", PictureColor(view, color)) + "/></pattern>\n";
   }
   return out + "</defs>\n";
 }
@@ -155,14 +155,14 @@ std::string CellRect(int column, int row, int columns) {
 }
 
 // A rectangle for each run of one background on the row.
-std::string SvgBackgrounds(const ScreenState& screen, int row) {
+std::string SvgBackgrounds(const ScreenState& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
     const int bg = Background(CellOf(screen, column, row).attr);
     int end = column + 1;
     while (end < kScreenColumns && Background(CellOf(screen, end, row).attr) == bg) ++end;
-    out += "<rect" + CellRect(column, row, end - column) + Attribute("fill", PictureColor(bg)) +
-           "/>\n";
+    out += "<rect" + CellRect(column, row, end - column) +
+           Attribute("fill", PictureColor(view, bg)) + "/>\n";
     column = end;
   }
   return out;
@@ -215,7 +215,7 @@ int TextRunEnd(const ScreenState& screen, int row, int column) {
 
 // Each character placed in its cell: the font's own advance and blanks play no part, so no
 // viewer can collapse, stretch or shift them.
-std::string SvgText(const ScreenState& screen, int row, int column, int end) {
+std::string SvgText(const ScreenState& screen, int row, int column, int end, ColorView view) {
   const int attr = CellOf(screen, column, row).attr;
   std::string xs, text;
   for (int c = column; c < end; ++c) {
@@ -226,11 +226,11 @@ std::string SvgText(const ScreenState& screen, int row, int column, int end) {
   }
   return "<text" + Attribute("x", xs) +
          Attribute("y", row * kPictureCellHeight + kPictureBaseline) +
-         Attribute("fill", PictureColor(Foreground(attr))) + BlinkClass(attr) + ">" + text +
+         Attribute("fill", PictureColor(view, Foreground(attr))) + BlinkClass(attr) + ">" + text +
          "</text>\n";
 }
 
-std::string SvgTexts(const ScreenState& screen, int row) {
+std::string SvgTexts(const ScreenState& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
     if (!IsFontGlyph(CellOf(screen, column, row).ch)) {
@@ -238,7 +238,7 @@ std::string SvgTexts(const ScreenState& screen, int row) {
       continue;
     }
     const int end = TextRunEnd(screen, row, column);
-    out += SvgText(screen, row, column, end);
+    out += SvgText(screen, row, column, end, view);
     column = end;
   }
   return out;
@@ -246,7 +246,7 @@ std::string SvgTexts(const ScreenState& screen, int row) {
 
 // The picture as an svg element: the backgrounds, the drawn glyphs over them, the text on top.
 // Blinking is a CSS animation that stops where the viewer asks for less motion.
-std::string SvgElement(const ScreenState& screen) {
+std::string SvgElement(const ScreenState& screen, ColorView view) {
   const int width = kScreenColumns * kPictureCellWidth;
   const int height = screen.rows * kPictureCellHeight;
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\"" + Attribute("width", width) +
@@ -258,11 +258,11 @@ std::string SvgElement(const ScreenState& screen) {
                     "<style>.k{animation:k 1.07s step-end infinite}"
                     "@keyframes k{50%{fill-opacity:0}}"
                     "@media (prefers-reduced-motion:reduce){.k{animation:none}}</style>\n" +
-                    SvgDefinitions(screen) + "<g shape-rendering=\"crispEdges\">\n";
-  for (int row = 0; row < screen.rows; ++row) out += SvgBackgrounds(screen, row);
+                    SvgDefinitions(screen, view) + "<g shape-rendering=\"crispEdges\">\n";
+  for (int row = 0; row < screen.rows; ++row) out += SvgBackgrounds(screen, row, view);
   for (int row = 0; row < screen.rows; ++row) out += SvgDrawnGlyphs(screen, row);
   out += "</g>\n";
-  for (int row = 0; row < screen.rows; ++row) out += SvgTexts(screen, row);
+  for (int row = 0; row < screen.rows; ++row) out += SvgTexts(screen, row, view);
   return out + "</svg>\n";
 }
 
@@ -272,31 +272,33 @@ std::string AnsiPicture(const ScreenState& screen, SgrStyle style) {
   return TerminalPicture(screen, false, style, "\n");
 }
 
-std::string AnsPicture(const ScreenState& screen) {
-  return TerminalPicture(screen, true, {.linuxConsole = true}, "\r\n");
+std::string AnsPicture(const ScreenState& screen, ColorView view) {
+  return TerminalPicture(screen, true, {.linuxConsole = true, .view = view}, "\r\n");
 }
 
-std::string HtmlPicture(const ScreenState& screen) {
+std::string HtmlPicture(const ScreenState& screen, ColorView view) {
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>HUEFORGE</title>\n"
          "<style>body{background-color:#000000;margin:0}svg{display:block}</style></head>\n"
          "<body>\n" +
-         SvgElement(screen) + "</body></html>\n";
+         SvgElement(screen, view) + "</body></html>\n";
 }
 
-std::string SvgPicture(const ScreenState& screen) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + SvgElement(screen);
+std::string SvgPicture(const ScreenState& screen, ColorView view) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + SvgElement(screen, view);
 }
 
-std::string Picture(const ScreenState& screen, PictureFormat format) {
+std::string Picture(const ScreenState& screen, PictureFormat format, ColorView view) {
   switch (format) {
     case PictureFormat::Ans:
-      return AnsPicture(screen);
+      return AnsPicture(screen, view);
     case PictureFormat::Html:
-      return HtmlPicture(screen);
+      return HtmlPicture(screen, view);
     case PictureFormat::Svg:
-      return SvgPicture(screen);
+      return SvgPicture(screen, view);
     case PictureFormat::Ansi:
       break;
   }
-  return AnsiPicture(screen, OutputSgrStyle(false));
+  SgrStyle style = OutputSgrStyle(false);
+  style.view = view;
+  return AnsiPicture(screen, style);
 }

@@ -7,6 +7,7 @@
 #include "screens/screens.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -120,12 +121,14 @@ bool ChooseFromPalette(const ColorField& field) {
 }
 
 // The editing aids, on keys the loop leaves alone otherwise: Tab and Shift+Tab between fields,
-// D for the default, P for the palette. False when the keys ended inside the palette.
+// D for the default, P for the palette, V for the next colour vision view. False when the keys
+// ended inside the palette.
 bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent key) {
   if (key == Keys::Tab) NextField(screen);
   if (key == Keys::ShiftTab) PreviousField(screen);
   const char letter = UpperLetterOf(key);
   if (letter == 'D') SetFieldValue(field, InfoOf(field.slot).defaultValue);
+  if (letter == 'V') SetColorView(NextColorView(ShownColorView()));
   if (letter == 'P') return ChooseFromPalette(field);
   return true;
 }
@@ -171,7 +174,7 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int f
     screen.statusUpdate(shown);
   else
     ShowField(CurrentField());
-  ShowVisibility(CurrentField());
+  ShowReadability(CurrentField());
 }
 
 void DrawEntry(const ScreenTable& screen) {
@@ -180,7 +183,7 @@ void DrawEntry(const ScreenTable& screen) {
   if (screen.background != nullptr) screen.background(shown);
   ClearCellSlots();
   DrawSteps(screen, shown);
-  ShowVisibility(CurrentField());
+  ShowReadability(CurrentField());
 }
 
 // U and R: the step taken back or done again, its field current; nullptr for any other key
@@ -263,6 +266,7 @@ std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& i
     DrawEntry(screen);
     last = RunKeys(screen, inputs.keys);
   }
+  SetColorView(ColorView::Normal);
   HideCursor();
   return last;
 }

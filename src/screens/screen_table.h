@@ -204,6 +204,7 @@ void DrawStepRange(const ScreenTable& screen, StepRange range, const ShownFacts&
 void DrawStatusLine();
 void ShowField(const ColorField& field);
 void ShowValue(int value);  // the value alone, in the same place
-// "invisible" in a free part of the bottom row while the field's text has the colour of its
-// background, blanks otherwise.
-void ShowVisibility(const ColorField& field);
+// Columns 48 to 62 of the bottom row: the contrast of the field's colours ("contrast  4.5:1",
+// yellow below the level for text), "invisible" while its text has the colour of its
+// background, or the colour vision view the screen is shown through.
+void ShowReadability(const ColorField& field);

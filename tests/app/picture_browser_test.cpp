@@ -195,7 +195,7 @@ class PictureInBrowser : public ::testing::TestWithParam<BrowserCase> {};
 
 TEST_P(PictureInBrowser, EveryCellShowsItsBackgroundAndItsInk) {
   const BrowserCase& c = GetParam();
-  const ScreenState screen = PictureScreen(c.shot.screen, c.shot.rows);
+  const ScreenState screen = RenderedScreen(c.shot.screen, c.shot.rows);
   BrowserView view;
   std::string why;
   if (!view.Show(c.kind, screen, &why)) GTEST_SKIP() << why;

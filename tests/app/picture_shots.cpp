@@ -13,7 +13,7 @@ std::vector<Shot> EveryShot() {
 
 std::string Describe(const Shot& shot) { return shot.screen + " at " + std::to_string(shot.rows); }
 
-ScreenState PictureScreen(std::string_view screen, int rows) {
+ScreenState RenderedScreen(std::string_view screen, int rows) {
   ResetProgramState(rows);
   ApplyAllDefaults();
   HideCursor();

@@ -16,4 +16,4 @@ struct Shot {
 std::vector<Shot> EveryShot();
 std::string Describe(const Shot& shot);  // "menu at 25"
 // The screen drawn on the in-memory screen, as --render draws it; a copy of that screen.
-ScreenState PictureScreen(std::string_view screen, int rows);
+ScreenState RenderedScreen(std::string_view screen, int rows);

@@ -25,7 +25,7 @@ TEST(PictureTest, AnsiShowsEveryCellOnATerminal) {
   for (const bool rgb : {false, true})
     for (const Shot& shot : EveryShot()) {
       SCOPED_TRACE(Describe(shot) + (rgb ? " in RGB" : ""));
-      const ScreenState screen = PictureScreen(shot.screen, shot.rows);
+      const ScreenState screen = RenderedScreen(shot.screen, shot.rows);
       const std::string ansi = AnsiPicture(screen, SgrStyle{.linuxConsole = false, .rgb = rgb});
       EXPECT_TRUE(ansi.ends_with("\x1b[0m\n"));
       ReplayTerminal term(shot.rows + 1, kScreenColumns);
@@ -81,7 +81,7 @@ std::string AnsToUtf8(std::string_view ans) {
 TEST(PictureTest, AnsShowsEveryCellOnAnEightColorTerminal) {
   for (const Shot& shot : EveryShot()) {
     SCOPED_TRACE(Describe(shot));
-    ScreenState screen = PictureScreen(shot.screen, shot.rows);
+    ScreenState screen = RenderedScreen(shot.screen, shot.rows);
     const std::string ans = AnsPicture(screen);
     EXPECT_EQ(ans.find('\x1a'), std::string::npos);
     EXPECT_EQ(ans.find("\n"), ans.find("\x1b[0m\r\n") + 5);
@@ -90,6 +90,45 @@ TEST(PictureTest, AnsShowsEveryCellOnAnEightColorTerminal) {
     for (Cell& cell : screen.cells) cell.ch = ShownByArtViewer(cell.ch);
     EXPECT_EQ(CompareWithScreen(term, screen, true), "");
   }
+}
+
+std::string HexRgb(int rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+  return text;
+}
+
+// Through a view the pictures carry its colours: html and svg and a 24-bit ansi picture
+// exactly, an ansi picture in sixteen colours and an ans picture as the nearest of them. The
+// cells looked at: the status line's white on blue, the addressee's light red on black.
+TEST(PictureTest, AViewDrawsEveryFormatInItsColors) {
+  const ScreenState screen = RenderedScreen("message", 25);
+  const ColorView deutan = ColorView::Deutan;
+  for (const std::string& picture : {HtmlPicture(screen, deutan), SvgPicture(screen, deutan)}) {
+    EXPECT_NE(picture.find("fill=\"" + HexRgb(ViewedRgb(deutan, 1)) + "\""), std::string::npos);
+    EXPECT_NE(picture.find("fill=\"" + HexRgb(ViewedRgb(deutan, 12)) + "\""), std::string::npos);
+    EXPECT_EQ(picture.find(HexRgb(VgaRgb(1))), std::string::npos) << "the normal blue";
+  }
+
+  ReplayTerminal exact(26, kScreenColumns);
+  Feed(exact, WithCarriageReturns(AnsiPicture(screen, {.rgb = true, .view = deutan})));
+  EXPECT_EQ(ShownAt(exact, 0, 24).bgRgb, ViewedRgb(deutan, 1));
+  EXPECT_EQ(ShownAt(exact, 7, 2).fgRgb, ViewedRgb(deutan, 12));
+  EXPECT_EQ(ShownAt(exact, 0, 24).fgRgb, 0xFFFFFF);
+
+  // A protanope's light red is nearest dark grey.
+  const ColorView protan = ColorView::Protan;
+  ReplayTerminal nearest(26, kScreenColumns);
+  Feed(nearest, WithCarriageReturns(AnsiPicture(screen, {.view = protan})));
+  EXPECT_EQ(ShownAt(nearest, 7, 2).fg, 8);
+  EXPECT_EQ(ShownAt(nearest, 7, 2).bg, 0);
+  EXPECT_EQ(ShownAt(nearest, 0, 24).bg, AnsiColor(ViewedPcColor(protan, 1)));
+  ReplayTerminal art(26, kScreenColumns);
+  Feed(art, AnsToUtf8(AnsPicture(screen, protan)));
+  EXPECT_EQ(ShownAt(art, 7, 2).fg, 0);
+  EXPECT_TRUE(ShownAt(art, 7, 2).bold);
+  EXPECT_EQ(ShownAt(art, 7, 2).bg, 0);
+  EXPECT_EQ(ShownAt(art, 7, 2).ch, U'H');
 }
 
 // Reads a picture back with python3's XML parser (so it must be well-formed) and prints one
@@ -228,7 +267,7 @@ TEST(PictureTest, HtmlAndSvgHoldEveryCellInTheVgaColors) {
   if (!HavePython()) GTEST_SKIP() << "python3 with its XML parser is not installed";
   for (const Shot& shot : EveryShot()) {
     SCOPED_TRACE(Describe(shot));
-    const ScreenState screen = PictureScreen(shot.screen, shot.rows);
+    const ScreenState screen = RenderedScreen(shot.screen, shot.rows);
     for (const auto& [kind, picture] : {std::pair{std::string("html"), HtmlPicture(screen)},
                                         std::pair{std::string("svg"), SvgPicture(screen)}}) {
       SCOPED_TRACE(kind);

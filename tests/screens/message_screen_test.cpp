@@ -83,7 +83,9 @@ std::vector<Element> MessageLayout() {
       {1, 19, Padded(1, SampleMessage::Origin), 0x0F},
       {1, 20, Padded(1, "SEEN-BY: 280/1017 2204 2210 281/100 514"), 0x03},
       {1, -1, bar, 0x70},
-      {1, 0, std::string("Change ") + "Text Colors" + Blanks(25) + Blanks(21) + "color-code:   7 ",
+      {1, 0,
+       std::string("Change ") + "Text Colors" + Blanks(29) + "contrast  9.0:1" + Blanks(2) +
+           "color-code:   7 ",
        kStatusAttr},
   };
 }
@@ -223,7 +225,8 @@ TEST_F(MessageScreenTest, AKeyRedrawsOnlyItsFieldsElementsAndTheStatusLine) {
       const bool changed =
           !(CellAt(column, row) == before[static_cast<std::size_t>((row - 1) * 80 + column - 1)]);
       const bool quoted = row >= 10 && row <= 12;
-      const bool mayChange = quoted || (row == 25 && column >= 77);
+      const bool note = column >= 48 && column <= 62;  // the field's contrast
+      const bool mayChange = quoted || (row == 25 && (column >= 77 || note));
       EXPECT_TRUE(changed || !quoted) << "(" << column << ", " << row << ")";
       EXPECT_TRUE(mayChange || !changed) << "(" << column << ", " << row << ")";
     }
