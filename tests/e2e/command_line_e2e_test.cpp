@@ -327,11 +327,13 @@ TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
 }
 
 // The cells whose colours (palette index or RGB) differ: the date and the free memory in the texts
-// change from run to run.
+// change from run to run. So may the free memory's width: with two digits the status bar (the row
+// above the bottom one) leaves its last cell as it was.
 std::string ColorDifferences(const EmulatedTerminal& picture, const PtySession& s, int rows) {
   std::string report;
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= 80 && report.size() < 400; ++column) {
+      if (row == rows - 1 && column == 80) continue;
       const TermCell want = s.Cell(column, row), got = EmulatorCell(picture, column, row);
       // A blank shows no foreground, and the terminal may have cleared it with another one.
       const bool shown = want.ch != U' ';
