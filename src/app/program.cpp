@@ -13,6 +13,7 @@
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/contrast_command.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
 #include "app/free_memory.h"
@@ -135,6 +136,21 @@ bool ReadNamedScheme(const CommandLine& line) {
   return true;
 }
 
+// The palette a picture's colours come out in: the status line marks a view that can show only
+// the nearest of the sixteen colours.
+Palette PicturePalette(const CommandLine& line) {
+  switch (line.format) {
+    case PictureFormat::Html:
+    case PictureFormat::Svg:
+      return Palette::Vga;
+    case PictureFormat::Ans:
+      return Palette::Terminal;
+    case PictureFormat::Ansi:
+      break;
+  }
+  return line.palette.value_or(PaletteFromEnvironment());
+}
+
 // With SOURCE_DATE_EPOCH set, two pictures of one screen and file are the same bytes; a value
 // that is not a number of seconds is refused rather than left to make them differ.
 int Render(const CommandLine& line) {
@@ -148,11 +164,20 @@ int Render(const CommandLine& line) {
     }
   }
   if (!ReadNamedScheme(line)) return kUsageErrorStatus;
-  SetColorPalette(line.palette.value_or(PaletteFromEnvironment()));
+  SetColorPalette(PicturePalette(line));
+  SetColorView(line.view);
   ResetConsole(line.rows - 1);
   ResetScreen(line.rows);
   DrawNamedScreen(line.screen, fixedTime ? ReproducibleInputs(*fixedTime) : ProgramInputs());
-  return WriteOut(Picture(Screen, line.format));
+  return WriteOut(Picture(Screen, line.format, line.view));
+}
+
+int Contrast(const CommandLine& line) {
+  if (!ReadNamedScheme(line)) return kUsageErrorStatus;
+  std::string report;
+  const int status = ContrastReport(report);
+  const int written = WriteOut(report);
+  return written != 0 ? written : status;
 }
 
 bool WriteCheckReport(std::string_view piece, void* failed) {
@@ -192,6 +217,8 @@ int RunProgram(int argc, char** argv) {
       return ReadNamedScheme(line) ? WriteOut(ConfigFileText()) : kUsageErrorStatus;
     case Command::Render:
       return Render(line);
+    case Command::Contrast:
+      return Contrast(line);
     case Command::Run:
       break;
   }

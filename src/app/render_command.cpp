@@ -6,7 +6,6 @@
 
 #include "app/date_texts.h"
 #include "app/main_menu.h"
-#include "screens/screen_picture.h"
 
 namespace {
 
@@ -34,6 +33,12 @@ void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs) {
   MainMenu();
   for (const NamedScreen& s : kColorScreens)
     if (s.name == name) DrawScreenPicture(s.screen, inputs);
+}
+
+std::string_view ColorScreenName(PictureScreen screen) {
+  for (const NamedScreen& s : kColorScreens)
+    if (s.screen == screen) return s.name;
+  return {};
 }
 
 std::optional<std::time_t> SourceDateSeconds(std::string_view value) {

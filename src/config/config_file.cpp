@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/file_time.h"
 #include "config/run_state.h"
 #include "errors/error_report.h"
 #include "textscreen/text.h"
@@ -46,7 +47,7 @@ void RememberReadFile(std::string_view path, const struct stat* st) {
   LastReadFile.device = st->st_dev;
   LastReadFile.inode = st->st_ino;
   LastReadFile.size = st->st_size;
-  LastReadFile.modified = st->st_mtim;
+  LastReadFile.modified = ModifiedTime(*st);
 }
 
 // The observed read keeps a copy of each line, since the value rule changes the line in place.

@@ -27,7 +27,6 @@ constexpr char kMoreOnTheLeft = '\x11';
 constexpr char kEnter = static_cast<char>(Keys::Enter.character);
 constexpr char kEscape = static_cast<char>(Keys::Esc.character);
 constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
-constexpr int kMenuSlot = 3;  // slots 1 and 2 belong to the screens, the load command and help
 constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
 constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
 
@@ -80,11 +79,15 @@ std::optional<char> Answer(const KeyInput& keys, bool escapeAllowed) {
   }
 }
 
-// The key that ended the menu is neither Y nor N, so the question always waits for one.
+// The key that ended the menu is neither Y nor N, so the question always waits for one. Esc
+// puts the menu back as it was; after Y or N the question stays over it.
 std::optional<char> AskSaveChanges(const KeyInput& keys) {
+  ScreenBeneath menu;
   DrawBoxInPair(31, 11, 54, 13, color_popframe);
   WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
-  return Answer(keys, true);
+  const std::optional<char> answer = Answer(keys, true);
+  if (answer != kEscape) menu.LeaveAsDrawn();
+  return answer;
 }
 
 // A box over the name entry with a few lines and a Y/N question on the last.
@@ -199,10 +202,7 @@ std::string AdjustedFileName(std::string name) {
 }
 
 SaveOutcome SavePrompt(const KeyInput& keys) {
-  SaveScreen(kMenuSlot);
   const std::optional<char> answer = AskSaveChanges(keys);
-  if (answer == kEscape) RestoreScreen(kMenuSlot);
-  DisposeScreen(kMenuSlot);
   if (answer == kEscape) return {SaveEnd::Cancelled, ""};
   if (answer != 'Y') return {SaveEnd::NotSaved, ""};
   const std::optional<std::string> written = EnterNameAndWrite(keys);

@@ -58,11 +58,12 @@ std::optional<KeyEvent> ClosingInput(const KeyInput& keys) {
 
 std::optional<KeyEvent> HelpBox(const KeyInput& keys) {
   static constexpr ScreenTable kHelp{.fields = {}, .steps = kHelpSteps};
-  SaveScreen(2);
-  DrawSteps(kHelp);
-  const std::optional<KeyEvent> closing = ClosingInput(keys);
-  RestoreScreen(2);
-  DisposeScreen(2);
+  std::optional<KeyEvent> closing;
+  {
+    const ScreenBeneath beneath;
+    DrawSteps(kHelp, ShownFacts{});  // the box shows no facts
+    closing = ClosingInput(keys);
+  }
   HideCursor();
   return closing;
 }

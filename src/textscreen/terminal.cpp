@@ -214,6 +214,7 @@ PresentOptions OptionsNow() {
   options.fullRepaint = std::exchange(Tty.repaintDue, false);
   options.terminalColumns = Tty.size.columns;
   options.terminalRows = Tty.size.rows;
+  options.colorView = ShownColorView();
   return options;
 }
 

@@ -19,6 +19,7 @@ namespace {
 struct OutputSettings {
   bool paletteChosen = false;
   Palette palette = Palette::Terminal;
+  ColorView view = ColorView::Normal;
   LocaleCharset charset;
 };
 
@@ -82,6 +83,10 @@ Palette ColorPalette() { return Output.palette; }
 SgrStyle OutputSgrStyle(bool linuxConsole) {
   return SgrStyle{linuxConsole, ColorPalette() == Palette::Vga};
 }
+
+void SetColorView(ColorView view) { Output.view = view; }
+
+ColorView ShownColorView() { return Output.view; }
 
 const LocaleCharset& UserCharset() { return Output.charset; }
 

@@ -20,6 +20,9 @@ void SetColorPalette(Palette palette);
 // The terminal's colours until the environment is read or a palette is set.
 Palette ColorPalette();
 SgrStyle OutputSgrStyle(bool linuxConsole);
+// The colour vision view the terminal shows the screen through; normal until one is set.
+void SetColorView(ColorView view);
+ColorView ShownColorView();
 
 // For each byte 0x80-0xFF of a narrow character set, its Unicode character, 0 where none.
 using NarrowCharset = std::array<char32_t, 128>;

@@ -375,10 +375,15 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
          ::mkdir("PAVIX.COL", 0755);
        },
        "PAVIX.COL", 5},
-      {"a read error", [] {}, "/proc/self/mem", 100},
+      {"a read error", [] {}, kFailingReads, 100},
   };
+  bool readErrorSkipped = false;
   for (const FailingRead& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.name == kFailingReads && !ReadsFailHere()) {
+      readErrorSkipped = true;
+      continue;
+    }
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     const ChildResult r = RunInChild([&] {
       ::Run.configFileName = c.name;
@@ -394,6 +399,8 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
     std::error_code ignored;
     std::filesystem::remove_all("PAVIX.COL", ignored);
   }
+  if (readErrorSkipped)
+    GTEST_SKIP() << "a read error: " << kFailingReads << " reads without one here";
 }
 
 // The key tests as the rule states them: for each key in read order, a search of the line as

@@ -307,7 +307,6 @@ TEST_F(SavePromptTest, EscAtTheQuestionGivesTheScreenBackAndWritesNothing) {
   EXPECT_TRUE(Screen.cells == before);
   EXPECT_EQ(Screen.cursor, cursor);
   EXPECT_EQ(ListDirectory("."), "");
-  EXPECT_FALSE(ScreenSlots[2].used);
 }
 
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }

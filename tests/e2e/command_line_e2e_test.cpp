@@ -326,16 +326,20 @@ TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
   }
 }
 
-// The colours of every cell that differ: the date and the free memory in the texts change from
-// run to run.
+// The cells whose colours (palette index or RGB) differ: the date and the free memory in the texts
+// change from run to run. So may the free memory's width: with two digits the status bar (the row
+// above the bottom one) leaves its last cell as it was.
 std::string ColorDifferences(const EmulatedTerminal& picture, const PtySession& s, int rows) {
   std::string report;
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= 80 && report.size() < 400; ++column) {
+      if (row == rows - 1 && column == 80) continue;
       const TermCell want = s.Cell(column, row), got = EmulatorCell(picture, column, row);
       // A blank shows no foreground, and the terminal may have cleared it with another one.
       const bool shown = want.ch != U' ';
-      if (got.bg != want.bg || (shown && (got.fg != want.fg || got.blink != want.blink)))
+      const bool bgDiffers = got.bg != want.bg || got.bgRgb != want.bgRgb;
+      const bool fgDiffers = got.fg != want.fg || got.fgRgb != want.fgRgb;
+      if (bgDiffers || (shown && (fgDiffers || got.blink != want.blink)))
         report += std::to_string(column) + "," + std::to_string(row) + " ";
     }
   return report;
@@ -363,6 +367,39 @@ TEST_F(CommandLineE2E, TheRenderedScreenOfAFileIsThatScreenOnTheTerminal) {
   s.Send(KeyBytes::Esc);
   ASSERT_TRUE(s.WaitIdle());
   QuitWithoutSaving(s);
+}
+
+// A picture through a view is what V shows on the terminal, in 24-bit colour and in the
+// nearest of the sixteen, the view named on its status line.
+TEST_F(CommandLineE2E, ARenderedViewIsWhatVShowsOnTheTerminal) {
+  struct Case {
+    const char* palette;
+    const char* colorTerm;
+    const char* note;
+  };
+  for (const Case& c : {Case{"vga", "COLORTERM=truecolor", "view: deutan     color-code"},
+                        Case{"terminal", "COLORTERM=", "view: deutan ~   color-code"}}) {
+    SCOPED_TRACE(c.palette);
+    const OffTerminalRun render =
+        RunOffTerminal({"--render", "message", "--view", "deutan", "--palette", c.palette}, dir_);
+    ASSERT_EQ(render.status, 0) << render.err;
+    EmulatedTerminal picture(26, 80);
+    EmulatorFeed(picture, WithCarriageReturns(render.out));
+    EXPECT_NE(EmulatorRowText(picture, 25).find(c.note), std::string::npos);
+    PtyOptions options;
+    options.workDir = dir_;
+    options.env = {c.colorTerm};
+    PtySession s;
+    ASSERT_TRUE(s.Start(options));
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send("mvv");
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(ColorDifferences(picture, s, 25), "") << s.Picture();
+    EXPECT_NE(s.RowText(25).find(c.note), std::string::npos);
+    s.Send(KeyBytes::Esc);
+    ASSERT_TRUE(s.WaitIdle());
+    QuitWithoutSaving(s);
+  }
 }
 
 // The banner at the end names the file saved as the other lines of the program do.

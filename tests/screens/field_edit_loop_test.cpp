@@ -106,7 +106,7 @@ TEST_F(ScreenTest, UnwindingLeavesNoOpenScreen) {
   struct Thrown {};
   static const std::array<DrawStep, 2> steps{{
       FieldStatusStep(1),
-      CallStep(2, [] { throw Thrown{}; }),
+      CallStep(2, [](const ShownFacts&) { throw Thrown{}; }),
   }};
   const ScreenTable throwing{.fields = kFields, .steps = steps};
   EXPECT_THROW(FieldEditLoop(throwing, Inputs), Thrown);
@@ -126,7 +126,6 @@ TEST_P(HelpBoxTest, ReturnsTheClosingKeyAndRestores) {
   EXPECT_EQ(HelpBox(Inputs.keys), GetParam());
   EXPECT_TRUE(Screen.cells == beneath.cells);
   EXPECT_EQ(Screen.cursor, beneath.cursor);
-  EXPECT_FALSE(ScreenSlots[1].used);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosingKeys, HelpBoxTest,

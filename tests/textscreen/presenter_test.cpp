@@ -381,4 +381,27 @@ TEST(Presenter, SizeOrRowCountChangeRepaintsEverything) {
   EXPECT_EQ(forced.counters.cellsSent, 80 * 25);
 }
 
+// The cells are the same, what the terminal must show of them is not: every cell goes out again
+// in the view's colours, and once more when the view is left.
+TEST(Presenter, AColorViewChangeRepaintsEveryCell) {
+  DrawMenuLikeScreen();
+  ReplayTerminal term(25, 80);
+  Feed(term, kWrapOff);
+  PresentOptions options{.rgb = true};
+  const Presentation normal = Present(Screen, TerminalView{}, options);
+  Feed(term, normal.bytes);
+  options.colorView = ColorView::Deutan;
+  const Presentation viewed = Present(Screen, normal.view, options);
+  Feed(term, viewed.bytes);
+  EXPECT_EQ(viewed.counters.cellsSent, 80 * 25);
+  EXPECT_EQ(ShownAt(term, 10, 8).fgRgb, ViewedRgb(ColorView::Deutan, 9));  // the hot letter M
+  EXPECT_EQ(ShownAt(term, 0, 0).fgRgb, ViewedRgb(ColorView::Deutan, 3));   // the cyan frame
+  EXPECT_EQ(ShownAt(term, 20, 11).bgRgb, ViewedRgb(ColorView::Deutan, 1));
+  EXPECT_EQ(Present(Screen, viewed.view, options).bytes, "");
+  options.colorView = ColorView::Normal;
+  const Presentation back = Present(Screen, viewed.view, options);
+  Feed(term, back.bytes);
+  EXPECT_EQ(CompareWithScreen(term, Screen, ShownStyle{.rgb = true}), "");
+}
+
 }  // namespace
