@@ -14,9 +14,9 @@ std::size_t IndexOf(int column, int row) {
 }  // namespace
 
 ConsoleCell ConsoleCellOf(Cell cell, bool blinkOn) {
-  const int background = (cell.attr >> 4) & 0x07;
+  const int background = BackgroundOf(cell.attr);
   const bool hidden = (cell.attr & kBlinkBit) != 0 && !blinkOn;
-  const int foreground = hidden ? background : cell.attr & 0x0F;
+  const int foreground = hidden ? background : ForegroundOf(cell.attr);
   return ConsoleCell{static_cast<char16_t>(Cp437ToUnicode(cell.ch)),
                      static_cast<std::uint16_t>(background << 4 | foreground)};
 }
