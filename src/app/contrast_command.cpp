@@ -6,6 +6,7 @@
 #include "app/render_command.h"
 #include "screens/screen_fields.h"
 #include "textscreen/color_vision.h"
+#include "textscreen/screen.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -35,7 +36,8 @@ int WidestOf(const std::vector<FieldContrast>& rows, Text text) {
 }
 
 std::string ColorsText(int value) {
-  return std::string(PcColorName(value & 15)) + " on " + std::string(PcColorName(value >> 4 & 7));
+  return std::string(PcColorName(ForegroundOf(value))) + " on " +
+         std::string(PcColorName(BackgroundOf(value)));
 }
 
 std::string ScreenText(const FieldContrast& row) {

@@ -24,8 +24,6 @@ const Cell& CellOf(const ScreenState& screen, int column, int row) {
   return screen.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
 }
 
-int Foreground(int attr) { return attr & 15; }
-int Background(int attr) { return (attr >> 4) & 7; }
 bool Blinks(int attr) { return (attr & kBlinkBit) != 0; }
 
 std::string Markup(std::uint8_t ch) {
@@ -132,7 +130,7 @@ std::string SvgDefinitions(const ScreenState& screen, ColorView view) {
     const Cell& cell = screen.cells[static_cast<std::size_t>(i)];
     if (!IsDrawnGlyph(cell.ch)) continue;
     glyphUsed[cell.ch] = true;
-    patternUsed[cell.ch][static_cast<std::size_t>(Foreground(cell.attr))] = true;
+    patternUsed[cell.ch][static_cast<std::size_t>(ForegroundOf(cell.attr))] = true;
   }
   std::string out = "<defs>\n";
   for (int ch = 0; ch < 256; ++ch) {
@@ -158,9 +156,9 @@ std::string CellRect(int column, int row, int columns) {
 std::string SvgBackgrounds(const ScreenState& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
-    const int bg = Background(CellOf(screen, column, row).attr);
+    const int bg = BackgroundOf(CellOf(screen, column, row).attr);
     int end = column + 1;
-    while (end < kScreenColumns && Background(CellOf(screen, end, row).attr) == bg) ++end;
+    while (end < kScreenColumns && BackgroundOf(CellOf(screen, end, row).attr) == bg) ++end;
     out += "<rect" + CellRect(column, row, end - column) +
            Attribute("fill", PictureColor(view, bg)) + "/>\n";
     column = end;
@@ -190,7 +188,7 @@ std::string SvgDrawnGlyphs(const ScreenState& screen, int row) {
            Look(CellOf(screen, end, row)) == Look(cell))
       ++end;
     out += "<rect" + CellRect(column, row, end - column) +
-           Attribute("fill", "url(#" + PatternId(cell.ch, Foreground(cell.attr)) + ")") +
+           Attribute("fill", "url(#" + PatternId(cell.ch, ForegroundOf(cell.attr)) + ")") +
            BlinkClass(cell.attr, GlyphId(cell.ch)) + "/>\n";
     column = end;
   }
@@ -226,7 +224,7 @@ std::string SvgText(const ScreenState& screen, int row, int column, int end, Col
   }
   return "<text" + Attribute("x", xs) +
          Attribute("y", row * kPictureCellHeight + kPictureBaseline) +
-         Attribute("fill", PictureColor(view, Foreground(attr))) + BlinkClass(attr) + ">" + text +
+         Attribute("fill", PictureColor(view, ForegroundOf(attr))) + BlinkClass(attr) + ">" + text +
          "</text>\n";
 }
 

@@ -1,17 +1,15 @@
-// The member that holds the time differs between systems; the build finds out which one
-// struct stat has (st_mtim as POSIX names it, st_mtimespec on macOS) and else takes the
-// seconds alone.
+// POSIX names the member st_mtim; macOS keeps its own name for it, and Windows keeps seconds.
 #include "config/file_time.h"
 
 timespec ModifiedTime(const struct stat& st) {
-#if defined(HUEFORGE_STAT_MTIM)
-  return st.st_mtim;
-#elif defined(HUEFORGE_STAT_MTIMESPEC)
+#if defined(__APPLE__)
   return st.st_mtimespec;
-#else
+#elif defined(_WIN32)
   timespec seconds{};
   seconds.tv_sec = st.st_mtime;
   return seconds;
+#else
+  return st.st_mtim;
 #endif
 }
 

@@ -123,14 +123,13 @@ ReplaceOutcome ReplaceFile(const std::string& name, std::string_view text,
   }
   out.target = ResolveLinks(name, out.error);
   if (out.error != 0) return out;
-  sigset_t previous;
-  HoldBreakSignals(previous);
+  HoldBreakSignals();
   OwnFile lock;
   out.error = LockDirectory(DirectoryOf(out.target), lock);
   if (out.error == 0) {
     Replace(out, text, keepOld);
     UnlockDirectory(lock);
   }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  ReleaseBreakSignals();
   return out;
 }

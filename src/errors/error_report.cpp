@@ -63,16 +63,6 @@ void WriteNote() { WriteToStandardError(Note, NoteLength); }
   _exit(FileErrorEnding.status);
 }
 
-// A Ctrl-Break arriving while the report is printed must not cut it short.
-void BlockBreakSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal :
-       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU})
-    sigaddset(&set, signal);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
-}
-
 // Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
 // range check; anything else is an unhandled exception.
 int NumberOfUncaughtException() {

@@ -66,6 +66,14 @@ void OnSignal(int signal, siginfo_t* info, void* context) {
 
 }  // namespace
 
+void BlockBreakSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const SignalEnd& end : kSignalEnds)
+    if (end.number == ControlBreak) sigaddset(&set, end.signal);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 void InstallSignalHandlers() {
   stack_t stack{};
   stack.ss_sp = AltStack.data();

@@ -1,4 +1,5 @@
 #include "textscreen/color_vision.h"
+#include "textscreen/screen.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +111,7 @@ int ContrastTenths(int rgbA, int rgbB) {
 }
 
 int AttributeContrastTenths(int attr) {
-  return ContrastTenths(VgaRgb(attr & 15), VgaRgb((attr >> 4) & 7));
+  return ContrastTenths(VgaRgb(ForegroundOf(attr)), VgaRgb(BackgroundOf(attr)));
 }
 
 std::string ContrastText(int tenths) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-// How long to wait for room when a non-blocking descriptor is full, in milliseconds; 0 or
-// less gives up.
-using RoomWait = int (*)();
+// Called when a non-blocking descriptor takes nothing more for now: waits for room, or gives
+// up by returning false.
+using RoomWait = bool (*)(int fd);
 
 // Writes all of bytes, again after an interruption. 0, or the errno value of the failure
 // (ENOSPC for a write that takes nothing; EAGAIN for a full descriptor without roomWait).

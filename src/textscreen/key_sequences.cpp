@@ -378,6 +378,17 @@ std::optional<Decoded> LinuxConsoleItem(char final, bool alt) {
   return Lookup(Intro::LinuxConsole, 0, final, AltBit(alt));
 }
 
+std::optional<Decoded> ModifiedKeyItem(std::uint8_t plainScan, bool shift, bool ctrl, bool alt) {
+  for (const PairRow& row : kPairs) {
+    const bool keypadDigit = row.plain.character != 0 && row.key != BaseKey::Tab;
+    if (keypadDigit || row.plain.scan != plainScan) continue;
+    const std::uint8_t mods = static_cast<std::uint8_t>(
+        (shift ? Mod::Shift : 0) | (ctrl ? Mod::Ctrl : 0) | (alt ? Mod::Alt : 0));
+    return PairFor(row.key, mods);
+  }
+  return std::nullopt;
+}
+
 std::optional<Decoded> ControlItem(std::uint8_t byte, std::uint8_t eraseChar) {
   if (byte == 0x03) return BreakItem();
   if (byte == 0x08 || byte == 0x7F) {

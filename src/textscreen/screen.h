@@ -16,6 +16,10 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The colours of an attribute, the blink bit left out.
+constexpr int ForegroundOf(int attr) { return attr & 15; }
+constexpr int BackgroundOf(int attr) { return (attr >> 4) & 7; }
+
 // Scan lines of the cursor; (0, 0) is the hidden shape.
 struct CursorState {
   int column = 1;

@@ -1,4 +1,5 @@
 #include "textscreen/sgr.h"
+#include "textscreen/screen.h"
 
 namespace {
 
@@ -36,9 +37,6 @@ struct SgrWriter {
   }
 };
 
-int Foreground(int attr) { return attr & 15; }
-int Background(int attr) { return (attr >> 4) & 7; }
-
 // The colour number sent for a PC colour. Through a view a background can come out bright: a
 // terminal of sixteen colours gets it as 100-107, the Linux console and ANSI.SYS its dark half.
 int SentColor(int pcColor, SgrStyle style) { return ViewedPcColor(style.view, pcColor); }
@@ -71,8 +69,8 @@ void FlagChange(SgrWriter& w, int from, int to, int flag, int on, int off) {
 SgrText RelativeChange(int from, int to, SgrStyle style) {
   SgrWriter w;
   w.Put("\x1b[");
-  ForegroundChange(w, Foreground(from), Foreground(to), style);
-  if (Background(from) != Background(to)) PutBackground(w, Background(to), style);
+  ForegroundChange(w, ForegroundOf(from), ForegroundOf(to), style);
+  if (BackgroundOf(from) != BackgroundOf(to)) PutBackground(w, BackgroundOf(to), style);
   FlagChange(w, from, to, 0x80, 5, 25);
   FlagChange(w, from, to, kSgrReverse, 7, 27);
   return w.Finish();
@@ -91,10 +89,10 @@ SgrText SgrFull(int attr, SgrStyle style) {
   SgrWriter w;
   w.Put("\x1b[");
   w.Number(0);
-  const int fg = Foreground(attr);
+  const int fg = ForegroundOf(attr);
   if (SentColor(fg, style) >= 8 && style.linuxConsole && !style.rgb) w.Number(1);
   PutForeground(w, fg, style);
-  PutBackground(w, Background(attr), style);
+  PutBackground(w, BackgroundOf(attr), style);
   if ((attr & 0x80) != 0) w.Number(5);
   if ((attr & kSgrReverse) != 0) w.Number(7);
   return w.Finish();

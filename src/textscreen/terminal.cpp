@@ -272,10 +272,19 @@ int WaitForInput(int timeoutMs, const timespec& start) {
   return ready;
 }
 
-int RoomBeforeDeadline() { return -MillisecondsSince(WriteDeadline); }
+bool WaitForRoom(int fd, int limitMs) {
+  pollfd out{fd, POLLOUT, 0};
+  ::poll(&out, 1, limitMs);
+  return true;
+}
+
+bool RoomBeforeDeadline(int fd) {
+  const int left = -MillisecondsSince(WriteDeadline);
+  return left > 0 && WaitForRoom(fd, left);
+}
 
 // Standard output made non-blocking by another program on the terminal is waited for.
-int RoomWhileRunning() { return 100; }
+bool RoomWhileRunning(int fd) { return WaitForRoom(fd, 100); }
 
 // Async-signal-safe, like every write on the way out.
 bool WriteBeforeDeadline(std::string_view bytes) {
@@ -288,6 +297,9 @@ bool WriteBeforeDeadline(std::string_view bytes) {
 }
 
 }  // namespace
+
+// The tty gives bytes.
+int (*const TerminalReadEvents)(Decoded*, int, int) = nullptr;
 
 bool TerminalAvailable(std::string& problem) {
   const bool input = ::isatty(STDIN_FILENO) != 0;

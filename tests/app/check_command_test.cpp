@@ -156,6 +156,8 @@ TEST_F(CheckCommandTest, EachFileGivesItsExactLinesAndStatus) {
 // A name from the command line goes into every line's prefix as the terminal may show it.
 TEST_F(CheckCommandTest, ANameWithControlBytesIsEscapedInEveryLine) {
   const std::string path = Write("a\x1b]0;PWNED\x07\nb\xff.col", saved_ + "hello\r\n");
+  if (!std::filesystem::exists(path))
+    GTEST_SKIP() << "this file system takes no control characters in names (Windows)";
   const std::string shown = (dir_ / "a\\x1B]0;PWNED\\x07\\nb\\xFF.col").string();
   std::string out;
   EXPECT_EQ(CheckInto(std::vector<std::string>{path}, out), 1);
