@@ -269,6 +269,15 @@ TEST_F(ReplaceFileTest, ASaveThatWaitedForAnotherSeesItsFile) {
   EndHolder(other);
 }
 
+// A lock file left by another user cannot be locked by this one; the save goes ahead without it.
+TEST_F(ReplaceFileTest, ALockFileThisUserMayNotWriteDoesNotBarTheSave) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file; run as another user";
+  WriteBytes(".hueforge.lock", "");
+  ASSERT_EQ(::chmod(".hueforge.lock", 0444), 0);
+  ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText());
+}
+
 TEST_F(ReplaceFileTest, AHardLinkedFileKeepsItsLinksAndBothNamesShowTheNewScheme) {
   ASSERT_EQ(::mkdir("other", 0755), 0);
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
