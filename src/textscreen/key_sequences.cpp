@@ -4,6 +4,9 @@
 
 namespace {
 
+Decoded MouseItem(MouseEvent event) { return Decoded{DecodedKind::Mouse, {}, event}; }
+Decoded BreakItem() { return Decoded{DecodedKind::Break, {}, {}}; }
+
 enum class BaseKey : std::uint8_t {
   Up,
   Down,
@@ -345,8 +348,6 @@ std::optional<Decoded> SgrMouseItem(std::string_view params, char final) {
 }  // namespace
 
 Decoded KeyItem(KeyEvent key) { return Decoded{DecodedKind::Key, key, {}}; }
-Decoded MouseItem(MouseEvent event) { return Decoded{DecodedKind::Mouse, {}, event}; }
-Decoded BreakItem() { return Decoded{DecodedKind::Break, {}, {}}; }
 
 std::optional<Decoded> CsiItem(std::string_view params, char final, bool alt) {
   if (!params.empty() && params.front() == '<') return SgrMouseItem(params.substr(1), final);

@@ -23,5 +23,3 @@ std::optional<Decoded> X10MouseItem(std::string_view bytes);
 std::optional<Decoded> AltItem(std::uint8_t byte);
 
 Decoded KeyItem(KeyEvent key);
-Decoded MouseItem(MouseEvent event);
-Decoded BreakItem();

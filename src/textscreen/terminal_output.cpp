@@ -77,10 +77,8 @@ void SetColorPalette(Palette palette) {
   Output.palette = palette;
 }
 
-Palette ColorPalette() { return Output.palette; }
-
 SgrStyle OutputSgrStyle(bool linuxConsole) {
-  return SgrStyle{linuxConsole, ColorPalette() == Palette::Vga};
+  return SgrStyle{linuxConsole, Output.palette == Palette::Vga};
 }
 
 const LocaleCharset& UserCharset() { return Output.charset; }
@@ -106,6 +104,6 @@ PresentOptions OutputOptionsFromEnvironment(bool linuxConsole) {
   options.linuxConsole = linuxConsole;
   options.caps = CapsFromTerminfo(nullptr);
   options.utf8 = UserCharset().utf8;
-  options.rgb = ColorPalette() == Palette::Vga;
+  options.rgb = Output.palette == Palette::Vga;
   return options;
 }

@@ -15,10 +15,9 @@ enum class Palette : std::uint8_t { Vga, Terminal };
 Palette PaletteFromEnvironment();
 // "vga" or "terminal", as the command line names them.
 std::optional<Palette> PaletteNamed(std::string_view name);
-// Overrides the environment's choice (the command line does).
+// Overrides the environment's choice (the command line does). The terminal's colours are used
+// until the environment is read or a palette is set.
 void SetColorPalette(Palette palette);
-// The terminal's colours until the environment is read or a palette is set.
-Palette ColorPalette();
 SgrStyle OutputSgrStyle(bool linuxConsole);
 
 // For each byte 0x80-0xFF of a narrow character set, its Unicode character, 0 where none.
