@@ -1,12 +1,16 @@
 # Thin front over CMake: `make` builds build/hueforge, `make run` starts it, `make test` runs every
-# test, `make install` installs the program and its manual page.
+# test, `make install` installs the program and its manual page. `make windows` cross-builds
+# build-windows/hueforge.exe with mingw-w64; `make test-windows` runs its tests under Wine.
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 DESTDIR ?=
 CMAKE_FLAGS ?=
 
-.PHONY: all run test deps configure configure-dev bench install clean
+WINDOWS ?= build-windows
+WINDOWS_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHUEFORGE_BENCH=OFF
+
+.PHONY: all run test deps configure configure-dev bench install clean windows test-windows
 
 all: configure
 	cmake --build $(BUILD) --target hueforge -j $(JOBS)
@@ -39,5 +43,18 @@ install: all
 deps:
 	@tools/ensure-deps
 
+# The Windows program needs only the cross compiler; its tests need Wine and GoogleTest's sources.
+windows:
+	@tools/ensure-deps g++-mingw-w64-x86-64-posix
+	@test -f $(WINDOWS)/CMakeCache.txt || cmake -S . -B $(WINDOWS) $(WINDOWS_FLAGS) \
+	  -DHUEFORGE_TESTS=OFF > /dev/null
+	cmake --build $(WINDOWS) --target hueforge -j $(JOBS)
+
+test-windows:
+	@tools/ensure-deps g++-mingw-w64-x86-64-posix wine wine64 googletest
+	cmake -S . -B $(WINDOWS) $(WINDOWS_FLAGS) -DHUEFORGE_TESTS=ON > /dev/null
+	cmake --build $(WINDOWS) -j $(JOBS)
+	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS)

@@ -1,8 +1,6 @@
 #include "app/check_command.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,34 +15,58 @@
 
 namespace {
 
-// What the check has learnt of one file so far.
-struct FileCheck {
-  std::string name;
-  std::string report;
-  std::array<std::size_t, kSlotCount> setOnLine{};  // 0: not set yet
+// The report goes out in pieces of about this size, so that a file's report, however long, is
+// never held whole.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+struct Report {
+  CheckOutput output;
+  std::string pending;
+  bool failed = false;  // a write failed: nothing more is written
 };
 
+void Flush(Report& report) {
+  if (!report.failed && !report.pending.empty())
+    report.failed = !report.output.write(report.pending, report.output.context);
+  report.pending.clear();
+}
+
+// What the check has learnt of one file so far.
+struct FileCheck {
+  Report* report = nullptr;
+  std::string name;  // as it may go on a terminal line
+  bool reported = false;
+  std::array<std::size_t, kSlotCount> setOnLine{};  // 0: not set yet
+  std::size_t lfAlone = 0;
+  std::size_t crAlone = 0;
+  LineEnd lastEnd = LineEnd::None;
+  FileEndFacts end;
+};
+
+void Emit(FileCheck& check, std::string_view prefix, std::string_view message) {
+  std::string& pending = check.report->pending;
+  pending += check.name;
+  pending += prefix;
+  pending += EscapedForTerminal(message);
+  pending += '\n';
+  check.reported = true;
+  if (pending.size() >= kPieceBytes) Flush(*check.report);
+}
+
 std::string Key(Slot slot) { return std::string(InfoOf(slot).key); }
-std::string Number(long long n) { return IntToText(n); }
+template <typename Integer>
+std::string Number(Integer n) {
+  return std::to_string(n);
+}
 
 void Say(FileCheck& check, std::size_t line, std::string_view message) {
-  check.report +=
-      check.name + ":" + Number(static_cast<long long>(line)) + ": " + std::string(message) + "\n";
+  Emit(check, ":" + Number(line) + ": ", message);
 }
 
-void Note(FileCheck& check, std::string_view message) {
-  check.report += check.name + ": " + std::string(message) + "\n";
-}
+void Note(FileCheck& check, std::string_view message) { Emit(check, ": ", message); }
 
 bool IsBlankLine(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-// Where the reader finds the key in a line: its search text, with the blank of a key that
-// starts a longer one.
-std::size_t KeyPosition(std::string_view text, Slot slot) {
-  const SlotInfo& info = InfoOf(slot);
-  return info.searchWithBlank ? text.find(std::string(info.key) + " ") : text.find(info.key);
 }
 
 std::string Trimmed(std::string_view text) {
@@ -69,7 +91,7 @@ std::string ZeroValueProblem(const SlotSetting& set, std::string_view written,
 // Why the slot did not get the value written after its key; empty when it did.
 std::string ValueProblem(std::string_view text, const SlotSetting& set) {
   const std::string key = Key(set.slot);
-  const std::size_t at = KeyPosition(text, set.slot);
+  const std::size_t at = SearchTextAt(text, set.slot);
   // An earlier key's value rule took the blanks out of the line, and only that joined this key.
   const std::string gets = "; it gets " + Number(set.value);
   if (at == std::string_view::npos) return key + " is found only in the line without blanks" + gets;
@@ -83,10 +105,8 @@ std::string ValueProblem(std::string_view text, const SlotSetting& set) {
   }
   if (written.find(' ') != std::string::npos)
     return key + ": the blanks in '" + written + "' are dropped" + gets;
-  if (number && (*number < 0 || *number > 255)) {
-    const std::string message = key + ": the value " + written + " is outside 0 to 255";
-    return *number == set.value ? message : message + "; it is kept as " + Number(set.value);
-  }
+  if (number && (*number < 0 || *number > 255))
+    return key + ": the value " + written + " is outside 0 to 255" + gets;
   return {};
 }
 
@@ -96,7 +116,7 @@ void ReportSetting(FileCheck& check, const LineFacts& facts, const SlotSetting& 
   std::size_t& earlier = check.setOnLine[set.slot];
   if (earlier != 0)
     Say(check, facts.number,
-        Key(set.slot) + " is set again (line " + Number(static_cast<long long>(earlier)) +
+        Key(set.slot) + " is set again (line " + Number(earlier) +
             " set it before); this line wins");
   earlier = facts.number;
 }
@@ -107,15 +127,22 @@ void ReportKeysNotRead(FileCheck& check, const LineFacts& facts) {
   const auto end = first + static_cast<std::ptrdiff_t>(facts.settingCount);
   for (int s = 0; s < kSlotCount; ++s) {
     const auto slot = static_cast<Slot>(s);
-    if (KeyPosition(facts.text, slot) == std::string_view::npos) continue;
+    if (SearchTextAt(facts.text, slot) == std::string_view::npos) continue;
     if (std::none_of(first, end, [slot](const SlotSetting& set) { return set.slot == slot; }))
       Say(check, facts.number,
           Key(slot) + " is not read: it is part of the value of " + Key(first->slot));
   }
 }
 
+void CountLineEnd(FileCheck& check, LineEnd end) {
+  check.lfAlone += end == LineEnd::Lf ? 1 : 0;
+  check.crAlone += end == LineEnd::Cr ? 1 : 0;
+  check.lastEnd = end;
+}
+
 void OnLine(const LineFacts& facts, void* context) {
   auto& check = *static_cast<FileCheck*>(context);
+  CountLineEnd(check, facts.end);
   if (facts.cut && !facts.comment)
     Say(check, facts.number, "longer than 255 characters: the rest of the line is not read");
   if (facts.comment) return;
@@ -140,66 +167,46 @@ void ReportMissingKeys(FileCheck& check) {
   }
 }
 
+void OnEnd(const FileEndFacts& facts, void* context) {
+  static_cast<FileCheck*>(context)->end = facts;
+}
+
 // Notes on the bytes themselves: how lines end, a byte-order mark, a Ctrl+Z before the end.
-void ReportBytes(FileCheck& check, std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF"))
-    Note(check, "the file starts with a UTF-8 byte-order mark");
-  const std::size_t ctrlZ = bytes.find('\x1A');
-  if (ctrlZ != std::string_view::npos && ctrlZ + 1 < bytes.size())
-    Note(check, "a Ctrl+Z at byte " + Number(static_cast<long long>(ctrlZ) + 1) +
-                    " ends the file; the " +
-                    Number(static_cast<long long>(bytes.size() - ctrlZ - 1)) +
-                    " bytes after it are not read");
-  const std::string_view text = bytes.substr(0, ctrlZ);
-  int lfAlone = 0, crAlone = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++lfAlone;
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) ++crAlone;
-  }
-  if (lfAlone > 0) Note(check, Number(lfAlone) + " line ends are LF alone, not CR LF");
-  if (crAlone > 0) Note(check, Number(crAlone) + " line ends are CR alone, not CR LF");
-  if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+void ReportBytes(FileCheck& check) {
+  const FileEndFacts& end = check.end;
+  if (end.byteOrderMark) Note(check, "the file starts with a UTF-8 byte-order mark");
+  const bool bytesAfterCtrlZ = end.ctrlZ && end.size > end.ctrlZOffset + 1;
+  if (bytesAfterCtrlZ)
+    Note(check, "a Ctrl+Z at byte " + Number(end.ctrlZOffset + 1) + " ends the file; the " +
+                    Number(end.size - end.ctrlZOffset - 1) + " bytes after it are not read");
+  if (check.lfAlone > 0) Note(check, Number(check.lfAlone) + " line ends are LF alone, not CR LF");
+  if (check.crAlone > 0) Note(check, Number(check.crAlone) + " line ends are CR alone, not CR LF");
+  if (end.lines == 0 && !bytesAfterCtrlZ)
+    Note(check, "the file is empty");
+  else if (end.lines > 0 && check.lastEnd == LineEnd::None)
     Note(check, "the last line has no line end");
 }
 
-// Appends what is left of the open file to bytes; the system's reason when a read fails.
-std::string ReadToEnd(int fd, std::string& bytes) {
-  char block[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::strerror(errno);
-    if (n == 0) return {};
-    bytes.append(block, static_cast<std::size_t>(n));
-  }
-}
-
-// Reads the whole file for the notes on its bytes; the reason when it cannot be read, also
-// when a read fails partway.
-std::string ReadBytes(const std::string& name, std::string& bytes) {
-  if (std::string why = ReadProblem(name); !why.empty()) return why;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  const std::string why = ReadToEnd(fd, bytes);
-  ::close(fd);
-  return why;
-}
-
-int CheckFile(const std::string& name, std::string& out) {
+int CheckFile(Report& report, const std::string& name) {
   FileCheck check;
-  check.name = name;
-  std::string bytes;
-  if (const std::string why = ReadBytes(name, bytes); !why.empty()) {
+  check.report = &report;
+  check.name = EscapedForTerminal(name);
+  int status = kCheckUnreadableStatus;
+  if (const std::string why = ReadProblem(name); !why.empty()) {
     Note(check, "cannot be read: " + why);
-    out += check.report;
-    return kCheckUnreadableStatus;
+  } else {
+    ResetColorConfig();
+    ReadConfigFileObserved(name, {.onLine = OnLine, .onEnd = OnEnd, .context = &check});
+    if (check.end.readError != 0) {
+      Note(check, "cannot be read: " + std::string(std::strerror(check.end.readError)));
+    } else {
+      ReportMissingKeys(check);
+      ReportBytes(check);
+      status = check.reported ? kCheckReportedStatus : kCheckCleanStatus;
+    }
   }
-  ResetColorConfig();
-  ReadConfigFileObserved(name, {.onLine = OnLine, .context = &check});
-  ReportMissingKeys(check);
-  ReportBytes(check, bytes);
-  out += check.report;
-  return check.report.empty() ? kCheckCleanStatus : kCheckReportedStatus;
+  Flush(report);
+  return status;
 }
 
 }  // namespace
@@ -213,8 +220,11 @@ std::string ReadProblem(const std::string& name) {
   return {};
 }
 
-int CheckColorFiles(std::span<const std::string> files, std::string& out) {
+int CheckColorFiles(std::span<const std::string> files, const CheckOutput& output) {
+  Report report;
+  report.output = output;
   int status = kCheckCleanStatus;
-  for (const std::string& name : files) status = std::max(status, CheckFile(name, out));
+  for (std::size_t i = 0; i < files.size() && !report.failed; ++i)
+    status = std::max(status, CheckFile(report, files[i]));
   return status;
 }

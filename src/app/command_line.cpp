@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "config/config_file_name.h"
+#include "textscreen/text.h"
 #include "version.h"
 
 namespace {
@@ -25,7 +26,7 @@ constexpr std::array<FormatName, 4> kFormatNames{{{"ansi", PictureFormat::Ansi},
 // What the options have set so far, beyond the command line itself.
 struct ParseState {
   CommandLine line;
-  bool pictureOption = false;  // --rows or --format seen
+  bool pictureOption = false;  // --rows, --format or --view seen
   std::string pictureName;     // the first of them, for the message
   bool stop = false;           // --help or --version: the rest is not read
 };
@@ -41,7 +42,8 @@ struct OptionInfo {
   Apply apply;
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// What the user typed, quoted as the one line on standard error may show it.
+std::string Quoted(std::string_view text) { return "'" + EscapedForTerminal(text) + "'"; }
 
 std::string SetCommand(ParseState& state, Command command, std::string_view option) {
   if (state.line.command != Command::Run && state.line.command != command)
@@ -68,6 +70,10 @@ std::string ApplyCheck(ParseState& state, std::string_view) {
 
 std::string ApplyPrint(ParseState& state, std::string_view) {
   return SetCommand(state, Command::Print, "--print");
+}
+
+std::string ApplyContrast(ParseState& state, std::string_view) {
+  return SetCommand(state, Command::Contrast, "--contrast");
 }
 
 std::string ApplyRender(ParseState& state, std::string_view value) {
@@ -114,15 +120,27 @@ std::string ApplyPalette(ParseState& state, std::string_view value) {
   return {};
 }
 
+// Every view but the normal one, which a picture without --view is drawn in.
+std::string ApplyView(ParseState& state, std::string_view value) {
+  NotePictureOption(state, "--view");
+  const std::optional<ColorView> view = ColorViewNamed(value);
+  if (!view || *view == ColorView::Normal)
+    return "unknown view " + Quoted(value) + " for '--view' (protan, deutan, tritan or achroma)";
+  state.line.view = *view;
+  return {};
+}
+
 // clang-format off
-constexpr std::array<OptionInfo, 8> kOptions{{
+constexpr std::array<OptionInfo, 10> kOptions{{
     {'h', "help", "", "-h, --help", "show this help and end", ApplyHelp},
     {'V', "version", "", "-V, --version", "show the version and end", ApplyVersion},
     {0, "check", "", "    --check FILE...", "report what in each FILE is not read as written", ApplyCheck},
     {0, "print", "", "    --print [FILE]", "write the scheme to standard output as a save writes it", ApplyPrint},
+    {0, "contrast", "", "    --contrast [FILE]", "list each field's contrast ratio, lowest first", ApplyContrast},
     {0, "render", "SCREEN", "    --render SCREEN", "draw SCREEN to standard output (see below)", ApplyRender},
     {0, "rows", "N", "    --rows N", "the picture's rows, 25 to 50 (default 25)", ApplyRows},
     {0, "format", "F", "    --format F", "the picture's format: ansi (default), ans, html, svg", ApplyFormat},
+    {0, "view", "V", "    --view V", "colour vision V: protan, deutan, tritan or achroma", ApplyView},
     {0, "palette", "P", "    --palette P", "colours: vga (the exact RGB) or terminal (its own)", ApplyPalette},
 }};
 // clang-format on
@@ -179,18 +197,18 @@ std::string CheckOperands(const ParseState& state) {
 constexpr const char* kOperandNotes =
     "      --                end of the options: what follows is a FILE\n\n"
     "SCREEN: menu, message, editor, area, find, boxes, or help (over the message\n"
-    "  screen). --check takes one or more FILEs; --print and --render read FILE,\n"
-    "  else ";
+    "  screen). --check takes one or more FILEs; --print, --contrast and --render\n"
+    "  read FILE, else ";
 constexpr const char* kKeyNotes =
     ".\n\n"
     "Menu keys: M E A F B open a colour screen, L loads a colour file, F1 help,\n"
     "  Q quits (and asks whether to save).\n"
     "Colour screens: Up/Down foreground, Right/Left background, B blink,\n"
     "  Space or Tab next field, Shift+Tab previous field, D default colour,\n"
-    "  U undo, R redo, P palette, F1 help, Esc back to the menu;\n"
-    "  a click picks the field of a cell, the wheel is Up/Down.\n\n"
-    "Exit status: 0 done; 1 something to report (--check) or no terminal;\n"
-    "  2 a wrong command line or a file that cannot be read;\n"
+    "  U undo, R redo, P palette, V colour vision view, F1 help, Esc back to the\n"
+    "  menu; a click picks the field of a cell, the wheel is Up/Down.\n\n"
+    "Exit status: 0 done; 1 something to report (--check, --contrast) or no\n"
+    "  terminal; 2 a wrong command line or a file that cannot be read;\n"
     "  otherwise the error number of the report.\n"
     "The manual: man hueforge\n";
 

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "textscreen/color_vision.h"
 #include "textscreen/terminal_output.h"
 
-enum class Command { Run, Help, Version, Check, Print, Render };
+enum class Command { Run, Help, Version, Check, Print, Render, Contrast };
 enum class PictureFormat { Ansi, Ans, Html, Svg };
 
 inline constexpr int kPictureRowsDefault = 25;
@@ -21,6 +22,8 @@ struct CommandLine {
   PictureFormat format = PictureFormat::Ansi;
   std::optional<Palette> palette;  // --palette: instead of what COLORTERM says
   std::string error;               // not empty: the one line for standard error, and status 2
+  // --view: the picture as the view sees it
+  ColorView view = ColorView::Normal;
 };
 
 // The arguments after the program name.

@@ -13,10 +13,23 @@ DateTexts DateTextsAt(int year, int month, int day, int hour, int minute) {
                    .minuteText = TwoDigitText(minute)};
 }
 
+namespace {
+
+DateTexts DateTextsOf(const std::tm& time) {
+  return DateTextsAt(time.tm_year + 1900, time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min);
+}
+
+}  // namespace
+
 DateTexts DateTextsNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return DateTextsAt(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                     local.tm_min);
+  return DateTextsOf(local);
+}
+
+DateTexts DateTextsUtc(std::time_t seconds) {
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  return DateTextsOf(utc);
 }

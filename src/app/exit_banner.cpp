@@ -1,10 +1,12 @@
 #include "app/exit_banner.h"
 
 #include "textscreen/console.h"
+#include "textscreen/text.h"
 #include "version.h"
 
 std::string SaveNotice(const SaveOutcome& outcome) {
-  if (outcome.end == SaveEnd::Saved) return "Color scheme saved to " + outcome.path;
+  if (outcome.end == SaveEnd::Saved)
+    return "Color scheme saved to " + EscapedForTerminal(outcome.path);
   return "Color scheme not saved";
 }
 

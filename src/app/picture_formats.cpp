@@ -1,8 +1,10 @@
 #include "app/picture_formats.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
+#include "app/picture_glyphs.h"
 #include "textscreen/cp437.h"
 #include "textscreen/presenter.h"
 #include "textscreen/sgr.h"
@@ -12,21 +14,17 @@
 namespace {
 
 constexpr int kBlinkBit = 0x80;
+// The font of the text: a monospace face most systems have, then any; its baseline in the cell.
+constexpr std::string_view kPictureFonts =
+    "'DejaVu Sans Mono','Liberation Mono','Noto Sans Mono',Menlo,Consolas,monospace";
+constexpr int kPictureFontSize = 13;
+constexpr int kPictureBaseline = 12;
 
 const Cell& CellOf(const ScreenState& screen, int column, int row) {
   return screen.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
 }
 
-int Foreground(int attr) { return attr & 15; }
-int Background(int attr) { return (attr >> 4) & 7; }
 bool Blinks(int attr) { return (attr & kBlinkBit) != 0; }
-bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
-
-std::string Rgb(int color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(VgaRgb(color)));
-  return text;
-}
 
 std::string Markup(std::uint8_t ch) {
   switch (ch) {
@@ -39,14 +37,6 @@ std::string Markup(std::uint8_t ch) {
     default:
       return std::string(Cp437ToUtf8(ch));
   }
-}
-
-// The first column after the run of cells from `column` on that have the same attribute.
-int RunEnd(const ScreenState& screen, int row, int column) {
-  const int attr = CellOf(screen, column, row).attr;
-  int end = column + 1;
-  while (end < kScreenColumns && CellOf(screen, end, row).attr == attr) ++end;
-  return end;
 }
 
 // The art viewers take a few control bytes as commands (Esc, Ctrl+Z as the end of the file,
@@ -83,7 +73,7 @@ std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle styl
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell& cell = CellOf(screen, column, row);
       // ANSI.SYS knows neither the bright codes nor a change of one part alone.
-      if (cp437 && cell.attr != shown) out += SgrFull(cell.attr, {.linuxConsole = true}).View();
+      if (cp437 && cell.attr != shown) out += SgrFull(cell.attr, style).View();
       if (!cp437) out += SgrChange(shown, cell.attr, style).View();
       shown = cell.attr;
       if (cp437)
@@ -97,82 +87,181 @@ std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle styl
   return out;
 }
 
-std::string HtmlStyle() {
-  std::string style =
-      "body{background-color:#000000;margin:0}\n"
-      "pre{font-family:monospace;line-height:1.2;margin:0}\n";
-  for (int c = 0; c < 16; ++c) style += ".f" + IntToText(c) + "{color:" + Rgb(c) + "}\n";
-  for (int c = 0; c < 8; ++c) style += ".b" + IntToText(c) + "{background-color:" + Rgb(c) + "}\n";
-  style += ".k{animation:k 1.07s step-end infinite}\n@keyframes k{50%{color:transparent}}\n";
-  return style;
+// The colour a picture gives PC colour `color` through the view: every fill of the html and svg
+// pictures comes from here.
+std::string PictureColor(ColorView view, int color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(ViewedRgb(view, color)));
+  return text;
 }
 
-std::string HtmlRow(const ScreenState& screen, int row) {
-  std::string out;
-  for (int column = 0; column < kScreenColumns;) {
-    const int end = RunEnd(screen, row, column);
-    const int attr = CellOf(screen, column, row).attr;
-    out += "<span class=\"f" + IntToText(Foreground(attr)) + " b" + IntToText(Background(attr)) +
-           (Blinks(attr) ? " k" : "") + "\">";
-    for (; column < end; ++column) out += Markup(CellOf(screen, column, row).ch);
-    out += "</span>";
+std::string Attribute(std::string_view name, std::string_view value) {
+  return " " + std::string(name) + "=\"" + std::string(value) + "\"";
+}
+
+std::string Attribute(std::string_view name, int value) {
+  return Attribute(name, IntToText(value));
+}
+
+std::string GlyphId(std::uint8_t ch) {
+  char text[8];
+  std::snprintf(text, sizeof text, "g%02X", static_cast<unsigned>(ch));
+  return text;
+}
+
+// A drawn glyph in one colour, as the pattern that fills a run of it.
+std::string PatternId(std::uint8_t ch, int color) {
+  return "p" + GlyphId(ch).substr(1) + "-" + IntToText(color);
+}
+
+std::string GlyphPath(std::uint8_t ch) {
+  std::string d;
+  for (const GlyphRect& r : DrawnGlyphRects(ch))
+    d += "M" + IntToText(r.x) + " " + IntToText(r.y) + "h" + IntToText(r.width) + "v" +
+         IntToText(r.height) + "h-" + IntToText(r.width) + "z";
+  return d;
+}
+
+// The drawn glyphs the screen holds and the patterns of them in each colour it holds them in.
+std::string SvgDefinitions(const ScreenState& screen, ColorView view) {
+  std::array<bool, 256> glyphUsed{};
+  std::array<std::array<bool, 16>, 256> patternUsed{};
+  for (int i = 0; i < screen.rows * kScreenColumns; ++i) {
+    const Cell& cell = screen.cells[static_cast<std::size_t>(i)];
+    if (!IsDrawnGlyph(cell.ch)) continue;
+    glyphUsed[cell.ch] = true;
+    patternUsed[cell.ch][static_cast<std::size_t>(ForegroundOf(cell.attr))] = true;
   }
-  return out;
+  std::string out = "<defs>\n";
+  for (int ch = 0; ch < 256; ++ch) {
+    if (!glyphUsed[static_cast<std::size_t>(ch)]) continue;
+    const auto glyph = static_cast<std::uint8_t>(ch);
+    out += "<path" + Attribute("id", GlyphId(glyph)) + Attribute("d", GlyphPath(glyph)) + "/>\n";
+    for (int color = 0; color < 16; ++color)
+      if (patternUsed[glyph][static_cast<std::size_t>(color)])
+        out += "<pattern" + Attribute("id", PatternId(glyph, color)) +
+               Attribute("width", kPictureCellWidth) + Attribute("height", kPictureCellHeight) +
+               " patternUnits=\"userSpaceOnUse\"><use" + Attribute("href", "#" + GlyphId(glyph)) +
+               Attribute("fill", PictureColor(view, color)) + "/></pattern>\n";
+  }
+  return out + "</defs>\n";
+}
+
+std::string CellRect(int column, int row, int columns) {
+  return Attribute("x", column * kPictureCellWidth) + Attribute("y", row * kPictureCellHeight) +
+         Attribute("width", columns * kPictureCellWidth) + Attribute("height", kPictureCellHeight);
 }
 
 // A rectangle for each run of one background on the row.
-std::string SvgBackgrounds(const ScreenState& screen, int row) {
+std::string SvgBackgrounds(const ScreenState& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
-    const int bg = Background(CellOf(screen, column, row).attr);
+    const int bg = BackgroundOf(CellOf(screen, column, row).attr);
     int end = column + 1;
-    while (end < kScreenColumns && Background(CellOf(screen, end, row).attr) == bg) ++end;
-    out += "<rect x=\"" + IntToText(column * kSvgCellWidth) + "\" y=\"" +
-           IntToText(row * kSvgCellHeight) + "\" width=\"" +
-           IntToText((end - column) * kSvgCellWidth) + "\" height=\"" + IntToText(kSvgCellHeight) +
-           "\" fill=\"" + Rgb(bg) + "\"/>\n";
+    while (end < kScreenColumns && BackgroundOf(CellOf(screen, end, row).attr) == bg) ++end;
+    out += "<rect" + CellRect(column, row, end - column) +
+           Attribute("fill", PictureColor(view, bg)) + "/>\n";
     column = end;
   }
   return out;
 }
 
-// A run of one foreground and blink starts at a character and goes on through blanks, whose
-// foreground no one sees; the blanks at its end are left out.
+int Look(const Cell& cell) { return cell.attr & (15 | kBlinkBit); }
+
+std::string BlinkClass(int attr, std::string_view other = {}) {
+  std::string classes(other);
+  if (Blinks(attr)) classes += classes.empty() ? "k" : " k";
+  return classes.empty() ? std::string() : Attribute("class", classes);
+}
+
+// A rectangle filled with the glyph's pattern for each run of one drawn glyph in one look.
+std::string SvgDrawnGlyphs(const ScreenState& screen, int row) {
+  std::string out;
+  for (int column = 0; column < kScreenColumns;) {
+    const Cell& cell = CellOf(screen, column, row);
+    if (!IsDrawnGlyph(cell.ch)) {
+      ++column;
+      continue;
+    }
+    int end = column + 1;
+    while (end < kScreenColumns && CellOf(screen, end, row).ch == cell.ch &&
+           Look(CellOf(screen, end, row)) == Look(cell))
+      ++end;
+    out += "<rect" + CellRect(column, row, end - column) +
+           Attribute("fill", "url(#" + PatternId(cell.ch, ForegroundOf(cell.attr)) + ")") +
+           BlinkClass(cell.attr, GlyphId(cell.ch)) + "/>\n";
+    column = end;
+  }
+  return out;
+}
+
+bool IsFontGlyph(std::uint8_t ch) { return !IsBlankChar(ch) && !IsDrawnGlyph(ch); }
+
+// A run of one foreground and blink starts at a character the font draws and goes on through
+// blanks, whose foreground no one sees, up to the last such character.
 int TextRunEnd(const ScreenState& screen, int row, int column) {
-  const int look = CellOf(screen, column, row).attr & (15 | kBlinkBit);
+  const int look = Look(CellOf(screen, column, row));
   int end = column + 1, lastShown = column + 1;
   for (; end < kScreenColumns; ++end) {
     const Cell& cell = CellOf(screen, end, row);
-    if (IsBlank(cell.ch)) continue;
-    if ((cell.attr & (15 | kBlinkBit)) != look) break;
+    if (IsBlankChar(cell.ch)) continue;
+    if (IsDrawnGlyph(cell.ch) || Look(cell) != look) break;
     lastShown = end + 1;
   }
   return lastShown;
 }
 
-std::string SvgText(const ScreenState& screen, int row, int column, int end) {
+// Each character placed in its cell: the font's own advance and blanks play no part, so no
+// viewer can collapse, stretch or shift them.
+std::string SvgText(const ScreenState& screen, int row, int column, int end, ColorView view) {
   const int attr = CellOf(screen, column, row).attr;
-  std::string out = "<text x=\"" + IntToText(column * kSvgCellWidth) + "\" y=\"" +
-                    IntToText(row * kSvgCellHeight + 12) + "\" fill=\"" + Rgb(Foreground(attr)) +
-                    "\" textLength=\"" + IntToText((end - column) * kSvgCellWidth) +
-                    "\" lengthAdjust=\"spacingAndGlyphs\"" + (Blinks(attr) ? " class=\"k\"" : "") +
-                    ">";
-  for (int c = column; c < end; ++c) out += Markup(CellOf(screen, c, row).ch);
-  return out + "</text>\n";
+  std::string xs, text;
+  for (int c = column; c < end; ++c) {
+    const std::uint8_t ch = CellOf(screen, c, row).ch;
+    if (IsBlankChar(ch)) continue;
+    xs += (xs.empty() ? "" : " ") + IntToText(c * kPictureCellWidth);
+    text += Markup(ch);
+  }
+  return "<text" + Attribute("x", xs) +
+         Attribute("y", row * kPictureCellHeight + kPictureBaseline) +
+         Attribute("fill", PictureColor(view, ForegroundOf(attr))) + BlinkClass(attr) + ">" + text +
+         "</text>\n";
 }
 
-std::string SvgTexts(const ScreenState& screen, int row) {
+std::string SvgTexts(const ScreenState& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
-    if (IsBlank(CellOf(screen, column, row).ch)) {
+    if (!IsFontGlyph(CellOf(screen, column, row).ch)) {
       ++column;
       continue;
     }
     const int end = TextRunEnd(screen, row, column);
-    out += SvgText(screen, row, column, end);
+    out += SvgText(screen, row, column, end, view);
     column = end;
   }
   return out;
+}
+
+// The picture as an svg element: the backgrounds, the drawn glyphs over them, the text on top.
+// Blinking is a CSS animation that stops where the viewer asks for less motion.
+std::string SvgElement(const ScreenState& screen, ColorView view) {
+  const int width = kScreenColumns * kPictureCellWidth;
+  const int height = screen.rows * kPictureCellHeight;
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\"" + Attribute("width", width) +
+                    Attribute("height", height) +
+                    Attribute("viewBox", "0 0 " + IntToText(width) + " " + IntToText(height)) +
+                    Attribute("font-family", kPictureFonts) +
+                    Attribute("font-size", kPictureFontSize) +
+                    ">\n"
+                    "<style>.k{animation:k 1.07s step-end infinite}"
+                    "@keyframes k{50%{fill-opacity:0}}"
+                    "@media (prefers-reduced-motion:reduce){.k{animation:none}}</style>\n" +
+                    SvgDefinitions(screen, view) + "<g shape-rendering=\"crispEdges\">\n";
+  for (int row = 0; row < screen.rows; ++row) out += SvgBackgrounds(screen, row, view);
+  for (int row = 0; row < screen.rows; ++row) out += SvgDrawnGlyphs(screen, row);
+  out += "</g>\n";
+  for (int row = 0; row < screen.rows; ++row) out += SvgTexts(screen, row, view);
+  return out + "</svg>\n";
 }
 
 }  // namespace
@@ -181,45 +270,33 @@ std::string AnsiPicture(const ScreenState& screen, SgrStyle style) {
   return TerminalPicture(screen, false, style, "\n");
 }
 
-std::string AnsPicture(const ScreenState& screen) {
-  return TerminalPicture(screen, true, {.linuxConsole = true}, "\r\n");
+std::string AnsPicture(const ScreenState& screen, ColorView view) {
+  return TerminalPicture(screen, true, {.linuxConsole = true, .view = view}, "\r\n");
 }
 
-std::string HtmlPicture(const ScreenState& screen) {
-  std::string out =
-      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>HUEFORGE</title>\n<style>\n" +
-      HtmlStyle() + "</style></head>\n<body><pre>";
-  for (int row = 0; row < screen.rows; ++row) out += HtmlRow(screen, row) + "\n";
-  return out + "</pre></body></html>\n";
+std::string HtmlPicture(const ScreenState& screen, ColorView view) {
+  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>HUEFORGE</title>\n"
+         "<style>body{background-color:#000000;margin:0}svg{display:block}</style></head>\n"
+         "<body>\n" +
+         SvgElement(screen, view) + "</body></html>\n";
 }
 
-std::string SvgPicture(const ScreenState& screen) {
-  const std::string width = IntToText(kScreenColumns * kSvgCellWidth);
-  const std::string height = IntToText(screen.rows * kSvgCellHeight);
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-      "width=\"" +
-      width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
-      "\" font-family=\"monospace\" font-size=\"14\" xml:space=\"preserve\">\n"
-      "<style>.k{animation:k 1.07s step-end infinite}"
-      "@keyframes k{50%{fill-opacity:0}}</style>\n"
-      "<g shape-rendering=\"crispEdges\">\n";
-  for (int row = 0; row < screen.rows; ++row) out += SvgBackgrounds(screen, row);
-  out += "</g>\n";
-  for (int row = 0; row < screen.rows; ++row) out += SvgTexts(screen, row);
-  return out + "</svg>\n";
+std::string SvgPicture(const ScreenState& screen, ColorView view) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + SvgElement(screen, view);
 }
 
-std::string Picture(const ScreenState& screen, PictureFormat format) {
+std::string Picture(const ScreenState& screen, PictureFormat format, ColorView view) {
   switch (format) {
     case PictureFormat::Ans:
-      return AnsPicture(screen);
+      return AnsPicture(screen, view);
     case PictureFormat::Html:
-      return HtmlPicture(screen);
+      return HtmlPicture(screen, view);
     case PictureFormat::Svg:
-      return SvgPicture(screen);
+      return SvgPicture(screen, view);
     case PictureFormat::Ansi:
       break;
   }
-  return AnsiPicture(screen, OutputSgrStyle(false));
+  SgrStyle style = OutputSgrStyle(false);
+  style.view = view;
+  return AnsiPicture(screen, style);
 }

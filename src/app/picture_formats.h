@@ -11,15 +11,16 @@
 // by an SGR reset and a line feed: for cat and less -R.
 std::string AnsiPicture(const ScreenState& screen, SgrStyle style);
 // Code page 437 bytes, SGR as ANSI.SYS knows it (bright as bold), CR LF: for the art viewers.
-std::string AnsPicture(const ScreenState& screen);
-// One page without scripts or outside files: the cells in a <pre>, the VGA colours, blink in CSS.
-std::string HtmlPicture(const ScreenState& screen);
-// One picture: a rectangle per run of background, a text per run of foreground, VGA colours.
-std::string SvgPicture(const ScreenState& screen);
+// Through a view each colour is the nearest of the sixteen.
+std::string AnsPicture(const ScreenState& screen, ColorView view = ColorView::Normal);
+// One picture without scripts or outside files, in the VGA colours (through a view, the view's
+// exact colours), 8 by 16 pixels a cell: a rectangle per run of background, the shades, frame
+// pieces and blocks drawn as rectangles, each other character of the font placed in its cell,
+// blinking in CSS.
+std::string SvgPicture(const ScreenState& screen, ColorView view = ColorView::Normal);
+// One page holding that picture.
+std::string HtmlPicture(const ScreenState& screen, ColorView view = ColorView::Normal);
 
 // The ansi picture in the style of the running terminal's output.
-std::string Picture(const ScreenState& screen, PictureFormat format);
-
-// The picture's cell size in SVG units.
-inline constexpr int kSvgCellWidth = 8;
-inline constexpr int kSvgCellHeight = 16;
+std::string Picture(const ScreenState& screen, PictureFormat format,
+                    ColorView view = ColorView::Normal);

@@ -4,12 +4,16 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/contrast_command.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
 #include "app/free_memory.h"
@@ -28,6 +32,7 @@
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"
+#include "textscreen/text.h"
 
 namespace {
 
@@ -36,7 +41,7 @@ namespace {
 bool StartConsole() {
   std::string problem;
   if (!TerminalAvailable(problem)) {
-    std::fprintf(stderr, "hueforge: %s\n", problem.c_str());
+    std::fprintf(stderr, "hueforge: %s\n", EscapedForTerminal(problem).c_str());
     return false;
   }
   TerminalStart();
@@ -100,13 +105,15 @@ int Interactive(const CommandLine& line) {
   return 0;
 }
 
-int WriteOut(const std::string& text) {
+int WriteOut(std::string_view text) {
   if (TerminalWriteAll(text)) return 0;
   std::fprintf(stderr, "hueforge: cannot write the output: %s\n", std::strerror(errno));
   return kUsageErrorStatus;
 }
 
-std::string CannotRead(const std::string& name) { return "hueforge: cannot read '" + name + "'"; }
+std::string CannotRead(const std::string& name) {
+  return "hueforge: cannot read '" + EscapedForTerminal(name) + "'";
+}
 
 // The output of these commands is their result: a read that fails partway ends with one line
 // on standard error and status 2, like a file that cannot be opened, never with the report.
@@ -130,23 +137,64 @@ bool ReadNamedScheme(const CommandLine& line) {
   return true;
 }
 
-int Render(const CommandLine& line) {
-  if (!ReadNamedScheme(line)) return kUsageErrorStatus;
-  SetColorPalette(line.palette.value_or(PaletteFromEnvironment()));
-  ResetConsole(line.rows - 1);
-  ResetScreen(line.rows);
-  DrawNamedScreen(line.screen, ProgramInputs());
-  return WriteOut(Picture(Screen, line.format));
+// The palette a picture's colours come out in: the status line marks a view that can show only
+// the nearest of the sixteen colours.
+Palette PicturePalette(const CommandLine& line) {
+  switch (line.format) {
+    case PictureFormat::Html:
+    case PictureFormat::Svg:
+      return Palette::Vga;
+    case PictureFormat::Ans:
+      return Palette::Terminal;
+    case PictureFormat::Ansi:
+      break;
+  }
+  return line.palette.value_or(PaletteFromEnvironment());
 }
 
-// Each file's report goes out before the next file is read.
+// With SOURCE_DATE_EPOCH set, two pictures of one screen and file are the same bytes; a value
+// that is not a number of seconds is refused rather than left to make them differ.
+int Render(const CommandLine& line) {
+  const char* sourceDate = std::getenv("SOURCE_DATE_EPOCH");
+  std::optional<std::time_t> fixedTime;
+  if (sourceDate != nullptr && *sourceDate != '\0') {
+    fixedTime = SourceDateSeconds(sourceDate);
+    if (!fixedTime) {
+      std::fprintf(stderr, "hueforge: SOURCE_DATE_EPOCH is not a whole number of seconds\n");
+      return kUsageErrorStatus;
+    }
+  }
+  if (!ReadNamedScheme(line)) return kUsageErrorStatus;
+  SetColorPalette(PicturePalette(line));
+  SetColorView(line.view);
+  ResetConsole(line.rows - 1);
+  ResetScreen(line.rows);
+  DrawNamedScreen(line.screen, fixedTime ? ReproducibleInputs(*fixedTime) : ProgramInputs());
+  return WriteOut(Picture(Screen, line.format, line.view));
+}
+
+int Contrast(const CommandLine& line) {
+  if (!ReadNamedScheme(line)) return kUsageErrorStatus;
+  std::string report;
+  const int status = ContrastReport(report);
+  const int written = WriteOut(report);
+  return written != 0 ? written : status;
+}
+
+bool WriteCheckReport(std::string_view piece, void* failed) {
+  if (WriteOut(piece) == 0) return true;
+  *static_cast<bool*>(failed) = true;
+  return false;
+}
+
+// The report goes out while each file is read.
 int Check(const CommandLine& line) {
   int status = kCheckCleanStatus;
+  bool failed = false;
   for (const std::string& file : line.files) {
     EndReadErrorsWithLine(file);
-    std::string report;
-    status = std::max(status, CheckColorFiles(std::span(&file, 1), report));
-    if (const int written = WriteOut(report); written != 0) return written;
+    status = std::max(status, CheckColorFiles(std::span(&file, 1), {WriteCheckReport, &failed}));
+    if (failed) return kUsageErrorStatus;
   }
   return status;
 }
@@ -170,6 +218,8 @@ int RunProgram(int argc, char** argv) {
       return ReadNamedScheme(line) ? WriteOut(ConfigFileText()) : kUsageErrorStatus;
     case Command::Render:
       return Render(line);
+    case Command::Contrast:
+      return Contrast(line);
     case Command::Run:
       break;
   }

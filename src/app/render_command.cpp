@@ -1,9 +1,11 @@
 #include "app/render_command.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 
+#include "app/date_texts.h"
 #include "app/main_menu.h"
-#include "screens/screen_picture.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr std::array<NamedScreen, 6> kColorScreens{{
     {"help", PictureScreen::Help},
 }};
 
+constexpr std::size_t kReproducibleFreeBytes = 640000;
+constexpr std::uint32_t kReproducibleSeed = 1;
+
 }  // namespace
 
 void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs) {
@@ -28,4 +33,29 @@ void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs) {
   MainMenu();
   for (const NamedScreen& s : kColorScreens)
     if (s.name == name) DrawScreenPicture(s.screen, inputs);
+}
+
+std::string_view ColorScreenName(PictureScreen screen) {
+  for (const NamedScreen& s : kColorScreens)
+    if (s.screen == screen) return s.name;
+  return {};
+}
+
+std::optional<std::time_t> SourceDateSeconds(std::string_view value) {
+  long long seconds = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, seconds);
+  if (value.empty() || error != std::errc() || stop != end || seconds < 0) return std::nullopt;
+  const auto time = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (gmtime_r(&time, &utc) == nullptr || utc.tm_year + 1900 > 9999) return std::nullopt;
+  return time;
+}
+
+ScreenInputs ReproducibleInputs(std::time_t seconds) {
+  ScreenInputs inputs{.keys = {}, .dateTexts = DateTextsUtc(seconds), .freeBytes = [] {
+                        return kReproducibleFreeBytes;
+                      }};
+  inputs.random.seed(kReproducibleSeed);
+  return inputs;
 }

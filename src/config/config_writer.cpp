@@ -7,16 +7,13 @@
 
 #include "config/color_table.h"
 #include "config/config_file.h"
+#include "config/file_time.h"
 #include "errors/error_report.h"
 #include "textscreen/text.h"
 
 namespace {
 constexpr int kKeyWidth = 20;
 constexpr const char* kLineEnd = "\r\n";
-
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
 
 // "PAVIX.COL" and "./PAVIX.COL" name the same place.
 bool SamePlace(const std::string& a, const std::string& b) {
@@ -55,5 +52,5 @@ bool ChangedSinceRead(const std::string& path) {
   if (!read.existed) return sameName && S_ISREG(now.st_mode);
   const bool sameFile = now.st_dev == read.device && now.st_ino == read.inode;
   if (!sameFile) return sameName;
-  return now.st_size != read.size || !SameTime(now.st_mtim, read.modified);
+  return now.st_size != read.size || !SameTime(ModifiedTime(now), read.modified);
 }

@@ -54,16 +54,17 @@ void ReadPickedFile(const std::string& fullName, const std::string& directory) {
 
 void LoadAlternative(const KeyInput& keys) {
   const int rows = Screen.rows;
-  SaveScreen(1);
-  OfferForSave("", "");
-  DrawShadedScreen(rows);
   std::string directory;
-  ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
-  int pickStatus = 0;
-  const std::string picked =
-      PickFile(AddSlash(directory) + std::string(kMask), PickerForLoad(rows), pickStatus, keys);
-  RestoreScreen(1);
-  DisposeScreen(1);
+  std::string picked;
+  {
+    const ScreenBeneath beneath;
+    OfferForSave("", "");
+    DrawShadedScreen(rows);
+    ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
+    int pickStatus = 0;
+    picked =
+        PickFile(AddSlash(directory) + std::string(kMask), PickerForLoad(rows), pickStatus, keys);
+  }
   HideCursor();
   if (!picked.empty()) ReadPickedFile(picked, directory);
 }

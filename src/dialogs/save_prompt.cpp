@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -19,14 +20,13 @@ namespace {
 
 constexpr int kFieldColumn = 28;
 constexpr int kFieldRow = 17;
-constexpr int kFileNameLimit = 40;  // the longest name the entry takes
-constexpr int kFieldWidth = kFileNameLimit;
+constexpr std::size_t kFileNameLimit = 40;  // the longest name the entry takes, unless offered
+constexpr std::size_t kFieldWidth = kFileNameLimit;
 constexpr char kFieldShade = '\xB1';
 constexpr char kMoreOnTheLeft = '\x11';
 constexpr char kEnter = static_cast<char>(Keys::Enter.character);
 constexpr char kEscape = static_cast<char>(Keys::Esc.character);
 constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
-constexpr int kMenuSlot = 3;  // slots 1 and 2 belong to the screens, the load command and help
 constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
 constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
 
@@ -79,11 +79,15 @@ std::optional<char> Answer(const KeyInput& keys, bool escapeAllowed) {
   }
 }
 
-// The key that ended the menu is neither Y nor N, so the question always waits for one.
+// The key that ended the menu is neither Y nor N, so the question always waits for one. Esc
+// puts the menu back as it was; after Y or N the question stays over it.
 std::optional<char> AskSaveChanges(const KeyInput& keys) {
+  ScreenBeneath menu;
   DrawBoxInPair(31, 11, 54, 13, color_popframe);
   WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
-  return Answer(keys, true);
+  const std::optional<char> answer = Answer(keys, true);
+  if (answer != kEscape) menu.LeaveAsDrawn();
+  return answer;
 }
 
 // A box over the name entry with a few lines and a Y/N question on the last.
@@ -109,6 +113,12 @@ void DrawEntryBox() {
   DrawEmptyField();
 }
 
+// An offered name longer than the field can be typed back to its full length after an edit.
+std::size_t LongestName() { return std::max(kFileNameLimit, Offered.name.size()); }
+
+// Only printable ASCII goes into a name: control characters and DEL are never part of one.
+bool TypesIntoName(unsigned char code) { return code >= ' ' && code < 127; }
+
 // False when the keys ended before Enter or Esc.
 bool EditName(const KeyInput& keys, std::string& name) {
   ShowCursor();
@@ -118,8 +128,7 @@ bool EditName(const KeyInput& keys, std::string& name) {
     const std::optional<KeyEvent> next = NextKey(keys);
     if (!next) break;
     key = static_cast<char>(next->character);
-    const auto code = static_cast<unsigned char>(key);
-    if (code > 28 && code < 128 && name.size() < kFileNameLimit) name += key;
+    if (TypesIntoName(next->character) && name.size() < LongestName()) name += key;
     if (key == kBackspace) {
       if (!name.empty()) name.pop_back();
       DrawEmptyField();
@@ -195,10 +204,7 @@ std::string AdjustedFileName(std::string name) {
 }
 
 SaveOutcome SavePrompt(const KeyInput& keys) {
-  SaveScreen(kMenuSlot);
   const std::optional<char> answer = AskSaveChanges(keys);
-  if (answer == kEscape) RestoreScreen(kMenuSlot);
-  DisposeScreen(kMenuSlot);
   if (answer == kEscape) return {SaveEnd::Cancelled, ""};
   if (answer != 'Y') return {SaveEnd::NotSaved, ""};
   const std::optional<std::string> written = EnterNameAndWrite(keys);

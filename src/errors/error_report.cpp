@@ -22,6 +22,7 @@
 #include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"
+#include "textscreen/text.h"
 
 namespace {
 
@@ -64,16 +65,6 @@ void WriteNote() { WriteToStandardError(Note, NoteLength); }
   const std::string line = FileErrorEnding.line + ": " + std::strerror(errnoValue) + "\n";
   WriteToStandardError(line.data(), line.size());
   _exit(FileErrorEnding.status);
-}
-
-// A Ctrl-Break arriving while the report is printed must not cut it short.
-void BlockBreakSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal :
-       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU})
-    sigaddset(&set, signal);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 // Uncaught C++ exceptions by kind: running out of memory is a heap overflow, a bad index a
@@ -144,7 +135,7 @@ void EndWithFileError(int errnoValue, bool writing) {
 }
 
 void SetFileErrorEnd(std::string_view line, int status) {
-  FileErrorEnding = FileErrorEnd{std::string(line), status};
+  FileErrorEnding = FileErrorEnd{EscapedForTerminal(line), status};
 }
 
 void RemoveOnAbnormalEnd(const char* path) {
@@ -160,8 +151,9 @@ void RemoveOnAbnormalEnd(const char* path) {
 }
 
 void SetReportNote(std::string_view line) {
-  NoteLength = std::min(line.size(), sizeof Note - 1);
-  std::memcpy(Note, line.data(), NoteLength);
+  const std::string shown = EscapedForTerminal(line);
+  NoteLength = std::min(shown.size(), sizeof Note - 1);
+  std::memcpy(Note, shown.data(), NoteLength);
   Note[NoteLength++] = '\n';
 }
 

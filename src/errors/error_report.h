@@ -13,12 +13,14 @@ void InstallErrorReport();
 // otherwise be left beside the one it was to replace); nullptr forgets it.
 void RemoveOnAbnormalEnd(const char* path);
 
-// A line written to standard error after the report, should the program end through it.
+// A line written to standard error after the report, should the program end through it; names
+// in it are shown with their control characters escaped, as in every line the program writes.
 void SetReportNote(std::string_view line);
 
 // For a command whose standard output is its result, run without the terminal: a failed file
-// operation then ends the program with this line, the system's reason and the status on
-// standard error, and nothing mixed into the output. An empty line gives the report back.
+// operation then ends the program with this line (escaped as SetReportNote's), the system's
+// reason and the status on standard error, and nothing mixed into the output. An empty line
+// gives the report back.
 void SetFileErrorEnd(std::string_view line, int status);
 
 // Ends the program through the report. address 0 means there is none.

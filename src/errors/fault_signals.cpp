@@ -58,12 +58,21 @@ bool IsFault(int signal) {
   return false;
 }
 
+// A fault whose instruction the system does not tell is reported without an address.
 void OnSignal(int signal, siginfo_t* info, void* context) {
-  const std::uint32_t address = IsFault(signal) ? ImageOffset(FaultInstruction(info, context)) : 0;
-  ReportAndExit(NumberOf(signal, info), address, ReleaseFrom::SignalHandler);
+  const std::uintptr_t at = IsFault(signal) ? FaultInstruction(info, context) : 0;
+  ReportAndExit(NumberOf(signal, info), at != 0 ? ImageOffset(at) : 0, ReleaseFrom::SignalHandler);
 }
 
 }  // namespace
+
+void BlockBreakSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const SignalEnd& end : kSignalEnds)
+    if (end.number == ControlBreak) sigaddset(&set, end.signal);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
 
 void InstallSignalHandlers() {
   stack_t stack{};

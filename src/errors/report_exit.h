@@ -16,3 +16,5 @@ int ExitStatusOf(int number);
 
 // Signal and fault handlers on their own stack; see fault_signals.cpp.
 void InstallSignalHandlers();
+// A Ctrl-Break arriving while the report is printed must not cut it short.
+void BlockBreakSignals();

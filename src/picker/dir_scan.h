@@ -1,6 +1,6 @@
 #pragma once
-// Reading one directory into the picker's entry list, the way a DOS directory search would
-// deliver it: subdirectories first, then the files matching the mask, in the order found.
+// Reading one directory into the picker's entry list: "..", then the subdirectories, then the
+// files matching the mask, each part by name without regard to case.
 // Internal header: only src/picker and its tests include it.
 #include <cstdint>
 #include <ctime>
@@ -47,6 +47,8 @@ PickEntry& EntryAt(EntryList& list, EntryIndex position);
 // The DOS rule: a name is found by a search unless it carries a hidden, system or directory bit
 // that the search attribute does not ask for.
 bool SearchFinds(std::uint8_t attributes, int searchAttributes);
+// A letter as names are compared, without regard to case: its capital.
+char CaseFolded(char c);
 // DOS wildcard matching without regard to case; name and mask split at their first dot.
 bool MaskMatches(std::string_view name, std::string_view mask);
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 // One field (stem or extension) of a mask against the same field of a name. As in a DOS
 // search, "*" takes the rest of the field and "?" also stands for the blank a short name is
 // padded with.
@@ -15,12 +13,14 @@ bool FieldMatches(std::string_view name, std::string_view mask) {
   for (; i < mask.size(); ++i) {
     if (mask[i] == '*') return true;
     if (mask[i] == '?') continue;
-    if (i >= name.size() || Upper(name[i]) != Upper(mask[i])) return false;
+    if (i >= name.size() || CaseFolded(name[i]) != CaseFolded(mask[i])) return false;
   }
   return i >= name.size();
 }
 
 }  // namespace
+
+char CaseFolded(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 bool SearchFinds(std::uint8_t attributes, int searchAttributes) {
   constexpr int kAskedFor =

@@ -82,9 +82,20 @@ std::string NamesOnlyText(const PickEntry& entry) {
   return PadRight(ColumnName(entry), kNameColumn);
 }
 
+// The size in bytes, or where that is too long for its column in the first unit of 1024 in
+// which it fits, rounded up as ls -h does (1 GiB is "1048576K").
+std::string SizeText(std::uint64_t size) {
+  std::string text = std::to_string(size);
+  for (const char unit : std::string_view("KMGTPE")) {
+    if (text.size() <= kSizeColumn) break;
+    size = size / 1024 + (size % 1024 != 0 ? 1 : 0);
+    text = std::to_string(size) + unit;
+  }
+  return text;
+}
+
 std::string DetailedText(const PickEntry& entry) {
-  const std::string size =
-      IsDirectoryEntry(entry) ? "<DIR>" : IntToText(static_cast<long long>(entry.size));
+  const std::string size = IsDirectoryEntry(entry) ? "<DIR>" : SizeText(entry.size);
   return NamesOnlyText(entry) + PadLeft(size, kSizeColumn) + "    " + DateTimeText(entry.modified) +
          "  " + AttributeText(entry.attributes);
 }

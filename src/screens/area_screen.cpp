@@ -77,7 +77,7 @@ enum Step : int {
 };
 
 // List row r shows table row r - 2.
-std::string ListRowText(int row) {
+std::string ListRowText(const ShownFacts&, int row) {
   return std::string(SampleAreaTable[static_cast<std::size_t>(row - 3)]);
 }
 

@@ -32,7 +32,7 @@ constexpr std::array<ColorField, 3> kFields{{
 }};
 // clang-format on
 
-void DrawMessageBackground() { DrawSteps(MessageScreenTable); }
+void DrawMessageBackground(const ShownFacts& shown) { DrawSteps(MessageScreenTable, shown); }
 
 constexpr ScreenTable kBoxesScreen{
     .fields = kFields,

@@ -26,8 +26,8 @@ int AttrOf(const DrawStep& step) {
   return MakeAttr(pair.fg, pair.bg);
 }
 
-std::string TextOf(const DrawStep& step, int row) {
-  std::string text = step.makeText != nullptr ? step.makeText(row) : std::string(step.text);
+std::string TextOf(const DrawStep& step, int row, const ShownFacts& shown) {
+  std::string text = step.makeText != nullptr ? step.makeText(shown, row) : std::string(step.text);
   if (step.lastColumn == 0) return text;
   const int width = step.lastColumn - step.column + 1;
   const char fill = static_cast<char>(step.fill);
@@ -38,9 +38,9 @@ std::string TextOf(const DrawStep& step, int row) {
 // palette, drawn over it, leave the notes alone.
 bool Noting(const ScreenTable& screen) { return IsOpenScreen(screen); }
 
-void DrawText(const ScreenTable& screen, const DrawStep& step, int attr) {
+void DrawText(const ScreenTable& screen, const DrawStep& step, int attr, const ShownFacts& shown) {
   for (int row = RowOf(step.first); row <= RowOf(step.last); ++row) {
-    const std::string text = TextOf(step, row);
+    const std::string text = TextOf(step, row, shown);
     WriteAt(step.column, row, attr, text);
     if (Noting(screen) && !text.empty())
       MarkCellSlots(step.column, row, step.column + static_cast<int>(text.size()) - 1, row,
@@ -82,10 +82,10 @@ void DrawStatusRow(const ScreenTable& screen) {
 
 }  // namespace
 
-void DrawStepItem(const ScreenTable& screen, const DrawStep& step) {
+void DrawStepItem(const ScreenTable& screen, const DrawStep& step, const ShownFacts& shown) {
   switch (step.kind) {
     case StepKind::Text:
-      return DrawText(screen, step, AttrOf(step));
+      return DrawText(screen, step, AttrOf(step), shown);
     case StepKind::Box:
     case StepKind::FilledBox:
       return DrawFrame(screen, step, AttrOf(step));
@@ -96,15 +96,15 @@ void DrawStepItem(const ScreenTable& screen, const DrawStep& step) {
     case StepKind::FieldStatus:
       return ShowField(screen.fields[static_cast<std::size_t>(Editing.currentField - 1)]);
     case StepKind::Call:
-      return step.call();
+      return step.call(shown);
   }
 }
 
-void DrawSteps(const ScreenTable& screen) {
-  for (const DrawStep& step : screen.steps) DrawStepItem(screen, step);
+void DrawSteps(const ScreenTable& screen, const ShownFacts& shown) {
+  for (const DrawStep& step : screen.steps) DrawStepItem(screen, step, shown);
 }
 
-void DrawStepRange(const ScreenTable& screen, StepRange range) {
+void DrawStepRange(const ScreenTable& screen, StepRange range, const ShownFacts& shown) {
   for (const DrawStep& step : screen.steps)
-    if (step.id >= range.first && step.id <= range.last) DrawStepItem(screen, step);
+    if (step.id >= range.first && step.id <= range.last) DrawStepItem(screen, step, shown);
 }

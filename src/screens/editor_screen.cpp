@@ -41,24 +41,19 @@ constexpr std::string_view kMark = "\x14";
 constexpr int kInsertModeColumn = 61;
 constexpr int kWhite = 15, kBlue = 1;
 
-// The two numbers of the editor's status bar, chosen at every entry.
-struct SampleNumbers {
-  int position = 0;  // 0 to 78
-  int line = 1;      // 1 to 23
-};
-SampleNumbers Sample;
-
-int RandomBelow(int limit) {
-  return std::uniform_int_distribution<int>(0, limit - 1)(OpenInputs().random);
+int RandomBelow(std::mt19937& random, int limit) {
+  return std::uniform_int_distribution<int>(0, limit - 1)(random);
 }
 
-void ChooseSampleNumbers() {
-  Sample.line = 1 + RandomBelow(23);
-  Sample.position = RandomBelow(79);
+SampleNumbers ChooseSampleNumbers(std::mt19937& random) {
+  SampleNumbers sample;
+  sample.line = 1 + RandomBelow(random, 23);
+  sample.position = RandomBelow(random, 79);
+  return sample;
 }
 
-std::string PositionText(int) { return IntToText(Sample.position); }
-std::string LineText(int) { return IntToText(Sample.line); }
+std::string PositionText(const ShownFacts& shown, int) { return IntToText(shown.sample.position); }
+std::string LineText(const ShownFacts& shown, int) { return IntToText(shown.sample.line); }
 
 void ToggleInsertMode() {
   Editing.insertModeText = Editing.insertModeText == kInsertText ? kTypeOverText : kInsertText;
@@ -66,9 +61,9 @@ void ToggleInsertMode() {
 
 // The label and value, then every mark again (a redrawn row covers its own), the editing mode,
 // and the last cell of the program's status line.
-void EditorStatusUpdate() {
+void EditorStatusUpdate(const ShownFacts& shown) {
   ShowField(CurrentField());
-  DrawStepRange(OpenScreen(), {Marks, Marks});
+  DrawStepRange(OpenScreen(), {Marks, Marks}, shown);
   WriteAt(kInsertModeColumn, Screen.rows - 1, DrawnValue(ValueOf(color_msgbar)),
           Editing.insertModeText);
   WriteColors(kScreenColumns, Screen.rows, kWhite, kBlue, " ");
@@ -123,7 +118,7 @@ constexpr ScreenTable kEditorScreen{
     .steps = kSteps,
     .extraScan = Keys::Insert.scan,
     .extraKey = ToggleInsertMode,
-    .onEntry = ChooseSampleNumbers,
+    .chooseSample = ChooseSampleNumbers,
     .statusUpdate = EditorStatusUpdate,
 };
 

@@ -7,6 +7,7 @@
 #include "screens/screens.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -23,20 +24,38 @@ constexpr std::array<ArrowKey, 4> kArrowKeys{{
     {Keys::Right, ColorOp::BackgroundNext},
 }};
 
-// The screen the loop runs and its inputs; set only while the loop runs.
+// The screen the loop runs, its inputs and what this visit shows; set only while the loop runs.
 struct OpenLoop {
   const ScreenTable* screen = nullptr;
   ScreenInputs* inputs = nullptr;
+  ShownFacts* shown = nullptr;
 };
 
 OpenLoop Open;
+
+ScreenInputs& OpenInputs() { return *Open.inputs; }
+
+// What the next drawing shows: the visit's facts with the free memory as it stands now.
+const ShownFacts& ShownNow() {
+  Open.shown->freeBytes = Open.inputs->freeBytes();
+  return *Open.shown;
+}
+
+// The facts of a visit: the start's date, and the sample numbers the screen chooses at entry.
+ShownFacts FactsOfVisit(const ScreenTable& screen, ScreenInputs& inputs) {
+  ShownFacts shown;
+  shown.date = inputs.dateTexts;
+  if (screen.chooseSample != nullptr) shown.sample = screen.chooseSample(inputs.random);
+  return shown;
+}
 
 // Makes a screen the open one for as long as it lives, however the loop is left. Mouse
 // reporting stays on meanwhile, so that a click between two keys is not lost.
 class OpenScope {
  public:
-  OpenScope(const ScreenTable& screen, ScreenInputs& inputs) : beneath_(Open), keys_(inputs.keys) {
-    Open = OpenLoop{&screen, &inputs};
+  OpenScope(const ScreenTable& screen, ScreenInputs& inputs)
+      : beneath_(Open), keys_(inputs.keys), shown_(FactsOfVisit(screen, inputs)) {
+    Open = OpenLoop{&screen, &inputs, &shown_};
     keys_.holdMouse(true);
   }
   ~OpenScope() {
@@ -49,6 +68,7 @@ class OpenScope {
  private:
   OpenLoop beneath_;
   const KeyInput& keys_;
+  ShownFacts shown_;
 };
 
 bool SameScan(KeyEvent key, KeyEvent named) { return key.scan == named.scan; }
@@ -101,12 +121,14 @@ bool ChooseFromPalette(const ColorField& field) {
 }
 
 // The editing aids, on keys the loop leaves alone otherwise: Tab and Shift+Tab between fields,
-// D for the default, P for the palette. False when the keys ended inside the palette.
+// D for the default, P for the palette, V for the next colour vision view. False when the keys
+// ended inside the palette.
 bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent key) {
   if (key == Keys::Tab) NextField(screen);
   if (key == Keys::ShiftTab) PreviousField(screen);
   const char letter = UpperLetterOf(key);
   if (letter == 'D') SetFieldValue(field, InfoOf(field.slot).defaultValue);
+  if (letter == 'V') SetColorView(NextColorView(ShownColorView()));
   if (letter == 'P') return ChooseFromPalette(field);
   return true;
 }
@@ -143,24 +165,25 @@ bool ReachedInOrder(const ScreenTable& screen, int fieldBefore) {
 }
 
 void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int fieldBefore) {
-  DrawStepRange(screen, keyField.redraw);
-  DrawStepRange(screen, keyField.thenRedraw);
-  if (screen.repaintAfterKey) DrawSteps(screen);
+  const ShownFacts& shown = ShownNow();
+  DrawStepRange(screen, keyField.redraw, shown);
+  DrawStepRange(screen, keyField.thenRedraw, shown);
+  if (screen.repaintAfterKey) DrawSteps(screen, shown);
   if (!ReachedInOrder(screen, fieldBefore)) DrawStatusLine();
   if (screen.statusUpdate != nullptr)
-    screen.statusUpdate();
+    screen.statusUpdate(shown);
   else
     ShowField(CurrentField());
-  ShowVisibility(CurrentField());
+  ShowReadability(CurrentField());
 }
 
 void DrawEntry(const ScreenTable& screen) {
   Editing.currentField = 1;
-  if (screen.onEntry != nullptr) screen.onEntry();
-  if (screen.background != nullptr) screen.background();
+  const ShownFacts& shown = ShownNow();
+  if (screen.background != nullptr) screen.background(shown);
   ClearCellSlots();
-  DrawSteps(screen);
-  ShowVisibility(CurrentField());
+  DrawSteps(screen, shown);
+  ShowReadability(CurrentField());
 }
 
 // U and R: the step taken back or done again, its field current; nullptr for any other key
@@ -231,22 +254,19 @@ std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys)
 
 const ScreenTable& OpenScreen() { return *Open.screen; }
 
-ScreenInputs& OpenInputs() { return *Open.inputs; }
-
 bool IsOpenScreen(const ScreenTable& screen) { return Open.screen == &screen; }
 
 const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.currentField); }
 
 std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs) {
-  SaveScreen(1);
   std::optional<KeyEvent> last;
   {
+    const ScreenBeneath beneath;
     const OpenScope open(screen, inputs);
     DrawEntry(screen);
     last = RunKeys(screen, inputs.keys);
   }
-  RestoreScreen(1);
-  DisposeScreen(1);
+  SetColorView(ColorView::Normal);
   HideCursor();
   return last;
 }

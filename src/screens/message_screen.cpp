@@ -26,16 +26,16 @@ enum Element : int {
   Status,
 };
 
-std::string DateLine(int) {
-  const DateTexts& date = OpenInputs().dateTexts;
+std::string DateLine(const ShownFacts& shown, int) {
+  const DateTexts& date = shown.date;
   return " " + std::string(MonthNames.at(static_cast<std::size_t>(date.monthNumber - 1))) + " " +
          date.dayText + " '" + date.yearText + " " + date.hourText + ":" + date.minuteText + "   ";
 }
 
-// The free memory is read at every drawing, so the bar shows what the heap holds right now.
-std::string StatusBarText(int) {
+// The free memory as it stands at this drawing, so the bar shows what the heap holds now.
+std::string StatusBarText(const ShownFacts& shown, int) {
   return "Area: [FIDO] PAVIX.028" + std::string(17, ' ') + "100%  Current:     3, high:     3 " +
-         "\xB3 " + IntToText(static_cast<long long>(OpenInputs().freeBytes() / 1000)) + "K ";
+         "\xB3 " + IntToText(static_cast<long long>(shown.freeBytes / 1000)) + "K ";
 }
 
 // clang-format off

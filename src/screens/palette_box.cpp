@@ -107,10 +107,7 @@ PaletteChoice RunPalette(PaletteMark mark, const KeyInput& keys) {
 PaletteChoice PaletteBox(int current, const KeyInput& keys) {
   const PaletteMark mark{current % kForegrounds, current / kForegrounds % kBackgrounds,
                          current >= kBlinkBit};
-  SaveScreen(2);
+  const ScreenBeneath beneath;
   DrawFrame();
-  const PaletteChoice choice = RunPalette(mark, keys);
-  RestoreScreen(2);
-  DisposeScreen(2);
-  return choice;
+  return RunPalette(mark, keys);
 }

@@ -3,7 +3,9 @@
 // field list, its steps and the few columns in which screens differ. FieldEditLoop runs every
 // screen from such a table.
 // Internal header: only src/screens and its tests include it.
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,7 +47,21 @@ enum class ColorForm : std::uint8_t { Value, Pair, FreshPair };
 
 enum class Align : std::uint8_t { Left, Right };
 
-using RowText = std::string (*)(int row);
+// The two numbers of the editor sample's status bar, chosen at every entry to that screen.
+struct SampleNumbers {
+  int position = 0;  // 0 to 78
+  int line = 1;      // 1 to 23
+};
+
+// What the mock-ups show besides the colours and their own texts, handed to everything drawn.
+struct ShownFacts {
+  DateTexts date;             // the message header's date and time
+  std::size_t freeBytes = 0;  // the free memory at this drawing, for the message status bar
+  SampleNumbers sample;
+};
+
+using RowText = std::string (*)(const ShownFacts& shown, int row);
+using ShownDrawing = void (*)(const ShownFacts& shown);
 
 struct DrawStep {
   int id = 0;  // the step number that field redraw ranges name; several entries may share one
@@ -61,7 +77,7 @@ struct DrawStep {
   std::uint8_t fill = ' ';
   Align align = Align::Left;  // where the text sits in its filled width
   int style = 1;
-  void (*call)() = nullptr;
+  ShownDrawing call = nullptr;
 };
 
 // Table builders, so that a mock-up reads as one line per step.
@@ -130,7 +146,7 @@ constexpr DrawStep FieldStatusStep(int id) {
   s.kind = StepKind::FieldStatus;
   return s;
 }
-constexpr DrawStep CallStep(int id, void (*call)()) {
+constexpr DrawStep CallStep(int id, ShownDrawing call) {
   DrawStep s;
   s.id = id;
   s.kind = StepKind::Call;
@@ -163,30 +179,32 @@ struct ScreenTable {
   // A key of the screen's own, tested after Space and before F1.
   std::uint8_t extraScan = 0;
   void (*extraKey)() = nullptr;
-  void (*onEntry)() = nullptr;       // after the screen beneath is saved, before drawing
-  void (*background)() = nullptr;    // drawn at entry before the steps
-  void (*statusUpdate)() = nullptr;  // after each key instead of the plain label and value
+  // At entry, after the screen beneath is saved and before drawing: the sample numbers shown.
+  SampleNumbers (*chooseSample)(std::mt19937& random) = nullptr;
+  ShownDrawing background = nullptr;    // drawn at entry before the steps
+  ShownDrawing statusUpdate = nullptr;  // after each key instead of the plain label and value
 };
 
 // Runs a screen from entry to Esc, which it returns (nothing when the keys ended first); on
 // return the screen beneath is back and the cursor hidden.
 std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs);
 
-// The screen being run and what it was given; hooks and FieldStatus steps draw from them.
+// The screen being run; hooks and FieldStatus steps draw from it.
 const ScreenTable& OpenScreen();
-ScreenInputs& OpenInputs();
 bool IsOpenScreen(const ScreenTable& screen);
 const ColorField& CurrentField();
 
-void DrawStepItem(const ScreenTable& screen, const DrawStep& step);
-void DrawSteps(const ScreenTable& screen);                       // the whole table
-void DrawStepRange(const ScreenTable& screen, StepRange range);  // ids first..last
+void DrawStepItem(const ScreenTable& screen, const DrawStep& step, const ShownFacts& shown);
+void DrawSteps(const ScreenTable& screen, const ShownFacts& shown);  // the whole table
+// Steps with ids first..last.
+void DrawStepRange(const ScreenTable& screen, StepRange range, const ShownFacts& shown);
 
 // The bottom row: the fixed text with its blank at column 80, and the field's label and value
 // written through the console in 15 on 1, the label over the previous one without clearing.
 void DrawStatusLine();
 void ShowField(const ColorField& field);
 void ShowValue(int value);  // the value alone, in the same place
-// "invisible" in a free part of the bottom row while the field's text has the colour of its
-// background, blanks otherwise.
-void ShowVisibility(const ColorField& field);
+// Columns 48 to 62 of the bottom row: the contrast of the field's colours ("contrast  4.5:1",
+// yellow below the level for text), "invisible" while its text has the colour of its
+// background, or the colour vision view the screen is shown through.
+void ShowReadability(const ColorField& field);

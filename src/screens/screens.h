@@ -31,5 +31,6 @@ std::optional<KeyEvent> EditorScreen(ScreenInputs& inputs);
 std::optional<KeyEvent> AreaScreen(ScreenInputs& inputs);
 std::optional<KeyEvent> FindScreen(ScreenInputs& inputs);
 std::optional<KeyEvent> BoxesScreen(ScreenInputs& inputs);
-// The key that closed the help box, or nothing when the keys ended first.
+// The key that closed the help box (no key at all, {0, 0}, when a mouse press closed it), or
+// nothing when the keys ended first.
 std::optional<KeyEvent> HelpBox(const KeyInput& keys);

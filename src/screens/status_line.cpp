@@ -1,6 +1,8 @@
 #include "screens/screen_table.h"
+#include "textscreen/color_vision.h"
 #include "textscreen/console.h"
 #include "textscreen/screen.h"
+#include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -8,8 +10,24 @@ namespace {
 constexpr int kWhite = 15, kBlue = 1;
 constexpr int kYellow = 14;
 constexpr int kLabelColumn = 8, kValueColumn = 77, kValueWidth = 3;
+constexpr int kNoteColumn = 48, kNoteWidth = 15;
+constexpr int kRatioWidth = 4;
 constexpr int kVisibilityColumn = 50;
 constexpr std::string_view kInvisible = "invisible";
+
+// "~": the terminal shows each colour of the view as the nearest of its sixteen.
+std::string ViewNote(ColorView view) {
+  std::string note = "view: " + std::string(ColorViewName(view));
+  if (ColorPalette() != Palette::Vga) note += " ~";
+  return note;
+}
+
+void ShowContrast(int drawn) {
+  const int tenths = AttributeContrastTenths(drawn);
+  const int color = tenths < kTextContrastTenths ? kYellow : kWhite;
+  WriteColors(kNoteColumn, Screen.rows, color, kBlue,
+              "contrast " + PadLeft(ContrastText(tenths), kRatioWidth) + ":1");
+}
 
 }  // namespace
 
@@ -35,11 +53,15 @@ void ShowValue(int value) {
   ConsoleWrite(PadLeft(IntToText(value), kValueWidth));
 }
 
-void ShowVisibility(const ColorField& field) {
+void ShowReadability(const ColorField& field) {
+  const int row = Screen.rows;
+  const ColorView view = ShownColorView();
+  WriteColors(kNoteColumn, row, kWhite, kBlue,
+              PadRight(view == ColorView::Normal ? "" : ViewNote(view), kNoteWidth));
+  if (view != ColorView::Normal) return;
   const int drawn = DrawnValue(ValueOf(field.slot));
-  const bool invisible = drawn % 16 == drawn / 16 % 8;
-  if (invisible)
-    WriteColors(kVisibilityColumn, Screen.rows, kYellow, kBlue, kInvisible);
+  if (drawn % 16 == drawn / 16 % 8)
+    WriteColors(kVisibilityColumn, row, kYellow, kBlue, kInvisible);
   else
-    WriteColors(kVisibilityColumn, Screen.rows, kWhite, kBlue, std::string(kInvisible.size(), ' '));
+    ShowContrast(drawn);
 }

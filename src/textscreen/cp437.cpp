@@ -85,10 +85,13 @@ int SequenceLength(unsigned char lead) {
   return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
 }
 
-// The character of the sequence of length bytes at the start of bytes, or nothing when it is
-// not well formed.
-std::optional<char32_t> DecodeSequence(std::string_view bytes, int length) {
+}  // namespace
+
+std::optional<Utf8Char> Utf8CharAt(std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;
   const auto lead = static_cast<unsigned char>(bytes[0]);
+  const int length = SequenceLength(lead);
+  if (length == 0 || static_cast<std::size_t>(length) > bytes.size()) return std::nullopt;
   char32_t code = length == 1 ? lead : lead & (0x7F >> length);
   bool valid = true;
   for (int k = 1; k < length; ++k) {
@@ -99,25 +102,18 @@ std::optional<char32_t> DecodeSequence(std::string_view bytes, int length) {
   // The shortest form only, and no surrogate halves, so that no text can pass for another.
   static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
   valid = valid && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-  return valid ? std::optional<char32_t>(code) : std::nullopt;
+  if (!valid) return std::nullopt;
+  return Utf8Char{code, static_cast<std::size_t>(length)};
 }
-
-}  // namespace
 
 std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const int length = SequenceLength(static_cast<unsigned char>(utf8[i]));
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    const std::optional<char32_t> code = DecodeSequence(utf8.substr(i), length);
-    const auto byte = code ? Cp437FromUnicode(*code) : std::nullopt;
+    const std::optional<Utf8Char> c = Utf8CharAt(utf8.substr(i));
+    const auto byte = c ? Cp437FromUnicode(c->code) : std::nullopt;
     out += byte ? static_cast<char>(*byte) : replacement;
-    i += code ? static_cast<std::size_t>(length) : 1;
+    i += c ? c->length : 1;
   }
   return out;
 }

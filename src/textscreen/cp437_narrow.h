@@ -1,6 +1,7 @@
 #pragma once
-// Code page 437 for a terminal whose character set is not UTF-8: frame pieces, shades and blocks
-// through the VT100 line-drawing set, everything else as the nearest ASCII character.
+// Code page 437 for a terminal whose character set is not UTF-8: frame pieces, shades, blocks and
+// the few symbols the VT100 line-drawing set has (° ± · ≤ ≥ π £) through that set, everything
+// else as the nearest ASCII character.
 #include <cstdint>
 
 struct NarrowGlyph {

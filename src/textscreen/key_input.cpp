@@ -31,8 +31,8 @@ void PresentWithMouse() {
   TerminalPresent();
 }
 
-constexpr KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent};
-constexpr KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse};
+const KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent, TerminalReadEvents};
+const KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse, TerminalReadEvents};
 
 // The terminal's erase character and the user's ESC wait, as they are when a read begins.
 void TakeTerminalSettings(KeyDecoder& decoder) {

@@ -1,5 +1,6 @@
 #include "textscreen/key_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -22,18 +23,28 @@ int MotionCode(MouseMotion& m, int thresholdX, int thresholdY) {
   return code;
 }
 
+// Bytes from a source that gives bytes, through the decoder; how many came.
+int ReadBytes(KeyReader& reader, const KeySource& source, int waitMs, std::vector<Decoded>& out) {
+  std::array<std::uint8_t, 512> buffer{};
+  const int count = source.read(buffer.data(), static_cast<int>(buffer.size()), waitMs);
+  if (count <= 0) return 0;
+  DecoderFeed(reader.decoder, std::span(buffer.data(), static_cast<std::size_t>(count)),
+              source.nowMs(), out);
+  return count;
+}
+
 // Waits once for input (or for the decoder's timeout) and queues what it decodes. Ctrl-Break
 // ends the program at once, before any key typed ahead of it is acted on.
 void ReadMore(KeyReader& reader, const KeySource& source) {
   source.beforeWait();
-  std::array<std::uint8_t, 512> buffer{};
   const int wait = DecoderWaitMs(reader.decoder, source.nowMs());
-  const int count = source.read(buffer.data(), static_cast<int>(buffer.size()), wait);
   std::vector<Decoded> out;
-  if (count > 0) {
-    const std::span<const std::uint8_t> bytes(buffer.data(), static_cast<std::size_t>(count));
-    DecoderFeed(reader.decoder, bytes, source.nowMs(), out);
-  } else {
+  if (source.readEvents != nullptr) {
+    constexpr int kCapacity = 512;
+    out.resize(kCapacity);
+    out.resize(
+        static_cast<std::size_t>(std::max(0, source.readEvents(out.data(), kCapacity, wait))));
+  } else if (ReadBytes(reader, source, wait, out) == 0) {
     DecoderTick(reader.decoder, source.nowMs(), out);
   }
   for (const Decoded& item : out) {

@@ -28,6 +28,9 @@ struct KeySource {
   int (*read)(std::uint8_t* buffer, int size, int timeoutMs);  // 0 on timeout
   std::int64_t (*nowMs)();
   void (*beforeWait)();
+  // Where the system gives whole key and mouse events instead of bytes (the Windows console):
+  // waits like read, stores up to capacity items, 0 on timeout. Bytes are not read then.
+  int (*readEvents)(Decoded* events, int capacity, int timeoutMs) = nullptr;
 };
 
 // Decoded items not yet consumed stay here for the next read.

@@ -4,9 +4,6 @@
 
 namespace {
 
-Decoded MouseItem(MouseEvent event) { return Decoded{DecodedKind::Mouse, {}, event}; }
-Decoded BreakItem() { return Decoded{DecodedKind::Break, {}, {}}; }
-
 enum class BaseKey : std::uint8_t {
   Up,
   Down,
@@ -348,6 +345,8 @@ std::optional<Decoded> SgrMouseItem(std::string_view params, char final) {
 }  // namespace
 
 Decoded KeyItem(KeyEvent key) { return Decoded{DecodedKind::Key, key, {}}; }
+Decoded MouseItem(MouseEvent event) { return Decoded{DecodedKind::Mouse, {}, event}; }
+Decoded BreakItem() { return Decoded{DecodedKind::Break, {}, {}}; }
 
 std::optional<Decoded> CsiItem(std::string_view params, char final, bool alt) {
   if (!params.empty() && params.front() == '<') return SgrMouseItem(params.substr(1), final);
@@ -377,6 +376,17 @@ std::optional<Decoded> Ss3Item(std::string_view params, char final, bool alt) {
 
 std::optional<Decoded> LinuxConsoleItem(char final, bool alt) {
   return Lookup(Intro::LinuxConsole, 0, final, AltBit(alt));
+}
+
+std::optional<Decoded> ModifiedKeyItem(std::uint8_t plainScan, bool shift, bool ctrl, bool alt) {
+  for (const PairRow& row : kPairs) {
+    const bool keypadDigit = row.plain.character != 0 && row.key != BaseKey::Tab;
+    if (keypadDigit || row.plain.scan != plainScan) continue;
+    const std::uint8_t mods = static_cast<std::uint8_t>(
+        (shift ? Mod::Shift : 0) | (ctrl ? Mod::Ctrl : 0) | (alt ? Mod::Alt : 0));
+    return PairFor(row.key, mods);
+  }
+  return std::nullopt;
 }
 
 std::optional<Decoded> ControlItem(std::uint8_t byte, std::uint8_t eraseChar) {

@@ -22,4 +22,10 @@ std::optional<Decoded> X10MouseItem(std::string_view bytes);
 // ESC followed by a byte below 0x80 that starts no sequence.
 std::optional<Decoded> AltItem(std::uint8_t byte);
 
+// The pair an editing, cursor or function key gives with the modifiers held, found by the scan
+// code it gives alone (Up 0x48, F1 0x3B, Tab 0x0F); nothing where the BIOS has no pair.
+std::optional<Decoded> ModifiedKeyItem(std::uint8_t plainScan, bool shift, bool ctrl, bool alt);
+
 Decoded KeyItem(KeyEvent key);
+Decoded MouseItem(MouseEvent event);
+Decoded BreakItem();

@@ -90,7 +90,9 @@ Cell WrittenCell(const Frame& f, const Cell& want, const Glyph& glyph) {
   return Cell{want.ch, static_cast<std::uint8_t>(attr)};
 }
 
-SgrStyle StyleOf(const Frame& f) { return SgrStyle{f.options.linuxConsole, f.options.rgb}; }
+SgrStyle StyleOf(const Frame& f) {
+  return SgrStyle{f.options.linuxConsole, f.options.rgb, f.options.colorView};
+}
 
 void SetAttr(Frame& f, int attr) {
   const SgrText change = SgrChange(f.out.view.attr, attr, StyleOf(f));
@@ -193,7 +195,7 @@ RunChoice ChooseForm(Frame& f, int column, int row, const Run& run, const Cell& 
   const TerminalCaps& caps = f.options.caps;
   RunChoice best{RunForm::Single, glyph.bytes.size() * static_cast<std::size_t>(run.length)};
   if (run.length == 1) best.bytes = 0;
-  if (caps.rep && run.length > 1 && !glyph.lineDrawing)
+  if (run.length > 1 && MayRepeat(caps, f.options.utf8, glyph.bytes, glyph.lineDrawing))
     Consider(best, RunForm::Repeat, glyph.bytes.size() + Csi(run.length - 1, 'b').size());
   if (!IsBlankChar(written.ch) || !caps.bce) return best;
   const bool fullWidth = f.columns == f.options.terminalColumns;
@@ -267,8 +269,8 @@ void PlaceCursorAtEnd(Frame& f) {
 
 bool NeedsFullRepaint(const ScreenState& screen, const TerminalView& shown,
                       const PresentOptions& options) {
-  return options.fullRepaint || !shown.known || shown.rows != screen.rows ||
-         shown.terminalColumns != options.terminalColumns ||
+  return options.fullRepaint || !shown.known || shown.colorView != options.colorView ||
+         shown.rows != screen.rows || shown.terminalColumns != options.terminalColumns ||
          shown.terminalRows != options.terminalRows;
 }
 
@@ -300,6 +302,7 @@ Presentation Present(const ScreenState& screen, const TerminalView& shown,
   PlaceCursorAtEnd(f);
   f.out.view.known = true;
   f.out.view.rows = screen.rows;
+  f.out.view.colorView = options.colorView;
   f.out.view.terminalColumns = options.terminalColumns;
   f.out.view.terminalRows = options.terminalRows;
   f.out.counters.bytes = f.out.bytes.size();

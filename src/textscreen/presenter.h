@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "textscreen/color_vision.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal_caps.h"
 
@@ -20,6 +21,8 @@ struct TerminalView {
   int cursorRow = -1;
   int cursorVisible = -1;  // 0 hidden, 1 shown, -1 unknown
   int lineDrawing = -1;    // 1 while the line-drawing set is selected, -1 unknown
+  // The colour vision view the cells were drawn through.
+  ColorView colorView = ColorView::Normal;
 };
 
 struct PresentOptions {
@@ -30,6 +33,8 @@ struct PresentOptions {
   TerminalCaps caps{};  // the shortcuts the terminal has; none by default
   bool utf8 = true;     // false: a narrow character set, drawn through the line-drawing set
   bool rgb = false;     // the VGA display's exact colours
+  // The colours as this view sees them.
+  ColorView colorView = ColorView::Normal;
 };
 
 struct PresentCounters {

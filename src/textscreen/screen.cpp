@@ -3,7 +3,6 @@
 #include <algorithm>
 
 ScreenState Screen;
-std::array<ScreenSlot, kScreenSlots> ScreenSlots;
 
 namespace {
 
@@ -32,11 +31,6 @@ const FrameChars& FrameOf(int style) {
   return kFrames[static_cast<std::size_t>(std::clamp(style, 0, 4))];
 }
 
-ScreenSlot* SlotOf(int slot) {
-  if (slot < 1 || slot > kScreenSlots) return nullptr;
-  return &ScreenSlots[static_cast<std::size_t>(slot - 1)];
-}
-
 }  // namespace
 
 void ResetScreen(int rows) {
@@ -44,7 +38,6 @@ void ResetScreen(int rows) {
   Screen.cells.fill(Cell{});
   Screen.cursor = CursorState{};
   Screen.colorDisplay = true;
-  for (auto& slot : ScreenSlots) slot.used = false;
 }
 
 bool OnScreen(int column, int row) {
@@ -112,24 +105,15 @@ void DrawHorizontalLine(int x1, int x2, int row, int foreground, int background,
   FillArea(x1, row, x2, row, foreground, background, ch);
 }
 
-void SaveScreen(int slot) {
-  ScreenSlot* s = SlotOf(slot);
-  if (s == nullptr) return;
-  s->cells = Screen.cells;
-  s->cursor = Screen.cursor;
-  s->used = true;
+ScreenBeneath::ScreenBeneath() : cells_(Screen.cells), cursor_(Screen.cursor) {}
+
+ScreenBeneath::~ScreenBeneath() {
+  if (!putBack_) return;
+  Screen.cells = cells_;
+  Screen.cursor = cursor_;
 }
 
-void RestoreScreen(int slot) {
-  ScreenSlot* s = SlotOf(slot);
-  if (s == nullptr || !s->used) return;
-  Screen.cells = s->cells;
-  Screen.cursor = s->cursor;
-}
-
-void DisposeScreen(int slot) {
-  if (ScreenSlot* s = SlotOf(slot)) s->used = false;
-}
+void ScreenBeneath::LeaveAsDrawn() { putBack_ = false; }
 
 void HideCursor() { SetCursorShape(0, 0); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The in-memory text screen: 80 columns by up to 50 rows of code page 437 cells, the cursor and
-// the ten save slots. Everything the program shows is drawn here; the terminal module brings the
-// real terminal up to date from it.
+// The in-memory text screen: 80 columns by up to 50 rows of code page 437 cells and the cursor,
+// and the copy a box keeps of the screen beneath it. Everything the program shows is drawn here;
+// the terminal module brings the real terminal up to date from it.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -9,13 +9,16 @@
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kMinScreenRows = 25;
 inline constexpr int kMaxScreenRows = 50;
-inline constexpr int kScreenSlots = 10;
 
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 7;  // bits 0-3 foreground, 4-6 background, 7 blink
   bool operator==(const Cell&) const = default;
 };
+
+// The colours of an attribute, the blink bit left out.
+constexpr int ForegroundOf(int attr) { return attr & 15; }
+constexpr int BackgroundOf(int attr) { return (attr >> 4) & 7; }
 
 // Scan lines of the cursor; (0, 0) is the hidden shape.
 struct CursorState {
@@ -35,17 +38,9 @@ struct ScreenState {
   bool colorDisplay = true;  // a monochrome display has other cursor scan lines and colours
 };
 
-struct ScreenSlot {
-  bool used = false;
-  CellGrid cells{};
-  CursorState cursor{};
-};
-
 extern ScreenState Screen;
-extern std::array<ScreenSlot, kScreenSlots> ScreenSlots;
 
-// Blank colour screen of the given height (capped at 50), empty slots, cursor at the top left,
-// shown.
+// Blank colour screen of the given height (capped at 50), cursor at the top left, shown.
 void ResetScreen(int rows);
 
 bool OnScreen(int column, int row);
@@ -66,11 +61,23 @@ void DrawBox(int x1, int y1, int x2, int y2, int foreground, int background, int
 void FillBox(int x1, int y1, int x2, int y2, int foreground, int background, int style);
 void DrawHorizontalLine(int x1, int x2, int row, int foreground, int background, int style);
 
-// Save slots 1 to 10; a slot number outside that range, or an empty slot, makes the call do
-// nothing.
-void SaveScreen(int slot);
-void RestoreScreen(int slot);
-void DisposeScreen(int slot);
+// The screen beneath a screen or a box opened over it: its cells and cursor, copied when the
+// object is made and put back when it goes, however its owner is left. Nested ones each put back
+// the screen they found.
+class ScreenBeneath {
+ public:
+  ScreenBeneath();
+  ~ScreenBeneath();
+  ScreenBeneath(const ScreenBeneath&) = delete;
+  ScreenBeneath& operator=(const ScreenBeneath&) = delete;
+  // What is drawn over it stays when the object goes.
+  void LeaveAsDrawn();
+
+ private:
+  CellGrid cells_;
+  CursorState cursor_;
+  bool putBack_ = true;
+};
 
 // Cursor.
 void HideCursor();

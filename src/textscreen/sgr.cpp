@@ -1,4 +1,5 @@
 #include "textscreen/sgr.h"
+#include "textscreen/screen.h"
 
 namespace {
 
@@ -36,25 +37,29 @@ struct SgrWriter {
   }
 };
 
-int Foreground(int attr) { return attr & 15; }
-int Background(int attr) { return (attr >> 4) & 7; }
+// The colour number sent for a PC colour. Through a view a background can come out bright: a
+// terminal of sixteen colours gets it as 100-107, the Linux console and ANSI.SYS its dark half.
+int SentColor(int pcColor, SgrStyle style) { return ViewedPcColor(style.view, pcColor); }
 
 void PutForeground(SgrWriter& w, int fg, SgrStyle style) {
-  if (style.rgb) return w.Rgb(38, VgaRgb(fg));
-  w.Number((fg >= 8 && !style.linuxConsole ? 90 : 30) + AnsiColor(fg & 7));
+  if (style.rgb) return w.Rgb(38, ViewedRgb(style.view, fg));
+  const int sent = SentColor(fg, style);
+  w.Number((sent >= 8 && !style.linuxConsole ? 90 : 30) + AnsiColor(sent & 7));
 }
 
 void PutBackground(SgrWriter& w, int bg, SgrStyle style) {
-  if (style.rgb) return w.Rgb(48, VgaRgb(bg));
-  w.Number(40 + AnsiColor(bg));
+  if (style.rgb) return w.Rgb(48, ViewedRgb(style.view, bg));
+  const int sent = SentColor(bg, style);
+  w.Number((sent >= 8 && !style.linuxConsole ? 100 : 40) + AnsiColor(sent & 7));
 }
 
 void ForegroundChange(SgrWriter& w, int fgFrom, int fgTo, SgrStyle style) {
   if (fgFrom == fgTo) return;
   if (!style.linuxConsole || style.rgb) return PutForeground(w, fgTo, style);
-  if (fgTo >= 8 && fgFrom < 8) w.Number(1);
-  if (fgTo < 8 && fgFrom >= 8) w.Number(22);
-  if ((fgFrom & 7) != (fgTo & 7)) PutForeground(w, fgTo, style);
+  const int from = SentColor(fgFrom, style), to = SentColor(fgTo, style);
+  if (to >= 8 && from < 8) w.Number(1);
+  if (to < 8 && from >= 8) w.Number(22);
+  if ((from & 7) != (to & 7)) PutForeground(w, fgTo, style);
 }
 
 void FlagChange(SgrWriter& w, int from, int to, int flag, int on, int off) {
@@ -64,8 +69,8 @@ void FlagChange(SgrWriter& w, int from, int to, int flag, int on, int off) {
 SgrText RelativeChange(int from, int to, SgrStyle style) {
   SgrWriter w;
   w.Put("\x1b[");
-  ForegroundChange(w, Foreground(from), Foreground(to), style);
-  if (Background(from) != Background(to)) PutBackground(w, Background(to), style);
+  ForegroundChange(w, ForegroundOf(from), ForegroundOf(to), style);
+  if (BackgroundOf(from) != BackgroundOf(to)) PutBackground(w, BackgroundOf(to), style);
   FlagChange(w, from, to, 0x80, 5, 25);
   FlagChange(w, from, to, kSgrReverse, 7, 27);
   return w.Finish();
@@ -84,10 +89,10 @@ SgrText SgrFull(int attr, SgrStyle style) {
   SgrWriter w;
   w.Put("\x1b[");
   w.Number(0);
-  const int fg = Foreground(attr);
-  if (fg >= 8 && style.linuxConsole && !style.rgb) w.Number(1);
+  const int fg = ForegroundOf(attr);
+  if (SentColor(fg, style) >= 8 && style.linuxConsole && !style.rgb) w.Number(1);
   PutForeground(w, fg, style);
-  PutBackground(w, Background(attr), style);
+  PutBackground(w, BackgroundOf(attr), style);
   if ((attr & 0x80) != 0) w.Number(5);
   if ((attr & kSgrReverse) != 0) w.Number(7);
   return w.Finish();

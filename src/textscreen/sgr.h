@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "textscreen/color_vision.h"
+
 // Back to the terminal's own colours, after text written in the PC's.
 inline constexpr std::string_view kSgrReset = "\x1b[0m";
 
@@ -15,6 +17,8 @@ inline constexpr int kSgrReverse = 0x100;
 struct SgrStyle {
   bool linuxConsole = false;  // eight colours: a bright foreground goes out as bold with 30-37
   bool rgb = false;           // the VGA display's exact colours as 24-bit SGR 38;2 and 48;2
+  // The colours as the view sees them: exactly in rgb, else as the nearest of the sixteen.
+  ColorView view = ColorView::Normal;
 };
 
 // Terminal colour number (ANSI order) of a PC colour 0-7.

@@ -272,6 +272,7 @@ PresentOptions OptionsNow() {
   options.fullRepaint = std::exchange(Tty.repaintDue, false);
   options.terminalColumns = Tty.size.columns;
   options.terminalRows = Tty.size.rows;
+  options.colorView = ShownColorView();
   return options;
 }
 
@@ -352,6 +353,9 @@ bool WriteBeforeDeadline(std::string_view bytes) {
 }
 
 }  // namespace
+
+// The tty gives bytes.
+int (*const TerminalReadEvents)(Decoded*, int, int) = nullptr;
 
 bool TerminalAvailable(std::string& problem) {
   const bool input = ::isatty(STDIN_FILENO) != 0;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+struct Decoded;
+
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
@@ -56,6 +58,10 @@ void TerminalSetMouse(bool on);
 // that became due while waiting (resize, SIGCONT) is sent before it goes on waiting. A terminal
 // that hung up (a failed read, with or without SIGHUP) ends the program as a hang-up does.
 int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs);
+// Where the system gives whole key and mouse events instead of bytes (the Windows console):
+// waits like TerminalRead and stores up to capacity of them. nullptr where the terminal gives
+// bytes for the key decoder.
+extern int (*const TerminalReadEvents)(Decoded* events, int capacity, int timeoutMs);
 // The terminal's erase character (termios VERASE), 0x7F or 0x08.
 std::uint8_t TerminalEraseChar();
 bool TerminalIsLinuxConsole();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view kVt100Graphics = "ajklmnqtuvwx";
+constexpr std::string_view kVt100Graphics = "afgjklmnqtuvwxyz{}~";
 
 void IdentityAcs(TerminalCaps& caps) {
   caps.acs.fill(0);
@@ -29,6 +29,11 @@ TerminalCaps XtermLikeCaps() {
   caps.cup = caps.rep = caps.ech = caps.el = caps.bce = true;
   IdentityAcs(caps);
   return caps;
+}
+
+bool MayRepeat(const TerminalCaps& caps, bool utf8, std::string_view glyph, bool lineDrawing) {
+  return caps.rep && !utf8 && !lineDrawing && glyph.size() == 1 && glyph[0] >= ' ' &&
+         glyph[0] < 0x7F;
 }
 
 void ReadAcsPairs(TerminalCaps& caps, std::string_view acsc) {

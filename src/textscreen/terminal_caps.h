@@ -20,7 +20,7 @@ struct TerminalCaps {
   bool ech = false;  // CSI n X erases n cells
   bool el = false;   // CSI K erases to the end of the line
   bool bce = false;  // erasing paints in the current background colour
-  // For each VT100 graphics character ('a', 'j' to 'x'), the byte that draws it between
+  // For each VT100 graphics character the program uses, the byte that draws it between
   // enterAcs and exitAcs; 0 where the terminal has none.
   std::array<char, 128> acs{};
   CapText enterAcs;
@@ -31,5 +31,9 @@ struct TerminalCaps {
 TerminalCaps XtermLikeCaps();
 // The terminfo entry of `term` (nullptr: $TERM); an xterm-like terminal when there is none.
 TerminalCaps CapsFromTerminfo(const char* term);
+// Whether CSI n b may repeat `glyph`, the bytes of one character just sent. As ncurses decides:
+// never in a UTF-8 locale, where many terminals repeat only ASCII or nothing at all, and
+// elsewhere only a printable ASCII character outside the line-drawing set.
+bool MayRepeat(const TerminalCaps& caps, bool utf8, std::string_view glyph, bool lineDrawing);
 // A terminfo acsc string: pairs of a VT100 graphics character and the byte the terminal uses.
 void ReadAcsPairs(TerminalCaps& caps, std::string_view acsc);

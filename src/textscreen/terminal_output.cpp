@@ -1,16 +1,13 @@
 #include "textscreen/terminal_output.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cwchar>
 #include <string>
 
 #include "textscreen/cp437.h"
 #include "textscreen/cp437_narrow.h"
+#include "textscreen/locale_charset.h"
 
 namespace {
 
@@ -19,6 +16,7 @@ namespace {
 struct OutputSettings {
   bool paletteChosen = false;
   Palette palette = Palette::Terminal;
+  ColorView view = ColorView::Normal;
   LocaleCharset charset;
 };
 
@@ -34,27 +32,6 @@ std::array<char, 256> PlainAsciiBytes() {
                                                             : glyph.ch;
   }
   return bytes;
-}
-
-NarrowCharset ReadNarrowCharset(locale_t locale) {
-  NarrowCharset narrow{};
-  const locale_t before = uselocale(locale);
-  for (int b = 0x80; b <= 0xFF; ++b) {
-    const wint_t wide = std::btowc(b);
-    narrow[static_cast<std::size_t>(b - 0x80)] = wide == WEOF ? 0 : static_cast<char32_t>(wide);
-  }
-  uselocale(before);
-  return narrow;
-}
-
-LocaleCharset ReadUserCharset() {
-  LocaleCharset charset;
-  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) return charset;  // a broken setting: as today
-  charset.utf8 = IsUtf8Codeset(nl_langinfo_l(CODESET, locale));
-  if (!charset.utf8) charset.narrow = ReadNarrowCharset(locale);
-  freelocale(locale);
-  return charset;
 }
 
 }  // namespace
@@ -77,9 +54,15 @@ void SetColorPalette(Palette palette) {
   Output.palette = palette;
 }
 
+Palette ColorPalette() { return Output.palette; }
+
 SgrStyle OutputSgrStyle(bool linuxConsole) {
-  return SgrStyle{linuxConsole, Output.palette == Palette::Vga};
+  return SgrStyle{linuxConsole, ColorPalette() == Palette::Vga};
 }
+
+void SetColorView(ColorView view) { Output.view = view; }
+
+ColorView ShownColorView() { return Output.view; }
 
 const LocaleCharset& UserCharset() { return Output.charset; }
 
@@ -104,6 +87,6 @@ PresentOptions OutputOptionsFromEnvironment(bool linuxConsole) {
   options.linuxConsole = linuxConsole;
   options.caps = CapsFromTerminfo(nullptr);
   options.utf8 = UserCharset().utf8;
-  options.rgb = Output.palette == Palette::Vga;
+  options.rgb = ColorPalette() == Palette::Vga;
   return options;
 }

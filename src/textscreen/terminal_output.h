@@ -15,10 +15,14 @@ enum class Palette : std::uint8_t { Vga, Terminal };
 Palette PaletteFromEnvironment();
 // "vga" or "terminal", as the command line names them.
 std::optional<Palette> PaletteNamed(std::string_view name);
-// Overrides the environment's choice (the command line does). The terminal's colours are used
-// until the environment is read or a palette is set.
+// Overrides the environment's choice (the command line does).
 void SetColorPalette(Palette palette);
+// The terminal's colours until the environment is read or a palette is set.
+Palette ColorPalette();
 SgrStyle OutputSgrStyle(bool linuxConsole);
+// The colour vision view the terminal shows the screen through; normal until one is set.
+void SetColorView(ColorView view);
+ColorView ShownColorView();
 
 // For each byte 0x80-0xFF of a narrow character set, its Unicode character, 0 where none.
 using NarrowCharset = std::array<char32_t, 128>;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "textscreen/cp437.h"
+
 std::string PadRight(std::string_view text, int width, char fill) {
   const auto w = static_cast<std::size_t>(width < 0 ? 0 : width);
   std::string out(text.substr(0, std::min(text.size(), w)));
@@ -54,6 +56,14 @@ std::optional<std::uint64_t> DigitsValue(std::string_view digits, int base, std:
   return magnitude;
 }
 
+void AppendEscapedByte(std::string& out, char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(byte);
+  out += "\\x";
+  out += kHex[b >> 4];
+  out += kHex[b & 15];
+}
+
 }  // namespace
 
 std::optional<std::int64_t> ParseInteger(std::string_view text) {
@@ -80,4 +90,21 @@ std::string TwoDigitText(int number) { return PadLeft(IntToText(number), 2, '0')
 std::string_view MonthName(int month) {
   if (month < 1 || month > 12) return {};
   return MonthNames[static_cast<std::size_t>(month - 1)];
+}
+
+std::string EscapedForTerminal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<Utf8Char> c = Utf8CharAt(text.substr(i));
+    const std::size_t length = c ? c->length : 1;
+    if (c && c->code == '\n')
+      out += "\\n";
+    else if (c && c->code >= 32 && (c->code < 127 || c->code > 159))
+      out.append(text.substr(i, length));
+    else
+      for (std::size_t k = i; k < i + length; ++k) AppendEscapedByte(out, text[k]);
+    i += length;
+  }
+  return out;
 }

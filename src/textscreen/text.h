@@ -23,3 +23,8 @@ inline constexpr std::array<std::string_view, 12> MonthNames{
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 // MonthNames' name of months 1 to 12; the empty text for any other number.
 std::string_view MonthName(int month);
+// Text from outside the program (a file's bytes, a file name, an argument) as it may go on a
+// terminal line: every control character (below 32, 127, and 128 to 159 written in UTF-8) and
+// every byte of an invalid UTF-8 sequence becomes \xNN, a newline \n; the rest stays as it is.
+// What it gives is unchanged by a second pass.
+std::string EscapedForTerminal(std::string_view text);

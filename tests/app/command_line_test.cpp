@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +19,7 @@ struct ParseCase {
   int rows = 25;
   PictureFormat format = PictureFormat::Ansi;
   std::optional<Palette> palette{};
+  ColorView view = ColorView::Normal;
 };
 
 // clang-format off
@@ -41,6 +43,10 @@ const ParseCase kAccepted[] = {
     {{"--format", "html", "--rows", "30", "--render", "find"}, Command::Render, {}, "find", 30, PictureFormat::Html},
     {{"--render", "area", "--format", "ans"}, Command::Render, {}, "area", 25, PictureFormat::Ans},
     {{"--render", "editor", "--rows", "25", "--format", "ansi"}, Command::Render, {}, "editor"},
+    {{"--contrast"}, Command::Contrast, {}},
+    {{"--contrast", "my.col"}, Command::Contrast, {"my.col"}},
+    {{"--render", "message", "--view", "deutan"}, Command::Render, {}, "message", 25, PictureFormat::Ansi, {}, ColorView::Deutan},
+    {{"--view=achroma", "--format=html", "--render=boxes"}, Command::Render, {}, "boxes", 25, PictureFormat::Html, {}, ColorView::Achroma},
     {{"--palette", "vga"}, Command::Run, {}, "", 25, PictureFormat::Ansi, Palette::Vga},
     {{"--palette=terminal", "f.col"}, Command::Run, {"f.col"}, "", 25, PictureFormat::Ansi, Palette::Terminal},
     // After "--" everything is a file, even what looks like an option.
@@ -77,6 +83,18 @@ const std::pair<std::vector<std::string_view>, std::string_view> kRejected[] = {
     {{"--rows", "30"}, "'--rows' goes only with '--render'"},
     {{"--print", "--format", "svg"}, "'--format' goes only with '--render'"},
     {{"--bogus", "--help"}, "unknown option '--bogus'"},
+    {{"--render", "menu", "--view", "normal"}, "unknown view 'normal'"},
+    {{"--render", "menu", "--view", "red"}, "unknown view 'red'"},
+    {{"--contrast", "--view", "protan"}, "'--view' goes only with '--render'"},
+    {{"--contrast", "a.col", "b.col"}, "one FILE at most"},
+    {{"--contrast", "--print"}, "'--print' cannot go with another command option"},
+    // What the user typed is shown with its control bytes and invalid UTF-8 escaped.
+    {{"--no\x1b[2Jsuch"}, "unknown option '--no\\x1B[2Jsuch'"},
+    {{"--render", "me\x07nu"}, "unknown screen 'me\\x07nu'"},
+    {{"--render", "menu", "--format", "sv\ng"}, "unknown format 'sv\\ng'"},
+    {{"--palette", "vga\xff\x7f"}, "unknown palette 'vga\\xFF\\x7F'"},
+    {{"a.col", "b\x1b]0;x\x07.col"}, "not also 'b\\x1B]0;x\\x07.col'"},
+    {{"--render", "caf\xc3\xa9"}, "unknown screen 'caf\xc3\xa9'"},
 };
 // clang-format on
 
@@ -93,6 +111,7 @@ TEST(CommandLineTest, AcceptedCommandLines) {
     EXPECT_EQ(line.rows, c.rows);
     EXPECT_EQ(line.format, c.format);
     EXPECT_EQ(line.palette, c.palette);
+    EXPECT_EQ(line.view, c.view);
   }
 }
 
@@ -105,7 +124,9 @@ TEST(CommandLineTest, RejectedCommandLinesGiveOneLineWithAHint) {
     EXPECT_TRUE(error.starts_with("hueforge: ")) << error;
     EXPECT_NE(error.find(named), std::string::npos) << error;
     EXPECT_TRUE(error.ends_with("(see 'hueforge --help')")) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 32 || c == 127;
+    })) << error;
   }
 }
 
@@ -113,8 +134,8 @@ TEST(CommandLineTest, UsageNamesEveryOptionAndScreenOnALineOfItsOwn) {
   const std::string usage = UsageText();
   for (std::string_view option :
        {"  -h, --help ", "  -V, --version ", "      --check FILE... ", "      --print [FILE] ",
-        "      --render SCREEN ", "      --rows N ", "      --format F ", "      --palette P ",
-        "      -- "})
+        "      --contrast [FILE] ", "      --render SCREEN ", "      --rows N ",
+        "      --format F ", "      --view V ", "      --palette P ", "      -- "})
     EXPECT_NE(usage.find("\n" + std::string(option)), std::string::npos) << option;
   for (std::string_view screen : PictureScreenNames())
     EXPECT_NE(usage.find(screen), std::string::npos) << screen;
@@ -136,8 +157,8 @@ TEST(CommandLineTest, TheManualPageNamesThisVersionAndEveryOption) {
   version.pop_back();
   EXPECT_NE(page.find(".TH HUEFORGE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
-  for (std::string_view option :
-       {"help", "version", "check", "print", "render", "rows", "format", "palette"})
+  for (std::string_view option : {"help", "version", "check", "print", "contrast", "render", "rows",
+                                  "format", "view", "palette"})
     EXPECT_NE(page.find("\\-\\-" + std::string(option)), std::string::npos) << option;
 }
 

@@ -12,7 +12,7 @@
 #include "app/command_line.h"
 #include "app/picture_formats.h"
 #include "app/render_command.h"
-#include "program_state.h"
+#include "picture_shots.h"
 #include "textscreen/cp437.h"
 #include "textscreen/screen.h"
 #include "textscreen/sgr.h"
@@ -20,40 +20,12 @@
 
 namespace {
 
-void FreshRun(int rows) {
-  ResetProgramState(rows);
-  ApplyAllDefaults();
-  HideCursor();
-}
-
-ScreenState PictureScreen(std::string_view screen, int rows) {
-  FreshRun(rows);
-  ScreenInputs inputs;
-  inputs.freeBytes = [] { return std::size_t{123456}; };
-  DrawNamedScreen(screen, inputs);
-  return Screen;
-}
-
-struct Shot {
-  std::string screen;
-  int rows;
-};
-
-std::vector<Shot> EveryShot() {
-  std::vector<Shot> shots;
-  for (std::string_view name : PictureScreenNames())
-    for (int rows : {25, 50}) shots.push_back({std::string(name), rows});
-  return shots;
-}
-
-std::string Describe(const Shot& shot) { return shot.screen + " at " + std::to_string(shot.rows); }
-
 // In the terminal's sixteen colours and in the VGA display's RGB colours.
 TEST(PictureTest, AnsiShowsEveryCellOnATerminal) {
   for (const bool rgb : {false, true})
     for (const Shot& shot : EveryShot()) {
       SCOPED_TRACE(Describe(shot) + (rgb ? " in RGB" : ""));
-      const ScreenState screen = PictureScreen(shot.screen, shot.rows);
+      const ScreenState screen = RenderedScreen(shot.screen, shot.rows);
       const std::string ansi = AnsiPicture(screen, SgrStyle{.linuxConsole = false, .rgb = rgb});
       EXPECT_TRUE(ansi.ends_with("\x1b[0m\n"));
       ReplayTerminal term(shot.rows + 1, kScreenColumns);
@@ -109,7 +81,7 @@ std::string AnsToUtf8(std::string_view ans) {
 TEST(PictureTest, AnsShowsEveryCellOnAnEightColorTerminal) {
   for (const Shot& shot : EveryShot()) {
     SCOPED_TRACE(Describe(shot));
-    ScreenState screen = PictureScreen(shot.screen, shot.rows);
+    ScreenState screen = RenderedScreen(shot.screen, shot.rows);
     const std::string ans = AnsPicture(screen);
     EXPECT_EQ(ans.find('\x1a'), std::string::npos);
     EXPECT_EQ(ans.find("\n"), ans.find("\x1b[0m\r\n") + 5);
@@ -120,47 +92,77 @@ TEST(PictureTest, AnsShowsEveryCellOnAnEightColorTerminal) {
   }
 }
 
+std::string HexRgb(int rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+  return text;
+}
+
+// Through a view the pictures carry its colours: html and svg and a 24-bit ansi picture
+// exactly, an ansi picture in sixteen colours and an ans picture as the nearest of them. The
+// cells looked at: the status line's white on blue, the addressee's light red on black.
+TEST(PictureTest, AViewDrawsEveryFormatInItsColors) {
+  const ScreenState screen = RenderedScreen("message", 25);
+  const ColorView deutan = ColorView::Deutan;
+  for (const std::string& picture : {HtmlPicture(screen, deutan), SvgPicture(screen, deutan)}) {
+    EXPECT_NE(picture.find("fill=\"" + HexRgb(ViewedRgb(deutan, 1)) + "\""), std::string::npos);
+    EXPECT_NE(picture.find("fill=\"" + HexRgb(ViewedRgb(deutan, 12)) + "\""), std::string::npos);
+    EXPECT_EQ(picture.find(HexRgb(VgaRgb(1))), std::string::npos) << "the normal blue";
+  }
+
+  ReplayTerminal exact(26, kScreenColumns);
+  Feed(exact, WithCarriageReturns(AnsiPicture(screen, {.rgb = true, .view = deutan})));
+  EXPECT_EQ(ShownAt(exact, 0, 24).bgRgb, ViewedRgb(deutan, 1));
+  EXPECT_EQ(ShownAt(exact, 7, 2).fgRgb, ViewedRgb(deutan, 12));
+  EXPECT_EQ(ShownAt(exact, 0, 24).fgRgb, 0xFFFFFF);
+
+  // A protanope's light red is nearest dark grey.
+  const ColorView protan = ColorView::Protan;
+  ReplayTerminal nearest(26, kScreenColumns);
+  Feed(nearest, WithCarriageReturns(AnsiPicture(screen, {.view = protan})));
+  EXPECT_EQ(ShownAt(nearest, 7, 2).fg, 8);
+  EXPECT_EQ(ShownAt(nearest, 7, 2).bg, 0);
+  EXPECT_EQ(ShownAt(nearest, 0, 24).bg, AnsiColor(ViewedPcColor(protan, 1)));
+  ReplayTerminal art(26, kScreenColumns);
+  Feed(art, AnsToUtf8(AnsPicture(screen, protan)));
+  EXPECT_EQ(ShownAt(art, 7, 2).fg, 0);
+  EXPECT_TRUE(ShownAt(art, 7, 2).bold);
+  EXPECT_EQ(ShownAt(art, 7, 2).bg, 0);
+  EXPECT_EQ(ShownAt(art, 7, 2).ch, U'H');
+}
+
 // Reads a picture back with python3's XML parser (so it must be well-formed) and prints one
 // line per cell: row, column, the character's code point and its foreground, background and
-// blink as the picture shows them ("-" where it shows no character).
+// blink as the picture shows them ("-" where it shows no character). The html page holds the
+// svg picture.
 constexpr const char* kReadBack = R"PY(
 import re, sys
 import xml.etree.ElementTree as ET
 kind, path, rows = sys.argv[1], sys.argv[2], int(sys.argv[3])
+ns = '{http://www.w3.org/2000/svg}'
 root = ET.parse(path).getroot()
+svg = root if kind == 'svg' else root.find('body/' + ns + 'svg')
 cells = [[[32, '-', '-', 0] for _ in range(80)] for _ in range(rows)]
-if kind == 'html':
-    style = root.find('head/style').text
-    rule = dict(re.findall(r'\.(\w+)\{(?:background-)?color:(#[0-9A-F]{6})\}', style))
-    pre = root.find('body/pre')
-    row, col = 0, 0
-    def put(text, classes):
-        global row, col
-        for ch in text or '':
-            if ch == '\n':
-                row, col = row + 1, 0
-                continue
-            f = [c for c in classes if c.startswith('f')]
-            b = [c for c in classes if c.startswith('b')]
-            cells[row][col] = [ord(ch), rule[f[0]], rule[b[0]], int('k' in classes)]
-            col += 1
-    put(pre.text, [])
-    for span in pre:
-        put(span.text, span.get('class').split())
-        put(span.tail, [])
-else:
-    ns = '{http://www.w3.org/2000/svg}'
-    for r in root.iter(ns + 'rect'):
-        x, y, w = int(r.get('x')) // 8, int(r.get('y')) // 16, int(r.get('width')) // 8
-        for c in range(x, x + w):
+colors = {p.get('id'): p.find(ns + 'use').get('fill') for p in svg.iter(ns + 'pattern')}
+for r in svg.iter(ns + 'rect'):
+    x, y, w = int(r.get('x')) // 8, int(r.get('y')) // 16, int(r.get('width')) // 8
+    assert int(r.get('height')) == 16
+    classes = (r.get('class') or '').split()
+    glyph = [c for c in classes if c.startswith('g')]
+    for c in range(x, x + w):
+        if glyph:
+            pattern = re.fullmatch(r'url\(#(.+)\)', r.get('fill')).group(1)
+            ch = ord(bytes([int(glyph[0][1:], 16)]).decode('cp437'))
+            cells[y][c][0:2] = [ch, colors[pattern]]
+            cells[y][c][3] = int('k' in classes)
+        else:
             cells[y][c][2] = r.get('fill')
-    for t in root.iter(ns + 'text'):
-        x, y = int(t.get('x')) // 8, (int(t.get('y')) - 12) // 16
-        assert int(t.get('textLength')) == 8 * len(t.text)
-        for i, ch in enumerate(t.text):
-            if ch != ' ':
-                cells[y][x + i][0:2] = [ord(ch), t.get('fill')]
-                cells[y][x + i][3] = int(t.get('class') == 'k')
+for t in svg.iter(ns + 'text'):
+    xs, y = [int(x) // 8 for x in t.get('x').split()], (int(t.get('y')) - 12) // 16
+    assert len(xs) == len(t.text) and t.get('textLength') is None
+    for x, ch in zip(xs, t.text):
+        cells[y][x][0:2] = [ord(ch), t.get('fill')]
+        cells[y][x][3] = int(t.get('class') == 'k')
 for r in range(rows):
     for c in range(80):
         print(r + 1, c + 1, *cells[r][c])
@@ -206,16 +208,16 @@ std::string Hex(int pcColor) {
   return text;
 }
 
-// Every cell as the picture must show it: its character; a blank shows no foreground in svg.
-std::string CompareReadBack(const std::vector<ReadCell>& read, const ScreenState& screen,
-                            bool blankHasColor) {
+// Every cell as the picture must show it: its character and colours; a blank shows no
+// foreground.
+std::string CompareReadBack(const std::vector<ReadCell>& read, const ScreenState& screen) {
   if (read.size() != static_cast<std::size_t>(screen.rows * kScreenColumns))
     return "read back " + std::to_string(read.size()) + " cells";
   std::string report;
   for (std::size_t i = 0; i < read.size() && report.size() < 400; ++i) {
     const Cell& cell = screen.cells[i];
     const char32_t ch = Cp437ToUnicode(cell.ch);
-    const bool shown = blankHasColor || ch != U' ';
+    const bool shown = ch != U' ';
     const ReadCell want{ch, shown ? Hex(cell.attr & 15) : "-", Hex((cell.attr >> 4) & 7),
                         shown && (cell.attr & 0x80) != 0};
     const ReadCell& got = read[i];
@@ -242,6 +244,8 @@ constexpr KnownCell kKnownCells[] = {
     {"menu", 11, 9, U'M', "#5555FF", "#000000"},
     {"message", 1, 25, U'C', "#FFFFFF", "#0000AA"},
     {"help", 39, 7, U'H', "#FFFF55", "#0000AA"},
+    {"help", 27, 20, U'C', "#000000", "#AAAAAA"},        // the last key line
+    {"help", 24, 22, U'\u2514', "#5555FF", "#AAAAAA"},  // the frame's foot
 };
 // clang-format on
 
@@ -249,22 +253,27 @@ const ReadCell& CellOfRead(const std::vector<ReadCell>& read, int column, int ro
   return read[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
 }
 
+// References within the picture (href="#...", url(#...)) are all it may hold.
 void ExpectNoOutsideReference(const std::string& picture) {
-  for (std::string_view outside : {"href", "src=", "url(", "@import", "<script", "<link"})
+  for (std::string_view outside : {"src=", "@import", "<script", "<link", "<image"})
     EXPECT_EQ(picture.find(outside), std::string::npos) << outside;
+  for (std::string_view reference : {"href=\"", "url("})
+    for (std::size_t at = picture.find(reference); at != std::string::npos;
+         at = picture.find(reference, at + 1))
+      EXPECT_EQ(picture[at + reference.size()], '#') << picture.substr(at, 40);
 }
 
 TEST(PictureTest, HtmlAndSvgHoldEveryCellInTheVgaColors) {
   if (!HavePython()) GTEST_SKIP() << "python3 with its XML parser is not installed";
   for (const Shot& shot : EveryShot()) {
     SCOPED_TRACE(Describe(shot));
-    const ScreenState screen = PictureScreen(shot.screen, shot.rows);
+    const ScreenState screen = RenderedScreen(shot.screen, shot.rows);
     for (const auto& [kind, picture] : {std::pair{std::string("html"), HtmlPicture(screen)},
                                         std::pair{std::string("svg"), SvgPicture(screen)}}) {
       SCOPED_TRACE(kind);
       ExpectNoOutsideReference(picture);
       const std::vector<ReadCell> read = ReadBack(kind, picture, shot.rows);
-      EXPECT_EQ(CompareReadBack(read, screen, kind == "html"), "");
+      EXPECT_EQ(CompareReadBack(read, screen), "");
       if (read.empty() || shot.rows != 25) continue;
       for (const KnownCell& known : kKnownCells) {
         if (known.screen != shot.screen) continue;

@@ -1,8 +1,5 @@
 #include "config_fixture.h"
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +16,12 @@
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -90,6 +93,7 @@ void ConfigDirTest::TearDown() {
   ResetProgramState();
 }
 
+#if defined(__linux__)
 namespace {
 
 bool WriteProcSelf(const char* name, const std::string& text) {
@@ -157,3 +161,10 @@ bool MakeFullDisk(const std::string& dir, const std::string& oldName, const std:
   std::fclose(filler);
   return true;
 }
+
+#else
+// Mount namespaces are Linux's: elsewhere the cases that need them are skipped.
+bool EnterPrivateMounts() { return false; }
+bool MakeReadOnly(const std::string&) { return false; }
+bool MakeFullDisk(const std::string&, const std::string&, const std::string&) { return false; }
+#endif

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "config/config_stream.h"
 #include "config/run_state.h"
 #include "config_fixture.h"
+#include "failing_reads.h"
 
 using namespace std::string_literals;
 
@@ -372,10 +375,15 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
          ::mkdir("PAVIX.COL", 0755);
        },
        "PAVIX.COL", 5},
-      {"a read error", [] {}, "/proc/self/mem", 100},
+      {"a read error", [] {}, kFailingReads, 100},
   };
+  bool readErrorSkipped = false;
   for (const FailingRead& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.name == kFailingReads && !ReadsFailHere()) {
+      readErrorSkipped = true;
+      continue;
+    }
     WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
     const ChildResult r = RunInChild([&] {
       ::Run.configFileName = c.name;
@@ -391,9 +399,12 @@ TEST_F(ReaderTest, AFailingReadEndsThroughTheReport) {
     std::error_code ignored;
     std::filesystem::remove_all("PAVIX.COL", ignored);
   }
+  if (readErrorSkipped)
+    GTEST_SKIP() << "a read error: " << kFailingReads << " reads without one here";
 }
 
-// The key tests as the rule states them, one search of the changed line per key.
+// The key tests as the rule states them: for each key in read order, a search of the line as
+// the tests before left it for the key's text, with its blank where it has one.
 void ExamineBySearchingEachTime(ConfigLine& line) {
   for (Slot slot : ReadOrder) {
     const SlotInfo& info = InfoOf(slot);
@@ -404,10 +415,9 @@ void ExamineBySearchingEachTime(ConfigLine& line) {
   }
 }
 
-// Lines made of pieces of keys, blanks, digits and separators, where a key split by blanks
-// or standing after another one tests that one search of the line finds what the searches of
-// each changed line would.
-TEST_F(ReaderTest, OneSearchOfALineFindsWhatASearchAfterEachValueWould) {
+// Lines made of pieces of keys, blanks, digits and separators, where a key split by blanks, a
+// key inside a longer one or a key after another one tests the reader against the rule.
+TEST_F(ReaderTest, LinesOfKeyPiecesAreReadAsTheRuleStates) {
   const std::vector<std::string> pieces = {"color_msgtext",
                                            "color_msgbar",
                                            "color_msgbaraccent",
@@ -431,18 +441,18 @@ TEST_F(ReaderTest, OneSearchOfALineFindsWhatASearchAfterEachValueWould) {
     const int count = 1 + static_cast<int>(random() % 12);
     for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
     text.resize(std::min(text.size(), kConfigLineLimit));
-    ConfigLine once, each;
-    std::copy(text.begin(), text.end(), once.text.begin());
-    once.length = text.size();
-    each = once;
+    ConfigLine read, rule;
+    std::copy(text.begin(), text.end(), read.text.begin());
+    read.length = text.size();
+    rule = read;
     ResetColorConfig();
-    ExamineConfigLine(once);
-    const auto afterOnce = ColorConfig.value;
+    ExamineConfigLine(read);
+    const auto afterRead = ColorConfig.value;
     ResetColorConfig();
-    ExamineBySearchingEachTime(each);
-    ASSERT_EQ(afterOnce, ColorConfig.value) << '"' << text << '"';
-    ASSERT_EQ(std::string_view(once.text.data(), once.length),
-              std::string_view(each.text.data(), each.length))
+    ExamineBySearchingEachTime(rule);
+    ASSERT_EQ(afterRead, ColorConfig.value) << '"' << text << '"';
+    ASSERT_EQ(std::string_view(read.text.data(), read.length),
+              std::string_view(rule.text.data(), rule.length))
         << '"' << text << '"';
   }
 }
@@ -453,42 +463,109 @@ struct SeenLine {
   LineEnd end;
   bool comment;
   bool cut;
-  bool mark;
   std::vector<std::pair<Slot, ColorValue>> settings;
   bool operator==(const SeenLine&) const = default;
 };
 
+struct Seen {
+  std::vector<SeenLine> lines;
+  std::vector<FileEndFacts> ends;
+};
+
 void Collect(const LineFacts& facts, void* context) {
-  SeenLine seen{facts.number, std::string(facts.text), facts.end, facts.comment,
-                facts.cut,    facts.byteOrderMark,     {}};
+  SeenLine seen{facts.number, std::string(facts.text), facts.end, facts.comment, facts.cut, {}};
   for (std::size_t i = 0; i < facts.settingCount; ++i)
     seen.settings.emplace_back(facts.settings[i].slot, facts.settings[i].value);
-  static_cast<std::vector<SeenLine>*>(context)->push_back(seen);
+  static_cast<Seen*>(context)->lines.push_back(seen);
+}
+
+void CollectEnd(const FileEndFacts& facts, void* context) {
+  static_cast<Seen*>(context)->ends.push_back(facts);
+}
+
+Seen ReadObserved(const std::string& bytes) {
+  WriteBytes("PAVIX.COL", bytes);
+  Seen seen;
+  TestConfigFile("PAVIX.COL");
+  ReadConfigFileObserved("PAVIX.COL", {.onLine = Collect, .onEnd = CollectEnd, .context = &seen});
+  return seen;
 }
 
 TEST_F(ReaderTest, AnObserverHearsOfEveryLine) {
-  WriteBytes("PAVIX.COL", "\xEF\xBB\xBF; header\r\ncolor_msgtext 5;color_msgquote x\n" +
-                              Repeat('z', 300) + "\rcolor_popframe 0");
-  std::vector<SeenLine> seen;
-  TestConfigFile("PAVIX.COL");
-  ReadConfigFileObserved("PAVIX.COL", ReadObserver{Collect, &seen});
+  const Seen seen = ReadObserved("\xEF\xBB\xBF; header\r\ncolor_msgtext 5;color_msgquote x\n" +
+                                 Repeat('z', 300) + "\rcolor_popframe 0");
   const std::vector<SeenLine> expected = {
-      {1, "; header", LineEnd::CrLf, true, false, true, {}},
-      {2,
-       "color_msgtext 5;color_msgquote x",
-       LineEnd::Lf,
-       false,
-       false,
-       false,
-       {{color_msgquote, 14}}},
-      {3, Repeat('z', 255), LineEnd::Cr, false, true, false, {}},
-      {4, "color_popframe 0", LineEnd::None, false, false, false, {{color_popframe, 112}}},
+      {1, "; header", LineEnd::CrLf, true, false, {}},
+      {2, "color_msgtext 5;color_msgquote x", LineEnd::Lf, false, false, {{color_msgquote, 14}}},
+      {3, Repeat('z', 255), LineEnd::Cr, false, true, {}},
+      {4, "color_popframe 0", LineEnd::None, false, false, {{color_popframe, 112}}},
   };
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(seen.lines, expected);
+  ASSERT_EQ(seen.ends.size(), 1u);
+  EXPECT_EQ(seen.ends[0].lines, 4u);
+  EXPECT_TRUE(seen.ends[0].byteOrderMark);
+  EXPECT_FALSE(seen.ends[0].ctrlZ);
   EXPECT_EQ(ValueOf(color_msgquote), 14);
   EXPECT_EQ(LastReadFile.path, "PAVIX.COL");
   EXPECT_TRUE(LastReadFile.existed);
   EXPECT_EQ(LastReadFile.size, 8 + 3 + 2 + 33 + 301 + 16);
+}
+
+struct EndCase {
+  const char* what;
+  std::string bytes;
+  std::size_t lines;
+  bool byteOrderMark;
+  bool ctrlZ;
+  std::uint64_t ctrlZOffset;
+};
+
+// What the observer hears at the end: a --check reports the file's bytes from it alone.
+TEST_F(ReaderTest, TheEndOfAFileIsToldAsTheBytesHaveIt) {
+  const std::vector<EndCase> cases = {
+      {"an empty file", "", 0, false, false, 0},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", 0, true, false, 0},
+      {"a Ctrl+Z first",
+       "\x1a"
+       "color_msgtext 5\r\n",
+       0, false, true, 0},
+      {"a Ctrl+Z after a mark and a line",
+       "\xEF\xBB\xBF"
+       "a\r\n\x1a"
+       "b",
+       1, true, true, 6},
+      {"a Ctrl+Z in a later read",
+       Repeat('x', kChunk + 10) + "\r\x1a"
+                                  "zz",
+       1, false, true, kChunk + 11},
+      {"a last line without its end", "a\r\nb", 2, false, false, 0},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Seen seen = ReadObserved(c.bytes);
+    ASSERT_EQ(seen.ends.size(), 1u);
+    const FileEndFacts& end = seen.ends[0];
+    EXPECT_EQ(end.lines, c.lines);
+    EXPECT_EQ(seen.lines.size(), c.lines);
+    EXPECT_EQ(end.byteOrderMark, c.byteOrderMark);
+    EXPECT_EQ(end.ctrlZ, c.ctrlZ);
+    EXPECT_EQ(end.ctrlZOffset, c.ctrlZOffset);
+    EXPECT_EQ(end.size, c.bytes.size());
+    EXPECT_EQ(end.readError, 0);
+  }
+}
+
+// With an end observer a failing read stops the file instead of the program.
+TEST_F(ReaderTest, AFailingReadIsToldToAnEndObserver) {
+  if (!ReadsFailHere()) GTEST_SKIP() << kFailingReads << " reads without an error here";
+  Seen seen;
+  TestConfigFile(kFailingReads);
+  ASSERT_TRUE(::Run.configFileExists);
+  ReadConfigFileObserved(kFailingReads, {.onLine = Collect, .onEnd = CollectEnd, .context = &seen});
+  ASSERT_EQ(seen.ends.size(), 1u);
+  EXPECT_EQ(seen.ends[0].readError, EIO);
+  EXPECT_EQ(seen.lines.size(), 0u);
+  EXPECT_EQ(ValueOf(color_popframe), 121);  // the defaults through the zero fix-ups
 }
 
 }  // namespace

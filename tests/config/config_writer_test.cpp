@@ -1,7 +1,6 @@
 // The colour file as written: the format to the byte, read back, and a write that never loses
 // the old file.
 #include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>

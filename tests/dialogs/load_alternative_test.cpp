@@ -142,7 +142,6 @@ TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndEmptiesTheName) {
   EXPECT_TRUE(::Run.configFileExists);  // no test ran
   EXPECT_EQ(ColorConfig.value, colors);
   EXPECT_TRUE(Screen.cells == menu_);
-  EXPECT_FALSE(ScreenSlots[0].used);
   EXPECT_FALSE(CursorVisible());
 }
 

@@ -109,14 +109,18 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
       {"blanks are removed after the entry", "", kYes + Typed(" my scheme .col") + kEnter,
        "myscheme.col", "myscheme.col"},
       {"blanks only", "", kYes + Typed("    ") + kEnter, fallback, fallback},
-      {"127 is appended like a printable", "",
-       kYes + Typed("a") + std::vector<KeyEvent>{Keys::CtrlBackspace} + kEnter, "a\x7f", "a\x7f"},
       {"keys that change nothing", "x",
        kYes +
            std::vector<KeyEvent>{
-               Keys::Left, Keys::Tab, Keys::Delete, Keys::F1, {0x82, 0}, {28, 0}, {29, 0}} +
+               Keys::Left, Keys::Tab, Keys::Delete, Keys::F1, {0x82, 0}, {28, 0}} +
            kEnter,
-       "x\x1d", "x\x1d"},
+       "x", "x"},
+      {"control characters and DEL are not taken", "x",
+       kYes +
+           std::vector<KeyEvent>{
+               Keys::CtrlBackspace, {29, 0x1B}, {30, 0x07}, {31, 0x0C}, Ctrl('a'), {0, 0}} +
+           Typed("~") + kEnter,
+       "x~", "x~"},
       {"a missing directory is dropped", "", kYes + Typed("nodir/x.col") + kEnter, "x.col",
        "x.col"},
       {"a missing directory alone", "", kYes + Typed("nodir/") + kEnter, fallback, fallback},
@@ -227,11 +231,17 @@ TEST_F(SavePromptTest, TheOfferedNameWritesExactlyTheOfferedFile) {
   ASSERT_EQ(deep.size(), 56u);
   const std::string sixty = "sub/aaaaaaaaaa/bbbbbbbbbb/cccccccccc/dddddddddd/ee/sixty.col";
   ASSERT_EQ(sixty.size(), 60u);
+  const std::string fortyFive = "sub/aaaaaaaaaa/bbbbbbbbbb/cccccccccc/five.col";
+  ASSERT_EQ(fortyFive.size(), 45u);
   const std::vector<OfferCase> cases = {
       {"blanks in the name", "my scheme.col", kYes + kEnter, "my scheme.col"},
       {"Esc in the field", "my scheme.col", kYes + std::vector<KeyEvent>{Keys::Esc},
        "my scheme.col"},
       {"a 60-character name", sixty, kYes + kEnter, sixty},
+      {"a 45-character name restored after a Backspace", fortyFive,
+       kYes + std::vector<KeyEvent>{Keys::Backspace} + Typed("l") + kEnter, fortyFive},
+      {"a long name takes no character beyond its length", fortyFive,
+       kYes + std::vector<KeyEvent>{Keys::Backspace} + Typed("lx") + kEnter, fortyFive},
       {"edited and restored", "my scheme.col",
        kYes + Times(5, Keys::Backspace) + Typed("e.col") + kEnter, "my scheme.col"},
       {"changed to another text", "my scheme.col",
@@ -258,7 +268,7 @@ TEST_F(SavePromptTest, TheOfferedNameWritesExactlyTheOfferedFile) {
 TEST_F(SavePromptTest, ALongNameShowsItsEndAfterAMark) {
   const std::string name = "sub/" + std::string(50, 'n') + "/tail.col";  // 63 characters
   OfferForSave(name, name);
-  PromptUntilKeysRunOut(kYes + Typed("x"));  // a name of 40 or more takes no more characters
+  PromptUntilKeysRunOut(kYes + Typed("x"));  // as long as the offered name: no more characters
   EXPECT_EQ(Row(17, 28, 67), "\x11" + name.substr(name.size() - 39));
   EXPECT_EQ(ReadCursor().column, 68);
   TearDown();
@@ -279,7 +289,6 @@ TEST_F(SavePromptTest, EscAtTheQuestionGivesTheScreenBackAndWritesNothing) {
   EXPECT_TRUE(Screen.cells == before);
   EXPECT_EQ(Screen.cursor, cursor);
   EXPECT_EQ(ListDirectory("."), "");
-  EXPECT_FALSE(ScreenSlots[2].used);
 }
 
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }

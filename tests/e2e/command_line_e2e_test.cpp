@@ -26,7 +26,8 @@ struct OffTerminalRun {
 
 // Runs the built program with standard input from /dev/null and its output into files: no
 // terminal anywhere.
-OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir) {
+OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir,
+                              const std::vector<std::string>& env = {}) {
   const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
   std::vector<std::string> all{HueforgeProgram()};
   all.insert(all.end(), args.begin(), args.end());
@@ -36,6 +37,8 @@ OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::s
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setsid();  // no controlling terminal either
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
     if (::chdir(dir.c_str()) != 0) _exit(126);
     ::dup2(::open("/dev/null", O_RDONLY), 0);
     ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
@@ -143,6 +146,54 @@ TEST_F(CommandLineE2E, CheckReportsOnStandardOutputWithItsStatus) {
   EXPECT_EQ(run.err, "");
 }
 
+// Every byte below 32 but the newline ending a line: what a terminal could take for a control.
+std::string ControlBytesIn(const std::string& text) {
+  std::string found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 32 && byte != '\n') || byte == 127) found += std::to_string(i) + " ";
+  }
+  return found;
+}
+
+// A colour file and names made to take over the terminal: the report and the error lines show
+// their control bytes, a newline in a name and invalid UTF-8 escaped.
+TEST_F(CommandLineE2E, NoControlByteFromAFileOrANameReachesTheOutput) {
+  const std::string name = "esc\x1b]0;PWNED\x07\nname\xff.COL";
+  WriteFileBytes(
+      dir_ + "/" + name,
+      "color_msgquote \x1b]0;PWNED\x07\r\n\x1b[2J\x1b[31mred\r\ncolor_msgtext \xc3(\r\n");
+  const OffTerminalRun check = RunOffTerminal({"--check", name}, dir_);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(ControlBytesIn(check.out), "") << check.out;
+  const std::string shown = "esc\\x1B]0;PWNED\\x07\\nname\\xFF.COL";
+  EXPECT_TRUE(check.out.starts_with(
+      shown + ":1: color_msgquote: the value '\\x1B]0;PWNED\\x07' cannot be read; it gets 14\n" +
+      shown + ":2: no known key; the line changes nothing\n" + shown +
+      ":3: color_msgtext: the value '\\xC3(' cannot be read; it gets 7\n"))
+      << check.out;
+
+  const std::pair<std::vector<std::string>, std::string> errors[] = {
+      {{"--print", "no\x1b[2Jsuch\n.COL"},
+       "hueforge: cannot read 'no\\x1B[2Jsuch\\n.COL': No such file or directory\n"},
+      {{"--render", "menu", "gone\x07.COL"},
+       "hueforge: cannot read 'gone\\x07.COL': No such file or directory\n"},
+      {{"--bogus\x1b]0;PWNED\x07"},
+       "hueforge: unknown option '--bogus\\x1B]0;PWNED\\x07' (see 'hueforge --help')\n"},
+      {{"--render", "\x1b[2J\xff"},
+       "hueforge: unknown screen '\\x1B[2J\\xFF' for '--render' (see 'hueforge --help')\n"},
+      {{"--check", "a.col", "--rows", "\n"},
+       "hueforge: '--rows' takes 25 to 50, not '\\n' (see 'hueforge --help')\n"},
+  };
+  for (const auto& [args, line] : errors) {
+    const OffTerminalRun run = RunOffTerminal(args, dir_);
+    EXPECT_EQ(run.status, 2) << line;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, line);
+  }
+}
+
 // "q", "y", Enter: the offered name written as it stands.
 void QuitAndSave(PtySession& s) {
   s.Send("q");
@@ -212,6 +263,29 @@ TEST_F(CommandLineE2E, ANameWithBlanksOrBeyondFortyCharactersIsSavedBackExactly)
                                       "sub/a-rather-long-name-of-a-scheme-file-beyond-forty.col"}));
 }
 
+// An offered name longer than the field, edited and typed back, writes that file: the entry
+// takes characters up to the offered name's length, and control characters not at all.
+TEST_F(CommandLineE2E, ALongOfferedNameRestoredAfterABackspaceWritesThatFile) {
+  ::mkdir((dir_ + "/sub").c_str(), 0700);
+  const std::string name = "sub/a-scheme-name-of-forty-five-chars-123.col";
+  ASSERT_EQ(name.size(), 45u);
+  WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile(name)));
+  ASSERT_TRUE(s.WaitIdle());
+  for (const std::string_view keys :
+       {std::string_view("q"), std::string_view("y"), KeyBytes::Backspace, std::string_view("l"),
+        KeyBytes::CtrlBackspace, std::string_view("\x1d\x1e\x1f")}) {
+    s.Send(keys);
+    ASSERT_TRUE(s.WaitIdle()) << s.Picture();
+  }
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
+  EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgtext       5\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/" + name), RunOffTerminal({"--print", name}, dir_).out);
+}
+
 TEST_F(CommandLineE2E, AMissingFileStartsFromTheDefaultsAndIsOfferedForTheSave) {
   PtySession s;
   ASSERT_TRUE(s.Start(WithFile("new.col")));
@@ -252,16 +326,20 @@ TEST_F(CommandLineE2E, TheRenderedMenuIsTheMenuOnTheTerminal) {
   }
 }
 
-// The colours of every cell that differ: the date and the free memory in the texts change from
-// run to run.
+// The cells whose colours (palette index or RGB) differ: the date and the free memory in the texts
+// change from run to run. So may the free memory's width: with two digits the status bar (the row
+// above the bottom one) leaves its last cell as it was.
 std::string ColorDifferences(const EmulatedTerminal& picture, const PtySession& s, int rows) {
   std::string report;
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= 80 && report.size() < 400; ++column) {
+      if (row == rows - 1 && column == 80) continue;
       const TermCell want = s.Cell(column, row), got = EmulatorCell(picture, column, row);
       // A blank shows no foreground, and the terminal may have cleared it with another one.
       const bool shown = want.ch != U' ';
-      if (got.bg != want.bg || (shown && (got.fg != want.fg || got.blink != want.blink)))
+      const bool bgDiffers = got.bg != want.bg || got.bgRgb != want.bgRgb;
+      const bool fgDiffers = got.fg != want.fg || got.fgRgb != want.fgRgb;
+      if (bgDiffers || (shown && (fgDiffers || got.blink != want.blink)))
         report += std::to_string(column) + "," + std::to_string(row) + " ";
     }
   return report;
@@ -289,6 +367,79 @@ TEST_F(CommandLineE2E, TheRenderedScreenOfAFileIsThatScreenOnTheTerminal) {
   s.Send(KeyBytes::Esc);
   ASSERT_TRUE(s.WaitIdle());
   QuitWithoutSaving(s);
+}
+
+// A picture through a view is what V shows on the terminal, in 24-bit colour and in the
+// nearest of the sixteen, the view named on its status line.
+TEST_F(CommandLineE2E, ARenderedViewIsWhatVShowsOnTheTerminal) {
+  struct Case {
+    const char* palette;
+    const char* colorTerm;
+    const char* note;
+  };
+  for (const Case& c : {Case{"vga", "COLORTERM=truecolor", "view: deutan     color-code"},
+                        Case{"terminal", "COLORTERM=", "view: deutan ~   color-code"}}) {
+    SCOPED_TRACE(c.palette);
+    const OffTerminalRun render =
+        RunOffTerminal({"--render", "message", "--view", "deutan", "--palette", c.palette}, dir_);
+    ASSERT_EQ(render.status, 0) << render.err;
+    EmulatedTerminal picture(26, 80);
+    EmulatorFeed(picture, WithCarriageReturns(render.out));
+    EXPECT_NE(EmulatorRowText(picture, 25).find(c.note), std::string::npos);
+    PtyOptions options;
+    options.workDir = dir_;
+    options.env = {c.colorTerm};
+    PtySession s;
+    ASSERT_TRUE(s.Start(options));
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send("mvv");
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(ColorDifferences(picture, s, 25), "") << s.Picture();
+    EXPECT_NE(s.RowText(25).find(c.note), std::string::npos);
+    s.Send(KeyBytes::Esc);
+    ASSERT_TRUE(s.WaitIdle());
+    QuitWithoutSaving(s);
+  }
+}
+
+// The banner at the end names the file saved as the other lines of the program do.
+TEST_F(CommandLineE2E, TheBannerShowsASavedNameEscaped) {
+  const std::string name = "a\x1b\x07\nb.col";
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithFile(name)));
+  ASSERT_TRUE(s.WaitIdle());
+  QuitAndSave(s);
+  const std::vector<std::string> lines = s.Lines();
+  ASSERT_GE(lines.size(), 3u) << s.Picture();
+  EXPECT_EQ(lines[2], "Color scheme saved to " + dir_ + "/a\\x1B\\x07\\nb.col") << s.Picture();
+  EXPECT_EQ(s.Output().find("a\x1b\x07"), std::string::npos);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
+}
+
+// With SOURCE_DATE_EPOCH a picture is the same bytes on every run: its date and time (UTC), the
+// editor's numbers and the free memory are fixed; another time gives another date.
+TEST_F(CommandLineE2E, SourceDateEpochMakesPicturesReproducible) {
+  const std::string epoch = "SOURCE_DATE_EPOCH=1700000000";  // 14 Nov 2023, 22:13:20 UTC
+  for (const char* screen : {"message", "editor"}) {
+    SCOPED_TRACE(screen);
+    const std::vector<std::string> args = {"--render", screen, "--format", "svg"};
+    const OffTerminalRun first = RunOffTerminal(args, dir_, {epoch, "TZ=Pacific/Kiritimati"});
+    const OffTerminalRun second = RunOffTerminal(args, dir_, {epoch, "TZ=America/Adak"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+  }
+  const OffTerminalRun message = RunOffTerminal({"--render", "message"}, dir_, {epoch});
+  const OffTerminalRun later =
+      RunOffTerminal({"--render", "message"}, dir_, {"SOURCE_DATE_EPOCH=1700003600"});
+  EXPECT_NE(later.out, message.out);
+  EXPECT_NE(message.out.find("22:13"), std::string::npos) << message.out;
+  EXPECT_NE(message.out.find("640K"), std::string::npos) << message.out;
+  for (const char* wrong : {"SOURCE_DATE_EPOCH=yesterday", "SOURCE_DATE_EPOCH=-5",
+                            "SOURCE_DATE_EPOCH=99999999999999999999"}) {
+    const OffTerminalRun run = RunOffTerminal({"--render", "menu"}, dir_, {wrong});
+    EXPECT_EQ(run.status, 2) << wrong;
+    EXPECT_EQ(run.out, "") << wrong;
+  }
 }
 
 }  // namespace

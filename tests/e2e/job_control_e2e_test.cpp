@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 
 #include "e2e/main_menu_picture.h"
 #include "e2e/program_fixture.h"
+#include "support/process_view.h"
 
 namespace {
 
@@ -230,27 +230,17 @@ TEST(JobControlE2E, KeysTypedBeforeAStopSurviveIt) {
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
 }
 
-// The state of a process as /proc shows it ('T' stopped), '?' when it is gone.
-char StateOfProcess(const std::string& pid) {
-  std::ifstream stat("/proc/" + pid + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
-}
-
 // Started in the background, as `hueforge &` starts it, the program waits until the shell
 // brings it to the foreground, then starts as from the foreground.
 TEST(JobControlE2E, StartedInTheBackgroundItStartsOnceBroughtToTheForeground) {
-  if (!std::ifstream("/proc/self/stat")) GTEST_SKIP() << "needs /proc to see the job stop";
   PtySession s;
   PtyOptions options;
   options.argv = {"/bin/sh", "-c", "set -m; \"$0\" & echo \"job $!\"; read line; fg",
                   HueforgeProgram()};
   ASSERT_TRUE(s.Start(options));
   ASSERT_TRUE(s.WaitUntil([&s] { return s.RowText(1).rfind("job ", 0) == 0; })) << s.Picture();
-  const std::string job = s.RowText(1).substr(4);
-  ASSERT_TRUE(s.WaitUntil([&job] { return StateOfProcess(job) == 'T'; })) << s.Picture();
+  const pid_t job = std::stoi(s.RowText(1).substr(4));
+  ASSERT_TRUE(s.WaitUntil([job] { return ProcessState(job) == 'T'; })) << s.Picture();
   EXPECT_FALSE(s.Props().altScreen);
   s.Send("\r");
   ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();

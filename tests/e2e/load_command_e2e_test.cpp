@@ -53,6 +53,14 @@ class LoadCommandE2E : public testing::Test {
     EXPECT_EQ(end.code, 0);
   }
 
+  // The name an entry row shows (ASCII names only).
+  std::string NameInRow(int row) const {
+    std::string name;
+    for (int column = kNameColumn; session_.Cell(column, row).ch != U' '; ++column)
+      name += static_cast<char>(session_.Cell(column, row).ch);
+    return name;
+  }
+
   std::string dir_;
   PtySession session_;
 };
@@ -89,17 +97,15 @@ TEST_F(LoadCommandE2E, TheWheelAndEnterPickAFile) {
   EXPECT_TRUE(HasValue(ReadFileBytes(dir_ + "/mouse.COL"), "color_msgtext", "6"));
 }
 
-// The files are listed in the order the directory gives them: the test reads the third entry's
-// name off the screen and checks that the click loaded that file and no other.
+// The test reads the third entry's name off the screen and checks that the click loaded that
+// file and no other.
 TEST_F(LoadCommandE2E, AClickOnTheThirdEntryPicksIt) {
   for (const char* name : {"one.COL", "two.COL", "three.COL"})
     WriteFileBytes(dir_ + "/" + name, "color_msgtext 6\r\n");
   StartProgram();
   Type("l");
   const int third = kEntryRowBase + 3;
-  std::string picked;
-  for (int column = kNameColumn; session_.Cell(column, third).ch != U' '; ++column)
-    picked += static_cast<char>(session_.Cell(column, third).ch);
+  const std::string picked = NameInRow(third);
   ASSERT_NE(picked.find(".COL"), std::string::npos) << session_.Picture();
   Type(ClickAt(40, third));
   EXPECT_EQ(session_.RowText(3).find("Load File"), std::string::npos);  // the menu is back
@@ -108,6 +114,25 @@ TEST_F(LoadCommandE2E, AClickOnTheThirdEntryPicksIt) {
     const bool saved = HasValue(ReadFileBytes(dir_ + "/" + name), "color_msgquote", "14");
     EXPECT_EQ(saved, name == picked) << name << " (the third entry was " << picked << ")";
   }
+}
+
+// "..", the directories, then the files, each by name without regard to case.
+TEST_F(LoadCommandE2E, ThePickerListsInOrderWithoutRegardToCase) {
+  for (const char* name : {"zeta.COL", "Alpha.COL", "beta.col", "S10.COL", "s02.COL", "Gamma.Col"})
+    WriteFileBytes(dir_ + "/" + name, "");
+  for (const char* name : {"work", "Archive"})
+    ASSERT_EQ(mkdir((dir_ + "/" + name).c_str(), 0755), 0);
+  StartProgram();
+  Type("l");
+  const std::vector<std::string> expected{"..",        "Archive",  "work",
+                                          "Alpha.COL", "beta.col", "Gamma.Col",
+                                          "s02.COL",   "S10.COL",  "zeta.COL"};
+  std::vector<std::string> listed;
+  for (int i = 1; i <= static_cast<int>(expected.size()); ++i)
+    listed.push_back(NameInRow(kEntryRowBase + i));
+  EXPECT_EQ(listed, expected) << session_.Picture();
+  Type(KeyBytes::Esc);
+  QuitWithoutSaving(session_);
 }
 
 // The bar follows the pointer, and mouse reporting stays on until the dialog closes.

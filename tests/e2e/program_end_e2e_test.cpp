@@ -2,17 +2,16 @@
 // report, a terminal that stopped reading or hung up; each time the terminal must be given back
 // as it was found. And the one refusal: no terminal at all.
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "e2e/main_menu_picture.h"
 #include "e2e/program_fixture.h"
+#include "support/process_view.h"
 
 namespace {
 
@@ -118,19 +117,11 @@ TEST(ProgramEndE2E, CtrlCAndSignalsEndThroughTheReportWith255) {
   }
 }
 
-// The system call the process is in, as /proc tells it; -1 when it runs or is gone.
-long CurrentSyscall(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  in >> number;
-  return number;
-}
-
 // Every repaint after a resize is a full one; unread, they fill the terminal's queue until the
 // program is left waiting in a write.
 bool FillUntilBlockedWriting(PtySession& s) {
   for (int i = 0; i < 400; ++i) {
-    if (CurrentSyscall(s.Pid()) == SYS_write) return true;
+    if (BlockedInWrite(s.Pid())) return true;
     s.Resize(i % 2 == 0 ? 81 : 80, 25);
     usleep(10000);
   }
@@ -138,6 +129,8 @@ bool FillUntilBlockedWriting(PtySession& s) {
 }
 
 TEST(ProgramEndE2E, SignalsEndTheProgramWhenTheTerminalStopsReading) {
+  if (!SystemCallsVisible())
+    GTEST_SKIP() << "needs the system call a process is in (/proc/PID/syscall on Linux)";
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     PtySession s;

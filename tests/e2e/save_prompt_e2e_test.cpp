@@ -177,7 +177,8 @@ const FieldCase kFieldCases[] = {
     {"typed characters", "AB", "PAVIX.COLAB", 11},
     {"typing past 40", kClear + Times(4, "abcdefghij") + "KLMNO", Times(4, "abcdefghij"), 40},
     {"blanks kept while typing", " X Y", "PAVIX.COL X Y", 13},
-    {"Ctrl+Backspace appends 127", std::string(KeyBytes::CtrlBackspace), "PAVIX.COL⌂", 10},
+    {"Ctrl+Backspace, Ctrl+], Ctrl+6 and Ctrl+- are not taken",
+     std::string(KeyBytes::CtrlBackspace) + "\x1d\x1e\x1f", "PAVIX.COL", 9},
     {"keys that change nothing",
      std::string(KeyBytes::Left) + std::string(KeyBytes::Right) + std::string(KeyBytes::Up) +
          std::string(KeyBytes::Tab) + std::string(KeyBytes::F1) + "\x1b[3~" + "\xc3\xa9",
@@ -213,10 +214,7 @@ const WriteCase kWrites[] = {
     {"Backspace on an empty name", {}, kClear + kClear + "E.COL\r", "E.COL"},
     {"typing past 40", {}, kClear + Times(4, "abcdefghij") + "KLMNO\r", Times(4, "abcdefghij")},
     {"blanks removed", {}, kClear + " MY FILE .COL \r", "MYFILE.COL"},
-    {"Ctrl+Backspace appends 127",
-     {},
-     std::string(KeyBytes::CtrlBackspace) + "\r",
-     "PAVIX.COL\x7f"},
+    {"Ctrl+Backspace is not taken", {}, std::string(KeyBytes::CtrlBackspace) + "\r", "PAVIX.COL"},
     {"empty name", {}, kClear + "\r", "PAVIX.COL"},
     {"blanks only", {}, kClear + "   \r", "PAVIX.COL"},
     {"an existing directory", {"sub"}, kClear + "sub/S.COL\r", "sub/S.COL"},
@@ -273,15 +271,15 @@ TEST(SavePromptE2E, ANameInTheRootDirectoryIsWrittenHere) {
   EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{name});
 }
 
-TEST(SavePromptE2E, WithBackspaceAsEraseCharacterTheOtherByteAppends127) {
+TEST(SavePromptE2E, WithBackspaceAsEraseCharacterTheOtherByteIsNotTaken) {
   PtySession s;
   PtyOptions options;
   options.eraseChar = 0x08;
   ASSERT_TRUE(s.Start(options) && s.WaitIdle());
   ASSERT_TRUE(AtNameEntry(s));
-  s.Send("\x08\x08\x7f\r");  // two erased, then 127 appended
+  s.Send("\x08\x08\x7f\r");  // two erased, then Ctrl+Backspace, which types nothing
   s.WaitExit();
-  EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{"PAVIX.C\x7f"});
+  EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{"PAVIX.C"});
 }
 
 // A box over the entry: three lines of text, the last a question.

@@ -76,4 +76,40 @@ TEST(TerminalOutputE2E, NarrowLocaleSendsOnlyAsciiAndDrawsFramesFromTheLineDrawi
   }
 }
 
+// Many terminals repeat only ASCII with REP, or nothing: in a UTF-8 locale no screen uses it,
+// though the terminfo entry has it.
+TEST(TerminalOutputE2E, Utf8LocaleNeverUsesTheRepeat) {
+  PtySession s;
+  ASSERT_TRUE(StartWith(s, {})) << s.Output();
+  for (const char* key : {"m", "e", "a", "f", "b"}) {
+    SCOPED_TRACE(key);
+    s.Send(key);
+    ASSERT_TRUE(s.WaitIdle());
+    s.Send(KeyBytes::Up);
+    ASSERT_TRUE(s.WaitIdle());
+    ExpectMenuBack(s);
+  }
+  s.Send(KeyBytes::F1);
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send(KeyBytes::Esc);
+  ASSERT_TRUE(s.WaitIdle());
+  QuitWithoutSaving(s);
+  EXPECT_FALSE(HoldsRepeat(s.Output()));
+}
+
+// The plus-minus sign of the tearline ("--- Pavix± ;-)", row 18) comes from the line-drawing
+// set, as the frames do, rather than as a stand-in.
+TEST(TerminalOutputE2E, NarrowLocaleDrawsThePlusMinusFromTheLineDrawingSet) {
+  PtySession s;
+  ASSERT_TRUE(StartWith(s, {"LANG=C"})) << s.Output();
+  s.Send("m");
+  ASSERT_TRUE(s.WaitIdle());
+  EXPECT_EQ(s.RowText(18), "--- Pavix\u00B1 ;-)");
+  EXPECT_NE(s.Output().find("\x1b(0g"), std::string::npos);
+  for (unsigned char byte : s.Output()) ASSERT_LT(byte, 0x80);
+  s.Send(KeyBytes::Esc);
+  ASSERT_TRUE(s.WaitIdle());
+  QuitWithoutSaving(s);
+}
+
 }  // namespace

@@ -80,47 +80,60 @@ void RunUncaught(void (*function)()) {
 
 [[gnu::noinline]] void ThrowBadAlloc() { throw std::bad_alloc(); }
 
+// The address a report carries: none, the one the end was given, or the code found at a fault
+// or a throw.
+enum class Address { None, Given, Found };
+using enum Address;
+
 struct ExitCase {
   const char* name;
   std::function<void()> body;
   int number;
   const char* message;
-  bool address;
+  Address address;
 };
+
+// Where the system does not tell code addresses, a fault or a throw is reported without one.
+bool AddressesKnownHere() {
+  FindProgramImage();
+  return CodeAddressesKnown();
+}
 
 void ExpectReport(const ExitCase& c, const ChildEnd& end) {
   SCOPED_TRACE(c.name);
+  const bool address =
+      c.address == Address::Given || (c.address == Address::Found && AddressesKnownHere());
   ASSERT_TRUE(end.exited) << "signal " << end.signal << " status " << end.status;
   EXPECT_EQ(end.status, c.number & 0xFF);
   EXPECT_NE(end.text.find(MessageLine(c.number, c.message)), std::string::npos) << end.text;
   EXPECT_TRUE(HasLine(end.text, c.message)) << end.text;
-  EXPECT_EQ(end.text.find(kBugLine) != std::string::npos, c.address) << end.text;
-  EXPECT_EQ(end.text.ends_with(kPleaseReport), c.address) << end.text;
+  EXPECT_EQ(end.text.find(kBugLine) != std::string::npos, address) << end.text;
+  EXPECT_EQ(end.text.ends_with(kPleaseReport), address) << end.text;
 }
 
 TEST(ErrorExit, EndsThroughTheReport) {
   const ExitCase kCases[] = {
-      {"range check", [] { EndWithError(201, 0x0012'03AF); }, 201, "Range check error", true},
+      {"range check", [] { EndWithError(201, 0x0012'03AF); }, 201, "Range check error", Given},
       {"file error while writing", [] { EndWithFileError(EROFS, true); }, 150,
-       "Disk is write-protected", false},
+       "Disk is write-protected", None},
       {"file error while reading", [] { EndWithFileError(EIO, false); }, 100, "Disk read error",
-       false},
-      {"terminal output failed", [] { Fatal(160); }, 160, "Write fault", false},
-      {"Ctrl+C read as a key", [] { Fatal(255); }, 255, "Control Break pressed", false},
-      {"SIGINT", [] { ::kill(::getpid(), SIGINT); }, 255, "Control Break pressed", false},
-      {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }, 255, "Control Break pressed", false},
-      {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }, 255, "Control Break pressed", false},
-      {"SIGQUIT", [] { ::kill(::getpid(), SIGQUIT); }, 255, "Control Break pressed", false},
-      {"SIGUSR1", [] { ::kill(::getpid(), SIGUSR1); }, 255, "Control Break pressed", false},
-      {"SIGALRM", [] { ::kill(::getpid(), SIGALRM); }, 255, "Control Break pressed", false},
-      {"SIGXCPU", [] { ::kill(::getpid(), SIGXCPU); }, 255, "Control Break pressed", false},
-      {"memory fault", [] { WriteThroughNull(); }, 216, "General Protection fault", true},
-      {"stack overflow", [] { (void)Recurse(0); }, 216, "General Protection fault", true},
-      {"abort", [] { std::abort(); }, 204, "Invalid pointer operation", true},
-      {"uncaught exception", [] { RunUncaught(ThrowRuntimeError); }, 217, "Unknown Error", true},
-      {"uncaught bad_alloc", [] { RunUncaught(ThrowBadAlloc); }, 203, "Heap overflow error", true},
+       None},
+      {"terminal output failed", [] { Fatal(160); }, 160, "Write fault", None},
+      {"Ctrl+C read as a key", [] { Fatal(255); }, 255, "Control Break pressed", None},
+      {"SIGINT", [] { ::kill(::getpid(), SIGINT); }, 255, "Control Break pressed", None},
+      {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }, 255, "Control Break pressed", None},
+      {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }, 255, "Control Break pressed", None},
+      {"SIGQUIT", [] { ::kill(::getpid(), SIGQUIT); }, 255, "Control Break pressed", None},
+      {"SIGUSR1", [] { ::kill(::getpid(), SIGUSR1); }, 255, "Control Break pressed", None},
+      {"SIGALRM", [] { ::kill(::getpid(), SIGALRM); }, 255, "Control Break pressed", None},
+      {"SIGXCPU", [] { ::kill(::getpid(), SIGXCPU); }, 255, "Control Break pressed", None},
+      {"memory fault", [] { WriteThroughNull(); }, 216, "General Protection fault", Found},
+      {"stack overflow", [] { (void)Recurse(0); }, 216, "General Protection fault", Found},
+      {"abort", [] { std::abort(); }, 204, "Invalid pointer operation", Found},
+      {"uncaught exception", [] { RunUncaught(ThrowRuntimeError); }, 217, "Unknown Error", Found},
+      {"uncaught bad_alloc", [] { RunUncaught(ThrowBadAlloc); }, 203, "Heap overflow error", Found},
       {"uncaught out_of_range", [] { RunUncaught(IndexOutOfRange); }, 201, "Range check error",
-       true},
+       Found},
   };
   for (const ExitCase& c : kCases) ExpectReport(c, RunWithErrorReport(c.body));
 }
@@ -134,19 +147,19 @@ TEST(ErrorExit, EndsThroughTheReport) {
 }
 
 TEST(ErrorExit, IntegerDivisionByZero) {
-  ExpectReport({"division", [] { DivideByZero(); }, 200, "Division by zero", true},
+  ExpectReport({"division", [] { DivideByZero(); }, 200, "Division by zero", Found},
                RunWithErrorReport([] { DivideByZero(); }));
 }
 
 TEST(ErrorExit, InvalidInstruction) {
-  ExpectReport({"ud2", [] {}, 216, "General Protection fault", true},
+  ExpectReport({"ud2", [] {}, 216, "General Protection fault", Found},
                RunWithErrorReport([] { asm volatile("ud2"); }));
 }
 #endif
 
 TEST(ErrorExit, FaultAddressIsTheFaultingCodeInTheImage) {
+  if (!AddressesKnownHere()) GTEST_SKIP() << "this system tells no code addresses";
   const ChildEnd end = RunWithErrorReport([] { WriteThroughNull(); });
-  FindProgramImage();
   const auto function =
       static_cast<long long>(ImageOffset(reinterpret_cast<std::uintptr_t>(&WriteThroughNull)));
   const long long reported = BugAddress(end.text);
@@ -155,8 +168,8 @@ TEST(ErrorExit, FaultAddressIsTheFaultingCodeInTheImage) {
 }
 
 TEST(ErrorExit, ThrowAddressIsTheThrowingFunction) {
+  if (!AddressesKnownHere()) GTEST_SKIP() << "this system tells no code addresses";
   const ChildEnd end = RunWithErrorReport([] { RunUncaught(ThrowRuntimeError); });
-  FindProgramImage();
   const auto function =
       static_cast<long long>(ImageOffset(reinterpret_cast<std::uintptr_t>(&ThrowRuntimeError)));
   const long long reported = BugAddress(end.text);

@@ -122,12 +122,6 @@ std::vector<std::string> Names(const EntryList& list) {
   return names;
 }
 
-std::set<std::string> NameSet(const EntryList& list, std::size_t from, std::size_t to) {
-  const std::vector<std::string> names = Names(list);
-  return {names.begin() + static_cast<std::ptrdiff_t>(from),
-          names.begin() + static_cast<std::ptrdiff_t>(to)};
-}
-
 // The attribute byte as drawn: the read-only bit worked out.
 std::uint8_t AttributesOf(const std::string& dir, const EntryList& list, std::string_view name) {
   for (PickEntry e : list.entries) {
@@ -142,12 +136,36 @@ std::uint8_t AttributesOf(const std::string& dir, const EntryList& list, std::st
 TEST_F(ScanTest, ListsParentThenDirectoriesThenMatchingFiles) {
   const Unprivileged user;
   const EntryList list = Scan("*.COL", 0x31);
-  ASSERT_EQ(list.entries.size(), 9u) << testing::PrintToString(Names(list));
-  EXPECT_EQ(list.entries[0].fullName, "..");
-  EXPECT_EQ(NameSet(list, 1, 4), (std::set<std::string>{"sub", "ro_dir", "dirlink"}));
-  EXPECT_EQ(NameSet(list, 4, 9),
-            (std::set<std::string>{"a.COL", "b.col", "Blue.Col", "ro.COL", "link.COL"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"..", "dirlink", "ro_dir", "sub", "a.COL",
+                                                   "b.col", "Blue.Col", "link.COL", "ro.COL"}));
   EXPECT_FALSE(list.memoryShort);
+}
+
+// Each part by name without regard to case, whatever order the names were made or the file
+// system keeps them in; names that differ only in case stand in byte order.
+TEST(Scan, SortsEachPartByNameWithoutRegardToCase) {
+  TempTree tree;
+  const std::vector<std::string> files = {"s10.COL", "S02.col", "S01.COL", "b.COL", "B.COL",
+                                          "a.COL",   "_x.COL",  "Zed.COL", "s3.COL"};
+  for (const std::string& name : files) tree.File(name);
+  for (const char* name : {"Zoo", "apple", "Beta", "ALPHA"}) tree.Directory(name);
+  EntryList list;
+  ScanDirectory(tree.Dir(), "*.COL", 0x31, {}, list);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"..", "ALPHA", "apple", "Beta", "Zoo", "a.COL",
+                                                   "B.COL", "b.COL", "S01.COL", "S02.col",
+                                                   "s10.COL", "s3.COL", "Zed.COL", "_x.COL"}));
+}
+
+TEST(Scan, ThirtyNumberedFilesListInTheirOrder) {
+  TempTree tree;
+  std::vector<std::string> expected{".."};
+  for (int i = 1; i <= 30; ++i) {
+    expected.push_back((i < 10 ? "S0" : "S") + std::to_string(i) + ".COL");
+    tree.File(expected.back());
+  }
+  EntryList list;
+  ScanDirectory(tree.Dir(), "*.COL", 0x31, {}, list);
+  EXPECT_EQ(Names(list), expected);
 }
 
 TEST_F(ScanTest, GivesDosAttributeBytes) {

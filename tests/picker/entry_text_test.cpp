@@ -53,8 +53,8 @@ const TextCase kTextCases[] = {
     {{"..", 0, At(2010, 6, 15, 9, 0), 0x10},
      "..             <DIR>    Jun 15,2010     9:00a      ",
      "..          "},
-    {{"README", 123456789, kAfternoon, 0x04},  // no extension, no dot; size keeps 8 digits
-     "README      12345678    Mar 07,2024     2:05p    S ",
+    {{"README", 99999999, kAfternoon, 0x04},  // no extension, no dot; 8 digits fit
+     "README      99999999    Mar 07,2024     2:05p    S ",
      "README      "},
     {{"averyverylongname.col", 5, kAfternoon, 0x20},
      "averyverylo\xAF       5    Mar 07,2024     2:05p     A",
@@ -78,6 +78,23 @@ TEST_F(EntryTextTest, BothLayouts) {
     EXPECT_EQ(EntryText(c.entry, true), c.detailed) << c.entry.fullName;
     EXPECT_EQ(EntryText(c.entry, true).size(), 51u) << c.entry.fullName;
     EXPECT_EQ(EntryText(c.entry, false), c.namesOnly) << c.entry.fullName;
+  }
+}
+
+// A size too long for its eight columns is shown in the first unit of 1024 it fits, rounded up,
+// and is never cut.
+TEST_F(EntryTextTest, SizeBeyondItsColumnIsShownInLargerUnits) {
+  const std::pair<std::uint64_t, std::string_view> cases[] = {
+      {100000000, "  97657K"},  // one digit too many; 97656.25 rounds up
+      {123456789, " 120564K"},
+      {1073741824, "1048576K"},             // 1 GiB
+      {10240000000000, "9765625M"},         // too long in K as well
+      {18446744073709551615u, "  16384P"},  // the largest size there is
+  };
+  for (const auto& [size, shown] : cases) {
+    const std::string text = EntryText(PickEntry{"big.col", size, kAfternoon, 0x20}, true);
+    EXPECT_EQ(text.substr(12, 8), shown) << size;
+    EXPECT_EQ(text.size(), 51u) << size;
   }
 }
 

@@ -161,9 +161,10 @@ TEST_F(PickFileTest, NoMemoryForTheScreenCopyDrawsNothing) {
   const std::string spec = tree.Dir() + "*.COL";
   FillPattern();
   const CellGrid before = Screen.cells;
+  script.codes.assign({kEnter});  // the script's own queue is taken before memory runs short
   {
     const MemoryShortFrom shortage(25 * 80 * sizeof(Cell));
-    EXPECT_EQ(Pick(spec, {kEnter}), "");
+    EXPECT_EQ(PickFile(spec, settings, status, script.Input()), "");
   }
   EXPECT_EQ(status, PickStatusCode::MemoryShort);
   EXPECT_TRUE(Screen.cells == before);

@@ -71,9 +71,9 @@ TEST_F(BoxesScreenTest, TextColorRepaintsTheInsideAndTheHelpBox) {
   EXPECT_EQ(ValueOf(color_poptext), 113);
   EXPECT_EQ(TextAt(25, 1, 22), "Change Boxtext Colors ");
   // The help box lies over the dialog; its inside takes the new text colour.
-  for (int row = 8; row <= 14; ++row) EXPECT_EQ(RunAttr(row, 25, 57), 113) << row;
-  EXPECT_EQ(RunAttr(16, 14, 23), 113);
-  EXPECT_EQ(RunAttr(17, 14, 68), 113);
+  for (int row = 8; row <= 21; ++row) EXPECT_EQ(RunAttr(row, 25, 57), 113) << row;
+  EXPECT_EQ(RunAttr(16, 14, 23), 113);  // beside it, the dialog's inside
+  EXPECT_EQ(RunAttr(17, 59, 68), 113);
 }
 
 TEST_F(BoxesScreenTest, TitleFieldAndTheWrapToTheFrame) {

@@ -1,5 +1,5 @@
-// Undo and redo, the default, Tab and Shift+Tab, the palette and the "invisible" note, on the
-// message screen with scripted keys.
+// Undo and redo, the default, Tab and Shift+Tab, the palette, the contrast note and the colour
+// vision views, on the message screen with scripted keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "screen_fixture.h"
 #include "screens/screen_tables.h"
 #include "screens/screens.h"
+#include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -233,39 +234,101 @@ TEST_F(ScreenTest, KeysEndingInThePaletteEndTheScreen) {
   EXPECT_EQ(ValueOf(color_msgtext), 7);
 }
 
-// "invisible" at columns 50 to 58 of the status line while the current field's foreground is
-// its background.
-struct VisibilityCase {
+// Columns 48 to 62 of the status line: the contrast of the current field's colours, in yellow
+// below 4.5:1, or "invisible" in yellow at 50 to 58 while its foreground is its background.
+struct ReadabilityCase {
   const char* name;
   int msgtext, msgquote;
-  std::vector<KeyEvent> keys;
-  bool invisible;
+  std::vector<KeyOrMouse> events;
+  std::string note;
+  bool warning;  // in yellow
 };
 
-class VisibilityTest : public ScreenTest, public ::testing::WithParamInterface<VisibilityCase> {};
+class ReadabilityTest : public ScreenTest, public ::testing::WithParamInterface<ReadabilityCase> {};
 
-TEST_P(VisibilityTest, NoteOnTheStatusLine) {
-  const VisibilityCase& c = GetParam();
+TEST_P(ReadabilityTest, NoteOnTheStatusLine) {
+  const ReadabilityCase& c = GetParam();
   ValueOf(color_msgtext) = static_cast<ColorValue>(c.msgtext);
   ValueOf(color_msgquote) = static_cast<ColorValue>(c.msgquote);
-  OpenAndWait(c.keys);
-  EXPECT_EQ(TextAt(25, 50, 58), c.invisible ? "invisible" : std::string(9, ' '));
-  EXPECT_EQ(RunAttr(25, 50, 58), c.invisible ? 0x1E : 0x1F);
+  Script.keys.assign(c.events.begin(), c.events.end());
+  MessageScreen(Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
+  EXPECT_EQ(TextAt(25, 48, 62), c.note);
+  const bool invisible = c.note == "  invisible    ";
+  if (invisible) {
+    EXPECT_EQ(RunAttr(25, 48, 49), 0x1F);
+    EXPECT_EQ(RunAttr(25, 59, 62), 0x1F);
+  }
+  const int first = invisible ? 50 : 48, last = invisible ? 58 : 62;
+  EXPECT_EQ(RunAttr(25, first, last), c.warning ? 0x1E : 0x1F);
   EXPECT_EQ(TextAt(25, 1, 6), "Change");
   EXPECT_EQ(TextAt(25, 65, 76), "color-code: ");
 }
 
+const std::string kInvisibleNote = "  invisible    ";
+const MouseEvent kWheelUpOnTheBody{MouseButton::WheelUp, MouseKind::Press, 20, 8};
+
 INSTANTIATE_TEST_SUITE_P(
-    Values, VisibilityTest,
-    ::testing::Values(VisibilityCase{"Visible", 7, 14, {}, false},
-                      VisibilityCase{"GreyOnGrey", 0x77, 14, {}, true},
-                      VisibilityCase{"BlinkingBlackOnBlack", 0x80, 14, {}, true},
-                      VisibilityCase{"DarkGreyOnBlackIsSeen", 0x08, 14, {}, false},
-                      VisibilityCase{"GoesAwayWhenTheyDiffer", 0x77, 14, {Keys::Up}, false},
-                      VisibilityCase{"ComesWhenTheyMeet", 0x76, 14, {Keys::Up}, true},
-                      VisibilityCase{"FollowsTheCurrentField", 7, 0x11, {Keys::Space}, true},
-                      VisibilityCase{"LeftBehindByTheField", 0x11, 14, {Keys::Space}, false},
-                      VisibilityCase{"BackAfterUndo", 0x77, 14, {Keys::Up, kU}, true}),
+    Values, ReadabilityTest,
+    ::testing::Values(
+        ReadabilityCase{"LightGreyOnBlack", 7, 14, {}, "contrast  9.0:1", false},
+        ReadabilityCase{"DarkGreyOnBlackIsLow", 0x08, 14, {}, "contrast  2.8:1", true},
+        ReadabilityCase{"BlinkChangesNothing", 0x9F, 14, {}, "contrast 13.2:1", false},
+        ReadabilityCase{"BlueOnBlack", 0x01, 14, {}, "contrast  1.5:1", true},
+        ReadabilityCase{"BrownOnBlackJustBelowTheLevel", 0x06, 14, {}, "contrast  4.0:1", true},
+        ReadabilityCase{"LightBlueOnBlackJustBelowTheLevel", 0x09, 14, {}, "contrast  4.1:1", true},
+        ReadabilityCase{"LightRedOnBlackAboveTheLevel", 0x0C, 14, {}, "contrast  6.6:1", false},
+        ReadabilityCase{"WhiteOnBlack", 0x0F, 14, {}, "contrast 21.0:1", false},
+        ReadabilityCase{"GreyOnGrey", 0x77, 14, {}, kInvisibleNote, true},
+        ReadabilityCase{"BlinkingBlackOnBlack", 0x80, 14, {}, kInvisibleNote, true},
+        ReadabilityCase{"UpLeavesTheBackground", 0x77, 14, {Keys::Up}, "contrast  3.2:1", true},
+        ReadabilityCase{"UpMeetsTheBackground", 0x76, 14, {Keys::Up}, kInvisibleNote, true},
+        ReadabilityCase{
+            "RightChangesTheBackground", 0x0F, 14, {Keys::Right}, "contrast 13.2:1", false},
+        ReadabilityCase{"FollowsTheCurrentField", 7, 0x11, {Keys::Space}, kInvisibleNote, true},
+        ReadabilityCase{"LeftBehindByTheField", 0x11, 14, {Keys::Space}, "contrast 19.6:1", false},
+        ReadabilityCase{"BackAfterUndo", 0x77, 14, {Keys::Up, kU}, kInvisibleNote, true},
+        ReadabilityCase{
+            "ThroughThePalette", 7, 14, {kP, Keys::Right, Keys::Enter}, "contrast  2.8:1", true},
+        ReadabilityCase{"ThroughTheWheel", 7, 14, {kWheelUpOnTheBody}, "contrast  2.8:1", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// V shows the screen through each colour vision view in turn and names it where the contrast
+// stood; "~" where the terminal has only its sixteen colours. Editing goes on meanwhile, and
+// the screen is left in the normal view.
+struct ViewCase {
+  const char* name;
+  int vPresses;
+  Palette palette;
+  std::string note;
+};
+
+class ViewKeyTest : public ScreenTest, public ::testing::WithParamInterface<ViewCase> {
+ protected:
+  void TearDown() override { SetColorPalette(Palette::Terminal); }
+};
+
+TEST_P(ViewKeyTest, StatusLineNamesTheView) {
+  const ViewCase& c = GetParam();
+  SetColorPalette(c.palette);
+  Script.keys.assign(static_cast<std::size_t>(c.vPresses), Letter('v'));
+  Script.keys.push_back(Keys::Up);
+  MessageScreen(Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
+  EXPECT_EQ(TextAt(25, 48, 62), c.note);
+  EXPECT_EQ(ValueOf(color_msgtext), 8) << "Up still edits the field";
+  EXPECT_EQ(ShownColorView(), ColorView::Normal) << "left in the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ViewKeyTest,
+    ::testing::Values(ViewCase{"Protan", 1, Palette::Vga, "view: protan   "},
+                      ViewCase{"Deutan", 2, Palette::Vga, "view: deutan   "},
+                      ViewCase{"Tritan", 3, Palette::Vga, "view: tritan   "},
+                      ViewCase{"Achroma", 4, Palette::Vga, "view: achroma  "},
+                      ViewCase{"BackToNormal", 5, Palette::Vga, "contrast  2.8:1"},
+                      ViewCase{"DeutanNearest", 2, Palette::Terminal, "view: deutan ~ "},
+                      ViewCase{"AchromaNearest", 4, Palette::Terminal, "view: achroma ~"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The label of a field reached other than by Space or Tab stands alone on the status line,
@@ -284,7 +347,7 @@ TEST_P(JumpLabelTest, StatusLineReadsTheLabel) {
   Script.keys.assign(c.events.begin(), c.events.end());
   FieldEditLoop(*c.screen, Inputs);
   ASSERT_TRUE(Script.ShowScreenAtEnd());
-  EXPECT_EQ(TextAt(25, 8, 49), c.label + std::string(42 - c.label.size(), ' '));
+  EXPECT_EQ(TextAt(25, 8, 47), c.label + std::string(40 - c.label.size(), ' '));
 }
 
 const MouseEvent kClickOnAQuote{MouseButton::Left, MouseKind::Press, 20, 11};

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "textscreen/color_vision.h"
 #include "textscreen/screen.h"
 
 struct FrameGlyphs {
@@ -49,6 +50,19 @@ inline std::string PaddedFrom(int column, const std::string& text) {
   return text + Blanks(81 - column - static_cast<int>(text.size()));
 }
 
+// Columns 48 to 62 of the bottom row for a field drawn in `value`: "invisible" in yellow while
+// foreground and background are one, else the contrast, yellow below 4.5.
+inline void PaintReadabilityNote(ExpectedCanvas& canvas, int rows, int value) {
+  if (value % 16 == value / 16 % 8) {
+    canvas.Text(50, rows, "invisible", 0x1E);
+    return;
+  }
+  const int tenths = AttributeContrastTenths(value);
+  std::string ratio = ContrastText(tenths);
+  ratio = Blanks(4 - static_cast<int>(ratio.size())) + ratio;
+  canvas.Text(48, rows, "contrast " + ratio + ":1", tenths < 45 ? 0x1E : 0x1F);
+}
+
 // The bottom row after the full drawing: the fixed text in white on blue, the label, the value.
 inline void PaintStatusLine(ExpectedCanvas& canvas, int rows, const std::string& label, int width,
                             int value) {
@@ -57,6 +71,7 @@ inline void PaintStatusLine(ExpectedCanvas& canvas, int rows, const std::string&
   std::string line = "Change " + label + Blanks(width - static_cast<int>(label.size()));
   line += Blanks(64 - static_cast<int>(line.size())) + "color-code: " + number + " ";
   canvas.Text(1, rows, line, 0x1F);
+  PaintReadabilityNote(canvas, rows, value);
 }
 
 inline void ExpectScreenIs(const ExpectedCanvas& canvas, int rows) {

@@ -106,7 +106,7 @@ TEST_F(ScreenTest, UnwindingLeavesNoOpenScreen) {
   struct Thrown {};
   static const std::array<DrawStep, 2> steps{{
       FieldStatusStep(1),
-      CallStep(2, [] { throw Thrown{}; }),
+      CallStep(2, [](const ShownFacts&) { throw Thrown{}; }),
   }};
   const ScreenTable throwing{.fields = kFields, .steps = steps};
   EXPECT_THROW(FieldEditLoop(throwing, Inputs), Thrown);
@@ -126,12 +126,27 @@ TEST_P(HelpBoxTest, ReturnsTheClosingKeyAndRestores) {
   EXPECT_EQ(HelpBox(Inputs.keys), GetParam());
   EXPECT_TRUE(Screen.cells == beneath.cells);
   EXPECT_EQ(Screen.cursor, beneath.cursor);
-  EXPECT_FALSE(ScreenSlots[1].used);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosingKeys, HelpBoxTest,
                          ::testing::Values(Keys::Esc, Letter('l'), Letter('q'), Keys::Space,
                                            Letter('m')));
+
+// A press of any mouse button, the wheel too, closes the box as a key does, standing for no key;
+// a release or motion does not.
+TEST_F(ScreenTest, AMousePressClosesTheHelpBox) {
+  for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::WheelUp}) {
+    DrawPatternScreen();
+    const ScreenState beneath = Screen;
+    Script.keys = {MouseEvent{MouseButton::None, MouseKind::Motion, 30, 10},
+                   MouseEvent{MouseButton::Left, MouseKind::Release, 30, 10},
+                   MouseEvent{button, MouseKind::Press, 30, 10}, Letter('q')};
+    EXPECT_EQ(HelpBox(Inputs.keys), KeyEvent{});
+    EXPECT_EQ(Script.keys.size(), 1u) << "the key after the press is left for the caller";
+    EXPECT_TRUE(Screen.cells == beneath.cells);
+    EXPECT_EQ(Screen.cursor, beneath.cursor);
+  }
+}
 
 TEST_F(ScreenTest, HelpBoxPicture) {
   DrawPatternScreen();
@@ -150,16 +165,29 @@ TEST_F(ScreenTest, HelpBoxPicture) {
       inside("\x1B \x1A   Change background color"),
       inside("B     Toggle blinking"),
       inside("SPACE Change field"),
+      inside("TAB   Next, SHIFT+TAB previous"),
+      inside("D     Default color"),
+      inside("U R   Undo, redo"),
+      inside("P     Palette"),
+      inside("V     Color vision view"),
+      inside("ESC   Back to the menu"),
       inside("F1    Help"),
+      inside("CLICK Pick a field; wheel \x18 \x19"),
       inside(""),
       "\xC0" + std::string(33, '\xC4') + "\xD9",
   };
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(TextAt(7 + i, 24, 58), rows[i]) << "row " << 7 + i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(TextAt(7 + i, 24, 58), rows[i]) << "row " << 7 + i;
   EXPECT_EQ(RunAttr(7, 24, 37), 121);
   EXPECT_EQ(RunAttr(7, 39, 42), 30);
-  EXPECT_EQ(RunAttr(15, 24, 58), 121);
-  for (int row = 8; row <= 14; ++row) EXPECT_EQ(RunAttr(row, 25, 57), 112) << row;
-  EXPECT_EQ(TextAt(6, 24, 58).find('\xC4'), std::string::npos);  // nothing outside the box
+  EXPECT_EQ(RunAttr(22, 24, 58), 121);
+  for (int row = 8; row <= 21; ++row) EXPECT_EQ(RunAttr(row, 25, 57), 112) << row;
+  for (int row = 8; row <= 21; ++row) {
+    EXPECT_EQ(RunAttr(row, 24, 24), 121) << row;
+    EXPECT_EQ(RunAttr(row, 58, 58), 121) << row;
+  }
+  // Nothing outside the box: the pattern beneath stays around it.
+  EXPECT_EQ(TextAt(6, 24, 58).find('\xC4'), std::string::npos);
+  EXPECT_EQ(TextAt(23, 24, 58).find('\xC4'), std::string::npos);
 }
 
 }  // namespace

@@ -83,7 +83,9 @@ std::vector<Element> MessageLayout() {
       {1, 19, Padded(1, SampleMessage::Origin), 0x0F},
       {1, 20, Padded(1, "SEEN-BY: 280/1017 2204 2210 281/100 514"), 0x03},
       {1, -1, bar, 0x70},
-      {1, 0, std::string("Change ") + "Text Colors" + Blanks(25) + Blanks(21) + "color-code:   7 ",
+      {1, 0,
+       std::string("Change ") + "Text Colors" + Blanks(29) + "contrast  9.0:1" + Blanks(2) +
+           "color-code:   7 ",
        kStatusAttr},
   };
 }
@@ -152,16 +154,24 @@ TEST_F(MessageScreenTest, TwoDigitFreeMemoryLeavesTheLastCellOfTheBar) {
   EXPECT_EQ(CellAt(80, 24), beneath);
 }
 
+// The heap shrinks by 1000 bytes with every key read. Ten Spaces lead to field 11, the status
+// bar, without drawing it: it still shows the figure of the entry. F2 there changes nothing but
+// redraws the bar, which then shows the figure of that drawing.
 TEST_F(MessageScreenTest, FreeMemoryIsReadAtEveryDrawingOfTheBar) {
-  static int reads = 0;
-  reads = 0;
-  Inputs.freeBytes = [] { return std::size_t{100000} + 1000 * static_cast<std::size_t>(reads++); };
-  // Field 11 is the status bar; F2 changes nothing but still redraws it.
-  OpenAndWait({Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::Space,
-               Keys::Space, Keys::Space, Keys::Space, Keys::Space, Keys::F2});
-  EXPECT_EQ(TextAt(24, 74, 80), "\xB3 101K ");
-  EXPECT_EQ(StatusLabel(8, 29), "Statusbar Colors      ");
-  EXPECT_EQ(StatusValue(), " 31");
+  static std::size_t scripted = 0;
+  const std::vector<KeyEvent> toTheBar(10, Keys::Space);
+  const std::pair<bool, std::string_view> cases[] = {{false, "\xB3 200K "}, {true, "\xB3 189K "}};
+  for (const auto& [f2, shown] : cases) {
+    ResetScreenRun(25);
+    Script.keys.assign(toTheBar.begin(), toTheBar.end());
+    if (f2) Script.keys.push_back(Keys::F2);
+    scripted = Script.keys.size();
+    Inputs.freeBytes = [] { return std::size_t{200000} - 1000 * (scripted - Script.keys.size()); };
+    MessageScreen(Inputs);
+    ASSERT_TRUE(Script.ShowScreenAtEnd());
+    EXPECT_EQ(TextAt(24, 74, 80), shown) << (f2 ? "after F2" : "before F2");
+    EXPECT_EQ(StatusLabel(8, 29), "Statusbar Colors      ");
+  }
 }
 
 // Labels are written over the previous one without clearing it.
@@ -215,7 +225,8 @@ TEST_F(MessageScreenTest, AKeyRedrawsOnlyItsFieldsElementsAndTheStatusLine) {
       const bool changed =
           !(CellAt(column, row) == before[static_cast<std::size_t>((row - 1) * 80 + column - 1)]);
       const bool quoted = row >= 10 && row <= 12;
-      const bool mayChange = quoted || (row == 25 && column >= 77);
+      const bool note = column >= 48 && column <= 62;  // the field's contrast
+      const bool mayChange = quoted || (row == 25 && (column >= 77 || note));
       EXPECT_TRUE(changed || !quoted) << "(" << column << ", " << row << ")";
       EXPECT_TRUE(mayChange || !changed) << "(" << column << ", " << row << ")";
     }
@@ -297,8 +308,6 @@ TEST_F(MessageScreenTest, EscRestoresTheScreenBeneathExactly) {
   EXPECT_EQ(Screen.cursor.column, 33);
   EXPECT_EQ(Screen.cursor.row, 12);
   EXPECT_FALSE(CursorVisible());
-  EXPECT_FALSE(ScreenSlots[0].used);
-  EXPECT_FALSE(ScreenSlots[1].used);
   // Nothing is undone on leaving: the colours stay changed.
   EXPECT_EQ(ValueOf(color_msgtext), 8);
   EXPECT_EQ(ValueOf(color_msgquote), 30);

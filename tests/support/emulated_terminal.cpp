@@ -2,6 +2,7 @@
 
 #include <vterm.h>
 
+#include <cctype>
 #include <sstream>
 
 #include "textscreen/cp437.h"
@@ -148,4 +149,14 @@ std::string DescribeCell(const TermCell& cell) {
   if (cell.bold) out << " bold";
   if (cell.reverse) out << " reverse";
   return out.str();
+}
+
+bool HoldsRepeat(std::string_view bytes) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[end])) != 0) ++end;
+    if (end < bytes.size() && bytes[end] == 'b') return true;
+  }
+  return false;
 }

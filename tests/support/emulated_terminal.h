@@ -72,3 +72,5 @@ std::string WithCarriageReturns(std::string_view text);
 std::u32string DecodeUtf8(std::string_view text);
 // The cell as "U+2592 fg 7 bg 0 blink", for failure messages.
 std::string DescribeCell(const TermCell& cell);
+// Whether the bytes hold a repeat of the character before (CSI n b).
+bool HoldsRepeat(std::string_view bytes);

@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <util.h>
+#elif defined(__FreeBSD__)
+#include <libutil.h>
+#else
+#include <pty.h>
 #include <utmp.h>
+#endif
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/process_view.h"
 
 #ifndef HUEFORGE_PROGRAM_PATH
 #error "the build passes the program's path"
@@ -45,53 +51,6 @@ long long NowMs() {
 std::string RightTrimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
-}
-
-// The system calls in which a program waits for its terminal, or for a signal (a window to
-// grow, say). For each, the argument that holds the time limit and how a wait without limit
-// shows in it.
-enum class Limit { None, IntArg, PointerArg };
-struct WaitCall {
-  long number;
-  Limit limit;
-  int arg;
-};
-const WaitCall kWaitCalls[] = {
-    {SYS_read, Limit::None, 0},           {SYS_ppoll, Limit::PointerArg, 2},
-    {SYS_pselect6, Limit::PointerArg, 4}, {SYS_epoll_pwait, Limit::IntArg, 3},
-    {SYS_rt_sigsuspend, Limit::None, 0},  {SYS_rt_sigtimedwait, Limit::PointerArg, 2},
-#ifdef SYS_poll
-    {SYS_poll, Limit::IntArg, 2},
-#endif
-#ifdef SYS_select
-    {SYS_select, Limit::PointerArg, 4},
-#endif
-#ifdef SYS_epoll_wait
-    {SYS_epoll_wait, Limit::IntArg, 3},
-#endif
-#ifdef SYS_pause
-    {SYS_pause, Limit::None, 0},
-#endif
-};
-
-bool WithoutLimit(const WaitCall& call, unsigned long long value) {
-  switch (call.limit) {
-    case Limit::None:
-      return true;
-    case Limit::IntArg:
-      return static_cast<int>(value & 0xFFFFFFFFu) < 0;
-    case Limit::PointerArg:
-      return value == 0;
-  }
-  return false;
-}
-
-char StateOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
 }
 
 // The environment of the child: fixed, so that no test depends on the machine it runs on. The
@@ -277,7 +236,8 @@ bool PtySession::OpenTerminal(unsigned char eraseChar) {
 
 bool PtySession::StartChild(ChildPlan& plan) {
   int reportPipe[2];
-  if (pipe2(reportPipe, O_CLOEXEC) != 0) return false;
+  if (pipe(reportPipe) != 0) return false;
+  fcntl(reportPipe[0], F_SETFD, FD_CLOEXEC);
   reports_ = reportPipe[0];
   pid_ = fork();
   if (pid_ == 0) {
@@ -342,25 +302,11 @@ bool PtySession::OutputPending() const {
   return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
 
-bool PtySession::BlockedWithoutLimit() const {
-  if (StateOf(program_) != 'S') return false;
-  std::ifstream sys("/proc/" + std::to_string(program_) + "/syscall");
-  long number = -1;
-  sys >> number;
-  std::array<unsigned long long, 6> args{};
-  for (auto& arg : args) sys >> std::hex >> arg;
-  if (!sys) return false;
-  for (const WaitCall& call : kWaitCalls) {
-    if (call.number == number) return WithoutLimit(call, args[static_cast<std::size_t>(call.arg)]);
-  }
-  return false;
-}
-
 // A program asleep in a wait without limit before and after the last look for its output wrote
 // nothing in between: all it wrote has been read.
 bool PtySession::Quiescent() const {
-  if (InputPending() || !BlockedWithoutLimit() || OutputPending()) return false;
-  return BlockedWithoutLimit() && !InputPending();
+  if (InputPending() || !WaitsForInput(program_) || OutputPending()) return false;
+  return WaitsForInput(program_) && !InputPending();
 }
 
 bool PtySession::TryReap() {
@@ -402,9 +348,11 @@ void PtySession::DrainAfterExit() {
 
 bool PtySession::WaitIdle() {
   const long long end = WaitEnd(kWaitLimitMs);
+  long long quietSince = NowMs();
   while (NowMs() < end) {
-    Pump(5);
-    if (TryReap() || Quiescent()) return true;
+    if (Pump(5) || InputPending()) quietSince = NowMs();
+    if (TryReap()) return true;
+    if (NowMs() - quietSince >= kQuietBeforeIdleMs && Quiescent()) return true;
   }
   return false;
 }
@@ -419,7 +367,7 @@ bool PtySession::WaitUntil(const std::function<bool()>& condition, int limitMs) 
   }
 }
 
-char PtySession::ProgramState() const { return StateOf(program_); }
+char PtySession::ProgramState() const { return ProcessState(program_); }
 
 pid_t PtySession::ForegroundGroup() const { return tcgetpgrp(master_); }
 

@@ -75,11 +75,12 @@ class PtySession {
   void Signal(int sig);
 
   // Waits until the program is blocked waiting for input without a time limit, with no input
-  // pending and all it wrote read, or has ended. False when the limit passed first.
+  // pending and all it wrote read, or has ended. False when the limit passed first. Where the
+  // system does not show the wait's time limit, asleep with its output quiet for a while.
   bool WaitIdle();
   // Reads the program's output until the condition holds. False when the limit passed first.
   bool WaitUntil(const std::function<bool()>& condition, int limitMs = kWaitLimitMs);
-  // Until the program's process state (as in /proc/PID/stat: 'T' stopped, 'S' asleep) is it.
+  // Until the program's process state (as ps shows it: 'T' stopped, 'S' asleep) is it.
   bool WaitForState(char state);
   char ProgramState() const;
   // The next line the body wrote to its report descriptor; empty when none came in time.
@@ -138,7 +139,6 @@ class PtySession {
   void Feed(const char* bytes, std::size_t length);
   bool InputPending() const;
   bool OutputPending() const;
-  bool BlockedWithoutLimit() const;
   bool Quiescent() const;
   bool TryReap();
   void Ended(int waitStatus);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/process_view.h"
 #include "support/pty_session.h"
 
 namespace {
@@ -171,6 +172,9 @@ const BusyCase kBusyCases[] = {
 };
 
 TEST(PtyRun, IdleWaitsOutAProgramThatIsStillWorking) {
+  if (!SystemCallsVisible())
+    GTEST_SKIP()
+        << "needs the system call a process is in, to tell a timed wait from an untimed one";
   for (const BusyCase& c : kBusyCases) {
     SCOPED_TRACE(c.name);
     PtyOptions options = Shell("");

@@ -242,31 +242,41 @@ TEST(Presenter, RandomFramePairsShowTheNewFrameWithEveryCapabilitySet) {
         Feed(term, first.bytes + second.bytes);
         ASSERT_EQ(CompareWithScreen(term, Screen, style.shown), "") << "pair " << pair;
         EXPECT_EQ(Present(Screen, second.view, options).bytes, "") << "pair " << pair;
-        if (style.shown.utf8) continue;
+        if (style.shown.utf8) {
+          EXPECT_FALSE(HoldsRepeat(first.bytes + second.bytes)) << "pair " << pair;
+          continue;
+        }
         for (char byte : first.bytes + second.bytes)
           ASSERT_LT(static_cast<unsigned char>(byte), 0x80) << "pair " << pair;
       }
     }
 }
 
-// Each run goes out in its shortest form among those the terminal has.
+// Each run goes out in its shortest form among those the terminal has. A repeat is used only
+// outside UTF-8 and only for ASCII outside the line-drawing set: many terminals repeat nothing
+// else.
 TEST(Presenter, RunsUseTheShortcutsTheTerminalHas) {
   struct Case {
     const char* name;
     CapsCase caps;
+    bool utf8;
     void (*draw)();
     const char* sent;  // what the change must consist of
   };
   const Case cases[] = {
-      {"repeat", kCapsCases[1], [] { WriteAt(11, 5, 0x07, std::string(60, 'a')); },
+      {"repeat", kCapsCases[1], false, [] { WriteAt(11, 5, 0x07, std::string(60, 'a')); },
        "\x1b[5;11Ha\x1b[59b"},
-      {"erase to the end of the row", kCapsCases[2], [] { ClearArea(21, 5, 80, 5, 7, 1); },
+      {"no repeat in UTF-8", kCapsCases[3], true,
+       [] { WriteAt(11, 5, 0x07, std::string(12, 'a')); }, "\x1b[5;11Haaaaaaaaaaaa"},
+      {"no repeat of a frame piece", kCapsCases[1], false,
+       [] { WriteAt(11, 5, 0x07, std::string(12, '\xC4')); }, "\x1b[5;11H\x1b(0qqqqqqqqqqqq\x1b(B"},
+      {"erase to the end of the row", kCapsCases[2], true, [] { ClearArea(21, 5, 80, 5, 7, 1); },
        "\x1b[5;21H\x1b[44m\x1b[K"},
-      {"erase inside the row", kCapsCases[2], [] { ClearArea(21, 5, 60, 5, 7, 1); },
+      {"erase inside the row", kCapsCases[3], true, [] { ClearArea(21, 5, 60, 5, 7, 1); },
        "\x1b[5;21H\x1b[44m\x1b[40X"},
-      {"blanks without erase", kCapsCases[1], [] { ClearArea(21, 5, 60, 5, 7, 1); },
+      {"blanks without erase", kCapsCases[1], false, [] { ClearArea(21, 5, 60, 5, 7, 1); },
        "\x1b[5;21H\x1b[44m \x1b[39b"},
-      {"no shortcut at all", kCapsCases[0], [] { WriteAt(11, 5, 0x07, "aaaaa"); },
+      {"no shortcut at all", kCapsCases[0], false, [] { WriteAt(11, 5, 0x07, "aaaaa"); },
        "\x1b[5;11Haaaaa"},
   };
   for (const Case& c : cases) {
@@ -275,6 +285,7 @@ TEST(Presenter, RunsUseTheShortcutsTheTerminalHas) {
     HideCursor();
     PresentOptions options;
     options.caps = CapsOf(c.caps);
+    options.utf8 = c.utf8;
     const Presentation first = Present(Screen, TerminalView{}, options);
     c.draw();
     const Presentation second = Present(Screen, first.view, options);
@@ -368,6 +379,29 @@ TEST(Presenter, SizeOrRowCountChangeRepaintsEverything) {
   EXPECT_EQ(resized.counters.cellsSent, 80 * 25);
   const Presentation forced = Present(Screen, first.view, PresentOptions{false, true, 80, 25});
   EXPECT_EQ(forced.counters.cellsSent, 80 * 25);
+}
+
+// The cells are the same, what the terminal must show of them is not: every cell goes out again
+// in the view's colours, and once more when the view is left.
+TEST(Presenter, AColorViewChangeRepaintsEveryCell) {
+  DrawMenuLikeScreen();
+  ReplayTerminal term(25, 80);
+  Feed(term, kWrapOff);
+  PresentOptions options{.rgb = true};
+  const Presentation normal = Present(Screen, TerminalView{}, options);
+  Feed(term, normal.bytes);
+  options.colorView = ColorView::Deutan;
+  const Presentation viewed = Present(Screen, normal.view, options);
+  Feed(term, viewed.bytes);
+  EXPECT_EQ(viewed.counters.cellsSent, 80 * 25);
+  EXPECT_EQ(ShownAt(term, 10, 8).fgRgb, ViewedRgb(ColorView::Deutan, 9));  // the hot letter M
+  EXPECT_EQ(ShownAt(term, 0, 0).fgRgb, ViewedRgb(ColorView::Deutan, 3));   // the cyan frame
+  EXPECT_EQ(ShownAt(term, 20, 11).bgRgb, ViewedRgb(ColorView::Deutan, 1));
+  EXPECT_EQ(Present(Screen, viewed.view, options).bytes, "");
+  options.colorView = ColorView::Normal;
+  const Presentation back = Present(Screen, viewed.view, options);
+  Feed(term, back.bytes);
+  EXPECT_EQ(CompareWithScreen(term, Screen, ShownStyle{.rgb = true}), "");
 }
 
 }  // namespace

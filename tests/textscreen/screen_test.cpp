@@ -154,57 +154,53 @@ TEST_F(ScreenTest, HorizontalLineStyles) {
   EXPECT_EQ(RowPicture(3, 1, 6), ".════.");
 }
 
-TEST_F(ScreenTest, SlotsKeepTheScreenAndTheCursorAcrossRestores) {
+TEST_F(ScreenTest, TheScreenBeneathIsPutBackWithItsCursor) {
   WriteAt(1, 1, 7, "menu");
   PlaceCursor(11, 9);
   SetCursorShape(0, 0);
-  SaveScreen(1);
-  WriteAt(1, 1, 0x1F, "over");
-  PlaceCursor(2, 2);
-  ShowCursor();
-  RestoreScreen(1);
-  EXPECT_EQ(RowPicture(1, 1, 4), "menu");
-  EXPECT_EQ(CellAt(1, 1).attr, 7);
+  const CellGrid menu = Screen.cells;
+  {
+    const ScreenBeneath beneath;
+    WriteAt(1, 1, 0x1F, "over");
+    PlaceCursor(2, 2);
+    ShowCursor();
+  }
+  EXPECT_EQ(Screen.cells, menu);
   EXPECT_EQ(ReadCursor(), (CursorState{11, 9, 0, 0}));
-  // The copy stays in the slot for a second restore.
-  WriteAt(1, 1, 7, "gone");
-  RestoreScreen(1);
-  EXPECT_EQ(RowPicture(1, 1, 4), "menu");
 }
 
-TEST_F(ScreenTest, TenIndependentSlots) {
-  for (int slot = 1; slot <= 10; ++slot) {
-    WriteAt(1, 1, 7, std::to_string(slot) + " ");
-    PlaceCursor(slot, slot);
-    SaveScreen(slot);
-  }
-  for (int slot = 10; slot >= 1; --slot) {
-    RestoreScreen(slot);
-    EXPECT_EQ(RowPicture(1, 1, 3), std::to_string(slot) + (slot < 10 ? "  " : " "));
-    EXPECT_EQ(ReadCursor().row, slot);
-  }
+// Boxes over boxes: each puts back the screen it found, also when its owner is left by an
+// exception.
+TEST_F(ScreenTest, NestedScreensBeneathPutBackInTurn) {
+  struct Thrown {};
+  WriteAt(1, 1, 7, "menu");
+  const CellGrid menu = Screen.cells;
+  try {
+    const ScreenBeneath underScreen;
+    WriteAt(1, 1, 7, "scrn");
+    const CellGrid screen = Screen.cells;
+    {
+      const ScreenBeneath underBox;
+      WriteAt(1, 1, 7, "help");
+      PlaceCursor(5, 5);
+    }
+    EXPECT_EQ(Screen.cells, screen);
+    EXPECT_EQ(ReadCursor().row, 1);
+    throw Thrown{};
+  } catch (const Thrown&) {}
+  EXPECT_EQ(Screen.cells, menu);
 }
 
-TEST_F(ScreenTest, SlotsOutsideOneToTenEmptyOrDisposedDoNothing) {
-  WriteAt(1, 1, 7, "now");
-  const CellGrid before = Screen.cells;
-  const int kBadSlots[] = {0, 11, -1, 100};
-  for (int slot : kBadSlots) {
-    SaveScreen(slot);
-    RestoreScreen(slot);
-    DisposeScreen(slot);
+TEST_F(ScreenTest, AScreenBeneathLeftAsDrawnStaysCovered) {
+  WriteAt(1, 1, 7, "menu");
+  {
+    ScreenBeneath beneath;
+    WriteAt(1, 1, 7, "asks");
+    PlaceCursor(3, 4);
+    beneath.LeaveAsDrawn();
   }
-  RestoreScreen(3);  // never saved
-  EXPECT_EQ(Screen.cells, before);
-  SaveScreen(2);
-  DisposeScreen(2);
-  WriteAt(1, 1, 7, "new");
-  RestoreScreen(2);
-  EXPECT_EQ(RowPicture(1, 1, 3), "new");
-  SaveScreen(10);
-  ResetScreen(25);
-  RestoreScreen(10);
-  EXPECT_EQ(RowPicture(1, 1, 3), "   ") << "a reset empties the slots";
+  EXPECT_EQ(RowPicture(1, 1, 4), "asks");
+  EXPECT_EQ(ReadCursor().column, 3);
 }
 
 TEST_F(ScreenTest, CursorShapesAndPlaces) {

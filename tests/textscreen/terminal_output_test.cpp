@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Cp437ToNarrow, FramesShadesAndBlocksFromTheLineDrawingSetTheRestAsAscii) {
+TEST(Cp437ToNarrow, FramesShadesBlocksAndSymbolsFromTheLineDrawingSetTheRestAsAscii) {
   struct Case {
     unsigned char ch;
     char shown;
@@ -25,6 +25,9 @@ TEST(Cp437ToNarrow, FramesShadesAndBlocksFromTheLineDrawingSetTheRestAsAscii) {
       {0xC0, 'm', true, false},  {0xBC, 'j', true, false},  {0xC5, 'n', true, false},
       {0xCB, 'w', true, false},  {0xCA, 'v', true, false},  {0xC3, 't', true, false},
       {0xB9, 'u', true, false},  {0xB1, 'a', true, false},  {0xB0, 'a', true, false},
+      {0xF1, 'g', true, false},  {0xF8, 'f', true, false},  {0xFA, '~', true, false},
+      {0xF3, 'y', true, false},  {0xF2, 'z', true, false},  {0xE3, '{', true, false},
+      {0x9C, '}', true, false},  {0xF9, '.', false, false},  // the other dot is not in the set
       {0xDB, ' ', false, true},  // the full block: a reverse-video blank
       {0x82, 'e', false, false}, {0x9A, 'U', false, false}, {0xAB, '?', false, false},
       {0x10, '>', false, false}, {0x41, 'A', false, false}, {0x00, ' ', false, false},

@@ -121,4 +121,37 @@ TEST(MonthName, ThreeLettersForTwelveMonthsAndNothingElse) {
   for (const auto& c : cases) EXPECT_EQ(MonthName(c.month), c.name) << c.month;
 }
 
+struct EscapeCase {
+  const char* what;
+  std::string text;
+  std::string shown;
+};
+
+TEST(EscapedForTerminal, ControlBytesAndInvalidUtf8BecomeHexAndTheRestStays) {
+  using namespace std::string_literals;
+  const EscapeCase kCases[] = {
+      {"plain text", "PAVIX.COL my scheme", "PAVIX.COL my scheme"},
+      {"the empty text", "", ""},
+      {"a title sequence", "a\x1b]0;PWNED\x07z", "a\\x1B]0;PWNED\\x07z"},
+      {"a newline", "one\ntwo", "one\\ntwo"},
+      {"CR, tab and DEL", "\r\t\x7f", "\\x0D\\x09\\x7F"},
+      {"NUL and 31", "\0\x1f"s, "\\x00\\x1F"},
+      {"a backslash stays", "a\\b", "a\\b"},
+      {"UTF-8 stays", "J\xc3\xb6rg \xe2\x94\x80 \xf0\x9f\x99\x82",
+       "J\xc3\xb6rg \xe2\x94\x80 \xf0\x9f\x99\x82"},
+      {"U+00A0 stays, U+009B does not", "\xc2\xa0\xc2\x9b", "\xc2\xa0\\xC2\\x9B"},
+      {"a byte that starts nothing", "a\xff\xfe", "a\\xFF\\xFE"},
+      {"a lone continuation byte", "\x80x", "\\x80x"},
+      {"a sequence cut short", "\xe2\x94", "\\xE2\\x94"},
+      {"a sequence broken by ASCII", "\xc3(", "\\xC3("},
+      {"an overlong form", "\xc0\xaf", "\\xC0\\xAF"},
+      {"a surrogate half", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+  };
+  for (const EscapeCase& c : kCases) {
+    EXPECT_EQ(EscapedForTerminal(c.text), c.shown) << c.what;
+    EXPECT_EQ(EscapedForTerminal(c.shown), c.shown) << c.what << ": a second pass changes it";
+  }
+}
+
 }  // namespace

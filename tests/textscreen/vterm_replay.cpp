@@ -15,10 +15,11 @@ char32_t NarrowShown(std::uint8_t ch) {
   const NarrowGlyph glyph = Cp437ToNarrow(ch);
   if (glyph.reverse) return U' ';
   if (!glyph.lineDrawing) return static_cast<char32_t>(glyph.ch);
-  constexpr std::string_view kVt100 = "ajklmnqtuvwx";
-  constexpr char32_t kUnicode[] = {U'\u2592', U'\u2518', U'\u2510', U'\u250C',
-                                   U'\u2514', U'\u253C', U'\u2500', U'\u251C',
-                                   U'\u2524', U'\u2534', U'\u252C', U'\u2502'};
+  constexpr std::string_view kVt100 = "afgjklmnqtuvwxyz{}~";
+  constexpr char32_t kUnicode[] = {U'\u2592', U'\u00B0', U'\u00B1', U'\u2518', U'\u2510',
+                                   U'\u250C', U'\u2514', U'\u253C', U'\u2500', U'\u251C',
+                                   U'\u2524', U'\u2534', U'\u252C', U'\u2502', U'\u2264',
+                                   U'\u2265', U'\u03C0', U'\u00A3', U'\u00B7'};
   return kUnicode[kVt100.find(glyph.ch)];
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "app/command_loop.h"
 #include "app/main_menu.h"
@@ -144,14 +145,31 @@ std::size_t MoveBytes(const BoundWalk& w, int column, int row) {
   return best;
 }
 
-// The cheapest form of `count` cells of one look from `column`; erasing needs blanks.
-std::size_t StretchBytes(const BoundWalk& w, const Cell& cell, int column, int count) {
-  const std::size_t glyph = Cp437ToUtf8(cell.ch).size();
-  std::size_t best = glyph * static_cast<std::size_t>(count);
-  if (w.caps.rep && count > 1) best = std::min(best, glyph + Csi(count - 1, 'b').size());
+bool ChangedFrom(const BoundWalk& w, int column, int row) {
+  for (int c = column; c < kScreenColumns; ++c)
+    if (Changed(w, c, row)) return true;
+  return false;
+}
+
+struct StretchForm {
+  std::size_t bytes = 0;
+  bool erased = false;  // the cursor has not moved
+};
+
+// The cheapest form of `count` cells of one look from `column`; erasing needs blanks. An erase
+// leaves the cursor where it was, so going on in the row after it costs a move: three bytes at
+// least, counted when the next stretch moves there.
+StretchForm StretchBytes(const BoundWalk& w, const Cell& cell, int column, int row, int count) {
+  const std::string_view glyph = Cp437ToUtf8(cell.ch);
+  StretchForm best{glyph.size() * static_cast<std::size_t>(count)};
+  // The frames go out in UTF-8, and the bound repeats only what the presenter may repeat there.
+  if (count > 1 && MayRepeat(w.caps, true, glyph, false))
+    best.bytes = std::min(best.bytes, glyph.size() + Csi(count - 1, 'b').size());
   if (!IsBlankChar(cell.ch) || !w.caps.bce) return best;
-  if (w.caps.ech) best = std::min(best, Csi(count, 'X').size());
-  if (w.caps.el && column + count == kScreenColumns) best = std::min<std::size_t>(best, 3);
+  const std::size_t moveAfter = ChangedFrom(w, column + count, row) ? 3 : 0;
+  const std::size_t erase = Csi(count, 'X').size();
+  if (w.caps.ech && erase + moveAfter < best.bytes) best = StretchForm{erase, true};
+  if (w.caps.el && column + count == kScreenColumns && 3 < best.bytes) best = StretchForm{3, true};
   return best;
 }
 
@@ -169,8 +187,9 @@ int BoundStretch(BoundWalk& w, int column, int row) {
   const int attr = NeededAttr(w.attr, cell);
   w.bytes += SgrChange(w.attr, attr, SgrStyle{}).size;
   w.attr = attr;
-  w.bytes += StretchBytes(w, cell, column, end - column);
-  w.cursorColumn = std::min(end, kScreenColumns - 1);
+  const StretchForm form = StretchBytes(w, cell, column, row, end - column);
+  w.bytes += form.bytes;
+  w.cursorColumn = form.erased ? column : std::min(end, kScreenColumns - 1);
   w.cursorRow = row;
   return end;
 }

@@ -21,7 +21,8 @@ std::vector<ProgramTransition> ProgramTransitions(int rows);
 
 // The bytes that change exactly the cells whose look changes (UTF-8, 16 colours): for each run
 // of changed cells the cheapest way there (a move, or rewriting the cells between), each stretch
-// of one look in its cheapest form (written out, repeated, erased) and an attribute change
+// of one look in its cheapest form (written out, repeated where the terminal may repeat it,
+// erased, the cursor left where an erase leaves it) and an attribute change
 // naming only the visible parts that differ.
 std::size_t LowerBoundBytes(const ScreenState& before, const ScreenState& after,
                             const TerminalCaps& caps);

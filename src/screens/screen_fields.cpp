@@ -1,0 +1,35 @@
+#include "screens/screen_fields.h"
+
+#include <array>
+
+#include "screens/color_ops.h"
+#include "screens/screen_tables.h"
+
+namespace {
+
+struct ScreenOfTable {
+  PictureScreen screen;
+  const ScreenTable& table;
+};
+
+std::string_view WithoutTrailingBlanks(std::string_view label) {
+  return label.substr(0, label.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+std::vector<ScreenField> ColorScreenFields() {
+  const std::array<ScreenOfTable, 5> screens{{
+      {PictureScreen::Message, MessageScreenTable},
+      {PictureScreen::Editor, EditorScreenTable},
+      {PictureScreen::Area, AreaScreenTable},
+      {PictureScreen::Find, FindScreenTable},
+      {PictureScreen::Boxes, BoxesScreenTable},
+  }};
+  std::vector<ScreenField> fields;
+  for (const ScreenOfTable& s : screens)
+    for (const ColorField& field : s.table.fields)
+      fields.push_back({s.screen, WithoutTrailingBlanks(field.label), field.slot,
+                        DrawnValue(ValueOf(field.slot))});
+  return fields;
+}

@@ -1,0 +1,327 @@
+// The html and svg pictures as a browser shows them: headless Chromium's screenshot, read pixel
+// by pixel, holds every cell where it belongs. A cell's corners show its background, a character
+// shows ink of its foreground, blocks and shades fill their cell, and frame lines and blocks meet
+// their neighbours with no pixel of another colour between rows or columns.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/picture_formats.h"
+#include "headless_browser.h"
+#include "picture_shots.h"
+#include "program_state.h"
+#include "textscreen/cp437.h"
+#include "textscreen/sgr.h"
+
+namespace {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+
+std::string PictureOf(const std::string& kind, const ScreenState& screen) {
+  return kind == "html" ? HtmlPicture(screen) : SvgPicture(screen);
+}
+
+// How far a pixel lies from the background towards the foreground: 0 on the background, 1 on
+// the foreground, measured along the line between them.
+double TowardForeground(std::uint32_t pixel, std::uint32_t bg, std::uint32_t fg) {
+  double along = 0, length = 0;
+  for (int shift : {16, 8, 0}) {
+    const int p = static_cast<int>((pixel >> shift) & 0xFF);
+    const int b = static_cast<int>((bg >> shift) & 0xFF);
+    const int f = static_cast<int>((fg >> shift) & 0xFF);
+    along += static_cast<double>((p - b) * (f - b));
+    length += static_cast<double>((f - b) * (f - b));
+  }
+  return length == 0 ? 0 : along / length;
+}
+
+class BrowserView {
+ public:
+  // Shows the picture of `screen`; false (with the reason) when no browser can show it here.
+  bool Show(const std::string& kind, const ScreenState& screen, std::string* why) {
+    const std::string chromium = FindChromium();
+    if (chromium.empty()) {
+      *why = "chromium is not installed (tools/ensure-deps installs it)";
+      return false;
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("hueforge-picture-" + std::to_string(::getpid()) + "." + kind);
+    std::ofstream(file, std::ios::binary) << PictureOf(kind, screen);
+    shot_ = ScreenshotOf(chromium, file.string(), 80 * kCellWidth, screen.rows * kCellHeight, why);
+    std::filesystem::remove(file);
+    return shot_.width != 0;
+  }
+  const Screenshot& Shot() const { return shot_; }
+
+ private:
+  Screenshot shot_;
+};
+
+struct CellBox {
+  int x0, y0;  // the cell's top left pixel
+  std::uint32_t fg, bg;
+  char32_t ch;
+};
+
+CellBox BoxOf(const ScreenState& screen, int column, int row) {
+  const Cell& cell = screen.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
+  return CellBox{column * kCellWidth, row * kCellHeight,
+                 static_cast<std::uint32_t>(VgaRgb(cell.attr & 15)),
+                 static_cast<std::uint32_t>(VgaRgb((cell.attr >> 4) & 7)), Cp437ToUnicode(cell.ch)};
+}
+
+bool IsBlank(char32_t ch) { return ch == U' ' || ch == U'\u00A0' || ch == 0; }
+bool IsFramePiece(char32_t ch) { return ch >= U'\u2500' && ch <= U'\u257F'; }
+
+// Whether a block's ink covers the pixel; -1 for what is not a block.
+int BlockInk(char32_t ch, int x, int y) {
+  switch (ch) {
+    case U'\u2588':
+      return 1;
+    case U'\u2580':
+      return y < kCellHeight / 2;
+    case U'\u2584':
+      return y >= kCellHeight / 2;
+    case U'\u258C':
+      return x < kCellWidth / 2;
+    case U'\u2590':
+      return x >= kCellWidth / 2;
+    default:
+      return -1;
+  }
+}
+
+// The quarters of a shade's pixels that are inked; 0 for what is not a shade.
+int ShadeQuarters(char32_t ch) {
+  if (ch == U'\u2591') return 1;
+  if (ch == U'\u2592') return 2;
+  if (ch == U'\u2593') return 3;
+  return 0;
+}
+
+std::string At(const CellBox& box, int column, int row, const std::string& what) {
+  return "cell " + std::to_string(column + 1) + "," + std::to_string(row + 1) + " (U+" +
+         [&] {
+           char hex[8];
+           std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(box.ch));
+           return std::string(hex);
+         }() +
+         "): " + what + "\n";
+}
+
+// What is wrong with one cell as shown, empty when nothing.
+std::string CellProblem(const Screenshot& shot, const CellBox& box) {
+  auto pixel = [&](int x, int y) { return shot.At(box.x0 + x, box.y0 + y); };
+  if (BlockInk(box.ch, 0, 0) >= 0) {
+    for (int y = 0; y < kCellHeight; ++y)
+      for (int x = 0; x < kCellWidth; ++x)
+        if (pixel(x, y) != (BlockInk(box.ch, x, y) ? box.fg : box.bg)) return "block not filled";
+    return {};
+  }
+  if (const int quarters = ShadeQuarters(box.ch); quarters > 0) {
+    int inked = 0;
+    for (int y = 0; y < kCellHeight; ++y) {
+      int inRow = 0;
+      for (int x = 0; x < kCellWidth; ++x) {
+        if (pixel(x, y) != box.fg && pixel(x, y) != box.bg) return "shade in another colour";
+        inRow += pixel(x, y) == box.fg;
+      }
+      if (inRow == 0 && box.fg != box.bg) return "shade with an empty pixel row";
+      inked += inRow;
+    }
+    if (box.fg != box.bg && inked != quarters * kCellWidth * kCellHeight / 4)
+      return "shade covering " + std::to_string(inked) + " pixels";
+    return {};
+  }
+  for (const auto& [x, y] : {std::pair{0, 0},
+                             {kCellWidth - 1, 0},
+                             {0, kCellHeight - 1},
+                             {kCellWidth - 1, kCellHeight - 1}})
+    if (pixel(x, y) != box.bg) return "corner not in the background colour";
+  if (IsBlank(box.ch)) {
+    for (int y = 0; y < kCellHeight; ++y)
+      for (int x = 0; x < kCellWidth; ++x)
+        if (pixel(x, y) != box.bg) return "ink in a blank";
+    return {};
+  }
+  if (box.fg == box.bg) return {};
+  bool ink = false;
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < kCellWidth; ++x) {
+      const std::uint32_t p = pixel(x, y);
+      ink = ink || TowardForeground(p, box.bg, box.fg) >= 0.5;
+      if (IsFramePiece(box.ch) && p != box.fg && p != box.bg) return "frame line blurred";
+    }
+  return ink ? std::string() : "no ink";
+}
+
+// Every cell's problems, the first few.
+std::string CellProblems(const Screenshot& shot, const ScreenState& screen) {
+  if (shot.width != 80 * kCellWidth || shot.height != screen.rows * kCellHeight)
+    return "screenshot of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+  std::string report;
+  int problems = 0;
+  for (int row = 0; row < screen.rows; ++row)
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const CellBox box = BoxOf(screen, column, row);
+      const std::string problem = CellProblem(shot, box);
+      if (!problem.empty() && ++problems <= 12) report += At(box, column, row, problem);
+    }
+  if (problems > 12) report += "... " + std::to_string(problems - 12) + " more\n";
+  return report;
+}
+
+struct BrowserCase {
+  Shot shot;
+  std::string kind;
+};
+
+std::vector<BrowserCase> EveryBrowserCase() {
+  std::vector<BrowserCase> cases;
+  for (const Shot& shot : EveryShot())
+    for (const char* kind : {"html", "svg"}) cases.push_back({shot, kind});
+  return cases;
+}
+
+void PrintTo(const BrowserCase& c, std::ostream* os) { *os << Describe(c.shot) << " " << c.kind; }
+
+class PictureInBrowser : public ::testing::TestWithParam<BrowserCase> {};
+
+TEST_P(PictureInBrowser, EveryCellShowsItsBackgroundAndItsInk) {
+  const BrowserCase& c = GetParam();
+  const ScreenState screen = RenderedScreen(c.shot.screen, c.shot.rows);
+  BrowserView view;
+  std::string why;
+  if (!view.Show(c.kind, screen, &why)) GTEST_SKIP() << why;
+  EXPECT_EQ(CellProblems(view.Shot(), screen), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PictureInBrowser, ::testing::ValuesIn(EveryBrowserCase()),
+                         [](const ::testing::TestParamInfo<BrowserCase>& param) {
+                           return param.param.shot.screen + "_" +
+                                  std::to_string(param.param.shot.rows) + "_" + param.param.kind;
+                         });
+
+void Put(int column, int row, int attr, char ch) { WriteAt(column, row, attr, std::string(1, ch)); }
+
+// Full blocks in every colour, some blinking: each pixel is its cell's foreground.
+ScreenState FullBlocks() {
+  ResetProgramState(25);
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      Put(column, row,
+          ((column + row) % 16) | (((column * 3 + row) % 8) << 4) | (column % 7 == 0 ? 0x80 : 0),
+          '\xDB');
+  return Screen;
+}
+
+TEST(PictureInBrowser, FullBlocksLeaveNoPixelOfAnotherColor) {
+  const ScreenState screen = FullBlocks();
+  for (const char* kind : {"html", "svg"}) {
+    SCOPED_TRACE(kind);
+    BrowserView view;
+    std::string why;
+    if (!view.Show(kind, screen, &why)) GTEST_SKIP() << why;
+    int wrong = 0;
+    for (int y = 0; y < view.Shot().height; ++y)
+      for (int x = 0; x < view.Shot().width; ++x)
+        wrong += view.Shot().At(x, y) != BoxOf(screen, x / kCellWidth, y / kCellHeight).fg;
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Frame lines down and across the whole picture, a band of shade, a row of descenders over
+// another background.
+ScreenState FramesAndShades() {
+  ResetProgramState(25);
+  for (int row = 1; row <= 25; ++row) {
+    Put(10, row, 0x17, '\xB3');
+    Put(20, row, 0x0E, '\xBA');
+  }
+  for (int column = 30; column <= 80; ++column) {
+    Put(column, 5, 0x13, '\xC4');
+    Put(column, 8, 0x4F, '\xCD');
+    for (int row = 12; row <= 20; ++row) Put(column, row, row % 2 == 0 ? 0x13 : 0x93, '\xB1');
+  }
+  WriteAt(30, 22, 0x1F, "gjpqy gjpqy");
+  WriteAt(30, 23, 0x40, std::string(11, ' '));
+  return Screen;
+}
+
+// The pixel columns (or rows) of a cell's ink along its middle row (or column).
+std::vector<int> InkAcross(const Screenshot& shot, const CellBox& box, bool columns) {
+  std::vector<int> ink;
+  const int count = columns ? kCellWidth : kCellHeight;
+  for (int i = 0; i < count; ++i) {
+    const int x = columns ? box.x0 + i : box.x0 + kCellWidth / 2;
+    const int y = columns ? box.y0 + kCellHeight / 2 : box.y0 + i;
+    if (shot.At(x, y) == box.fg) ink.push_back(i);
+  }
+  return ink;
+}
+
+std::string LineGaps(const Screenshot& shot, const ScreenState& screen) {
+  std::string report;
+  for (const int column : {9, 19}) {  // the vertical lines, down every pixel row
+    const CellBox top = BoxOf(screen, column, 0);
+    const std::vector<int> xs = InkAcross(shot, top, true);
+    if (xs.empty()) report += "no vertical line in column " + std::to_string(column + 1) + "\n";
+    for (int y = 0; y < shot.height; ++y)
+      for (int x : xs)
+        if (shot.At(top.x0 + x, y) != top.fg) {
+          report +=
+              "gap in column " + std::to_string(column + 1) + " at y " + std::to_string(y) + "\n";
+          y = shot.height;
+          break;
+        }
+  }
+  for (const int row : {4, 7}) {  // the horizontal lines, along every pixel column
+    const CellBox first = BoxOf(screen, 29, row);
+    const std::vector<int> ys = InkAcross(shot, first, false);
+    if (ys.empty()) report += "no horizontal line in row " + std::to_string(row + 1) + "\n";
+    for (int x = first.x0; x < shot.width; ++x)
+      for (int y : ys)
+        if (shot.At(x, first.y0 + y) != first.fg) {
+          report += "gap in row " + std::to_string(row + 1) + " at x " + std::to_string(x) + "\n";
+          x = shot.width;
+          break;
+        }
+  }
+  return report;
+}
+
+// The descenders reach below the glyphs' baseline, into the lowest quarter of their cells.
+std::string CutDescenders(const Screenshot& shot, const ScreenState& screen) {
+  std::string report;
+  for (int column = 29; column < 40; ++column) {
+    const CellBox box = BoxOf(screen, column, 21);
+    if (IsBlank(box.ch)) continue;
+    bool ink = false;
+    for (int y = kCellHeight * 3 / 4; y < kCellHeight; ++y)
+      for (int x = 0; x < kCellWidth; ++x)
+        ink = ink || TowardForeground(shot.At(box.x0 + x, box.y0 + y), box.bg, box.fg) >= 0.5;
+    if (!ink) report += "no descender in column " + std::to_string(column + 1) + "\n";
+  }
+  return report;
+}
+
+TEST(PictureInBrowser, FrameLinesShadesAndDescendersMeetTheirNeighbours) {
+  const ScreenState screen = FramesAndShades();
+  for (const char* kind : {"html", "svg"}) {
+    SCOPED_TRACE(kind);
+    BrowserView view;
+    std::string why;
+    if (!view.Show(kind, screen, &why)) GTEST_SKIP() << why;
+    EXPECT_EQ(CellProblems(view.Shot(), screen), "");
+    EXPECT_EQ(LineGaps(view.Shot(), screen), "");
+    EXPECT_EQ(CutDescenders(view.Shot(), screen), "");
+  }
+}
+
+}  // namespace
