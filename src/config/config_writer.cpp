@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "config/color_table.h"
 #include "config/config_file.h"
+#include "config/file_ops.h"
 #include "config/file_time.h"
 #include "errors/error_report.h"
 #include "textscreen/text.h"
@@ -17,11 +17,19 @@ constexpr const char* kLineEnd = "\r\n";
 
 // "PAVIX.COL" and "./PAVIX.COL" name the same place.
 bool SamePlace(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const auto full = [&](const std::string& path) {
-    return std::filesystem::absolute(path, error).lexically_normal();
-  };
-  return a == b || full(a) == full(b);
+  return a == b || FullPath(a) == FullPath(b);
+}
+
+bool ChangedSinceRead(const std::string& path) {
+  const ReadFileIdentity& read = LastReadFile;
+  if (read.path.empty()) return false;
+  struct stat now {};
+  if (::stat(path.c_str(), &now) != 0) return false;  // gone: writing it loses nothing
+  const bool sameName = SamePlace(path, read.path);
+  if (!read.existed) return sameName && S_ISREG(now.st_mode);
+  const bool sameFile = now.st_dev == read.device && now.st_ino == read.inode;
+  if (!sameFile) return sameName;
+  return now.st_size != read.size || !SameTime(ModifiedTime(now), read.modified);
 }
 }  // namespace
 
@@ -38,19 +46,11 @@ ReplaceOutcome WriteConfigFile(const std::string& path) {
   return ReplaceFile(path, ConfigFileText());
 }
 
+ReplaceOutcome WriteConfigFileUnlessChanged(const std::string& path) {
+  return ReplaceFile(path, ConfigFileText(), [&] { return ChangedSinceRead(path); });
+}
+
 void EndWithWriteFailure(const std::string& path, int error) {
   SetReportNote("hueforge: cannot write '" + path + "': " + std::strerror(error));
   EndWithFileError(error, true);
-}
-
-bool ChangedSinceRead(const std::string& path) {
-  const ReadFileIdentity& read = LastReadFile;
-  if (read.path.empty()) return false;
-  struct stat now {};
-  if (::stat(path.c_str(), &now) != 0) return false;  // gone: writing it loses nothing
-  const bool sameName = SamePlace(path, read.path);
-  if (!read.existed) return sameName && S_ISREG(now.st_mode);
-  const bool sameFile = now.st_dev == read.device && now.st_ino == read.inode;
-  if (!sameFile) return sameName;
-  return now.st_size != read.size || !SameTime(ModifiedTime(now), read.modified);
 }

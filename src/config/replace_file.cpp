@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <climits>
 
+#include "config/file_ops.h"
 #include "config/temp_files.h"
 #include "config/write_in_place.h"
 #include "errors/error_report.h"
+#include "textscreen/fd_io.h"
 
 namespace {
 
@@ -38,45 +40,30 @@ int TakeOverAttributes(int fd, const struct stat& old) {
   return 0;
 }
 
-// The new file, complete and on disk, before it gets a name.
-int FillTemp(TempFile& temp, const struct stat* old, std::string_view text) {
+// The new file, complete and on disk, before it takes the old one's name.
+int FillTemp(int fd, const struct stat* old, std::string_view text) {
   if (old != nullptr)
-    if (const int error = TakeOverAttributes(temp.fd, *old)) return error;
-  if (const int error = WriteAllTo(temp.fd, text)) return error;
-  return ::fsync(temp.fd) != 0 ? errno : 0;
-}
-
-void CloseTemp(TempFile& temp) {
-  ::close(temp.fd);
-  temp.fd = -1;
+    if (const int error = TakeOverAttributes(fd, *old)) return error;
+  if (const int error = WriteAll(fd, text)) return error;
+  return ::fsync(fd) != 0 ? errno : 0;
 }
 
 // A new file beside the old one, renamed over it once complete.
-int WriteBeside(const std::string& target, const struct stat* old, std::string_view text,
-                bool unnamed = true) {
+int WriteBeside(const std::string& target, const struct stat* old, std::string_view text) {
   const std::string directory = DirectoryOf(target);
   int error = 0;
-  TempFile temp = CreateTemp(directory, error, unnamed);
+  OwnFile temp = CreateOwnFile(directory, "tmp", error);
   if (error != 0) return error;
-  error = FillTemp(temp, old, text);
-  // The name comes last and the rename right after it, so that a kill -9 finds the file
-  // without a name nearly always; the descriptor is closed only once the rename is done.
-  if (error == 0 && temp.name.empty()) {
-    error = NameTemp(temp, directory);
-    // Naming an unnamed file needs /proc or a privilege; without them, a named file does.
-    if (error != 0) {
-      DiscardTemp(temp);
-      return WriteBeside(target, old, text, false);
-    }
-  }
+  RemoveOnAbnormalEnd(temp.name.c_str());
+  error = FillTemp(temp.fd, old, text);
   if (error == 0 && ::rename(temp.name.c_str(), target.c_str()) != 0) error = errno;
+  RemoveOnAbnormalEnd(nullptr);
   if (error != 0) {
-    DiscardTemp(temp);
+    DiscardOwnFile(temp);
     return error;
   }
-  RemoveOnAbnormalEnd(nullptr);
   // The text is on disk and has its name: a failing close changes nothing of that.
-  CloseTemp(temp);
+  ::close(temp.fd);
   return SyncDirectory(directory);
 }
 
@@ -91,12 +78,24 @@ int CheckTarget(const std::string& target, struct stat& old, bool& exists) {
   return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ? errno : 0;
 }
 
-}  // namespace
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// With the directory locked.
+void Replace(ReplaceOutcome& out, std::string_view text, const std::function<bool()>& keepOld) {
+  RemoveLeftovers(DirectoryOf(out.target));
+  if (keepOld && keepOld()) {
+    out.declined = true;
+    return;
+  }
+  struct stat old {};
+  bool exists = false;
+  out.error = CheckTarget(out.target, old, exists);
+  if (out.error != 0) return;
+  if (exists && old.st_nlink > 1)
+    out.error = WriteInPlace(out.target, text);
+  else
+    out.error = WriteBeside(out.target, exists ? &old : nullptr, text);
 }
+
+}  // namespace
 
 std::string ResolveLinks(std::string path, int& error) {
   error = 0;
@@ -115,7 +114,8 @@ std::string ResolveLinks(std::string path, int& error) {
   return path;
 }
 
-ReplaceOutcome ReplaceFile(const std::string& name, std::string_view text) {
+ReplaceOutcome ReplaceFile(const std::string& name, std::string_view text,
+                           const std::function<bool()>& keepOld) {
   ReplaceOutcome out;
   if (name.empty() || name.find('\0') != std::string::npos) {
     out.error = ENOENT;
@@ -123,14 +123,13 @@ ReplaceOutcome ReplaceFile(const std::string& name, std::string_view text) {
   }
   out.target = ResolveLinks(name, out.error);
   if (out.error != 0) return out;
-  struct stat old {};
-  bool exists = false;
-  out.error = CheckTarget(out.target, old, exists);
-  if (out.error != 0) return out;
-  RemoveStaleTemps(DirectoryOf(out.target));
-  if (exists && old.st_nlink > 1)
-    out.error = WriteInPlace(out.target, text);
-  else
-    out.error = WriteBeside(out.target, exists ? &old : nullptr, text);
+  HoldBreakSignals();
+  OwnFile lock;
+  out.error = LockDirectory(DirectoryOf(out.target), lock);
+  if (out.error == 0) {
+    Replace(out, text, keepOld);
+    UnlockDirectory(lock);
+  }
+  ReleaseBreakSignals();
   return out;
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "config/file_ops.h"
 #include "config/replace_file.h"
 #include "errors/error_report.h"
 #include "textscreen/utf16.h"
@@ -133,20 +134,22 @@ int ReplaceThroughTemp(const std::string& target, std::string_view text, bool ex
 
 }  // namespace
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\:");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Windows links (junctions, symbolic links) are followed by the calls themselves.
 std::string ResolveLinks(std::string path, int& error) {
   error = 0;
   return path;
 }
 
-ReplaceOutcome ReplaceFile(const std::string& name, std::string_view text) {
+// Without the directory's save lock of the POSIX build: the test and the write follow each
+// other directly.
+ReplaceOutcome ReplaceFile(const std::string& name, std::string_view text,
+                           const std::function<bool()>& keepOld) {
   ReplaceOutcome outcome;
   outcome.target = name;
+  if (keepOld && keepOld()) {
+    outcome.declined = true;
+    return outcome;
+  }
   const DWORD links = LinkCount(WideFromUtf8(name));
   outcome.error = links > 1 ? WriteInPlace(WideFromUtf8(name), text)
                             : ReplaceThroughTemp(name, text, links == 1);

@@ -3,54 +3,128 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include <cstdint>
 
-#include "config/kept_copies.h"
-#include "errors/error_report.h"
+#include "config/file_ops.h"
 
+// The locks are fcntl record locks: POSIX, and carried between machines by NFS. Such a lock
+// belongs to the process and goes when any of its descriptors of the file is closed, so a file
+// is opened only once while locked, and a save sweeps the directory before it makes anything
+// there but its lock file, which the sweep leaves alone.
 namespace {
 
-constexpr int kTempTries = 100;
-constexpr std::string_view kTempStart = ".hueforge-";
+constexpr std::string_view kStart = ".hueforge-";
+constexpr std::string_view kLockName = ".hueforge.lock";
+constexpr std::string_view kNameDigits = "0123456789abcdefghijklmnopqrstuv";
+constexpr std::size_t kRandomLength = 8;
+constexpr int kTries = 100;
+constexpr long kLockRetryNs = 1000000;
 
-unsigned Counter = 0;
-
-std::string DirectoryPath(const std::string& directory) {
-  return directory.empty() ? std::string(".") : directory;
+// A name that no other save is likely to pick at the same moment; creating the file
+// exclusively settles the rare case where one does.
+std::string FreshName(std::string_view kind) {
+  static std::uint64_t counter = 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t z = static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+                    static_cast<std::uint64_t>(now.tv_nsec) +
+                    (static_cast<std::uint64_t>(::getpid()) << 40) + (++counter << 20);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;  // splitmix64's finaliser
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  std::string name(kStart);
+  for (std::size_t i = 0; i < kRandomLength; ++i, z >>= 5) name += kNameDigits[z & 31];
+  return name + "." + std::string(kind);
 }
 
-// An unnamed file, or -1 with errno; a file system without them says so by one of these.
-bool UnnamedUnsupported(int error) {
-  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+bool IsOwnName(std::string_view name) {
+  if (!name.starts_with(kStart) || name.size() != kStart.size() + kRandomLength + 4) return false;
+  name.remove_prefix(kStart.size());
+  for (const char c : name.substr(0, kRandomLength))
+    if (kNameDigits.find(c) == std::string_view::npos) return false;
+  name.remove_prefix(kRandomLength);
+  return name == ".tmp" || name == ".bak";
 }
 
-int OpenUnnamed(const std::string& directory) {
+int SetLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  while (::fcntl(fd, F_SETLK, &lock) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+bool Busy(int error) { return error == EAGAIN || error == EACCES; }
+
+// NFS without its lock service, or a file system that has no locks.
+bool NoLocksHere(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
+
+// Locked while the name still leads to the file: a lock taken on a file already removed is
+// worth nothing, and one of ours is removed only by a holder of its lock.
+bool StillNamed(const std::string& name, int fd) {
+  struct stat named {
+  }, open{};
+  return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+int OpenToWrite(const std::string& name, int flags) {
   int fd;
   do {
-    fd = ::open(DirectoryPath(directory).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags,
+                0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
 
-// The name is registered before the file exists, so that no signal can come between its
-// creation and its registration.
-TempFile CreateNamed(const std::string& directory, int& error) {
-  for (int attempt = 0; attempt < kTempTries; ++attempt) {
-    TempFile temp{OwnTempName(directory, "tmp"), -1};
-    RemoveOnAbnormalEnd(temp.name.c_str());
-    do {
-      temp.fd =
-          ::open(temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } while (temp.fd < 0 && errno == EINTR);
-    if (temp.fd >= 0) return temp;
-    RemoveOnAbnormalEnd(nullptr);
-    if (errno != EEXIST) {
+// The lock, waited for in short steps, so that a signal that ends the program is not kept
+// waiting behind another save.
+int WaitForLock(int fd) {
+  for (;;) {
+    const int error = SetLock(fd, F_WRLCK);
+    if (!Busy(error)) return NoLocksHere(error) ? 0 : error;
+    if (BreakPending()) return EINTR;
+    const timespec pause{0, kLockRetryNs};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
+void RemoveIfUnheld(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && SetLock(fd, F_RDLCK) == 0 &&
+      StillNamed(path, fd))
+    ::unlink(path.c_str());
+  ::close(fd);
+}
+
+}  // namespace
+
+OwnFile CreateOwnFile(const std::string& directory, std::string_view kind, int& error) {
+  error = 0;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    OwnFile file{directory + FreshName(kind), -1};
+    file.fd = OpenToWrite(file.name, O_CREAT | O_EXCL);
+    if (file.fd < 0 && errno == EEXIST) continue;
+    if (file.fd < 0) {
       error = errno;
+      return {};
+    }
+    // Between its creation and its lock another save may have taken it for a leftover.
+    const int lockError = SetLock(file.fd, F_WRLCK);
+    if ((lockError == 0 || NoLocksHere(lockError)) && StillNamed(file.name, file.fd)) return file;
+    ::close(file.fd);
+    if (lockError != 0 && !Busy(lockError) && !NoLocksHere(lockError)) {
+      error = lockError;
       return {};
     }
   }
@@ -58,139 +132,37 @@ TempFile CreateNamed(const std::string& directory, int& error) {
   return {};
 }
 
-// Links the open file under name: through /proc, which any user may do, else by the
-// descriptor, which needs a privilege.
-int LinkOpenFile(int fd, const std::string& name) {
-  std::array<char, 64> proc{};
-  std::snprintf(proc.data(), proc.size(), "/proc/self/fd/%d", fd);
-  if (::linkat(AT_FDCWD, proc.data(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  if (errno == EEXIST) return EEXIST;
-  if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  return errno;
+void DiscardOwnFile(OwnFile& file) {
+  if (file.fd < 0) return;
+  // A name given since to another file (a save under the lock file's own name) keeps it.
+  if (StillNamed(file.name, file.fd)) ::unlink(file.name.c_str());
+  ::close(file.fd);
+  file.fd = -1;
 }
 
-// A name made by OwnTempName in any process: its process id, and kind, what follows "PID-N.".
-struct OwnedName {
-  long pid = 0;  // 0 when the name is not one of ours
-  std::string_view kind;
-};
-
-OwnedName ParseTempName(std::string_view name) {
-  if (!name.starts_with(kTempStart)) return {};
-  name.remove_prefix(kTempStart.size());
-  const std::size_t dash = name.find('-');
-  const std::size_t dot = name.find('.');
-  if (dash == 0 || dash == std::string_view::npos || dot == std::string_view::npos ||
-      dash + 1 >= dot)
-    return {};
-  long pid = 0;
-  for (std::size_t i = 0; i < dot; ++i) {
-    const char c = name[i];
-    if (i == dash) continue;
-    if (c < '0' || c > '9') return {};
-    if (i < dash) pid = pid * 10 + (c - '0');
-    if (pid > 1L << 30) return {};
-  }
-  return {pid, name.substr(dot + 1)};
-}
-
-bool IsStale(const std::string& path, long pid) {
-  if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return false;
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-}  // namespace
-
-std::string OwnTempName(const std::string& directory, std::string_view kind) {
-  std::array<char, 64> base{};
-  std::snprintf(base.data(), base.size(), ".hueforge-%ld-%u.%.*s", static_cast<long>(::getpid()),
-                Counter++, static_cast<int>(kind.size()), kind.data());
-  return directory + base.data();
-}
-
-TempFile CreateTemp(const std::string& directory, int& error, bool unnamed) {
-  error = 0;
-  if (!unnamed) return CreateNamed(directory, error);
-  const int fd = OpenUnnamed(directory);
-  if (fd >= 0) return TempFile{"", fd};
-  if (!UnnamedUnsupported(errno)) {
-    error = errno;
-    return {};
-  }
-  return CreateNamed(directory, error);
-}
-
-int NameTemp(TempFile& temp, const std::string& directory) {
-  for (int attempt = 0; attempt < kTempTries && temp.name.empty(); ++attempt) {
-    std::string name = OwnTempName(directory, "tmp");
-    RemoveOnAbnormalEnd(name.c_str());
-    const int error = LinkOpenFile(temp.fd, name);
-    if (error == 0) temp.name = std::move(name);
-    if (error == 0 || error == EEXIST) continue;
-    RemoveOnAbnormalEnd(nullptr);
-    return error;
-  }
-  return temp.name.empty() ? EEXIST : 0;
-}
-
-int NameBackup(TempFile& temp, const std::string& directory, std::string_view kind) {
-  for (int attempt = 0; attempt < kTempTries; ++attempt) {
-    std::string name = OwnTempName(directory, kind);
-    const int error = temp.name.empty()                              ? LinkOpenFile(temp.fd, name)
-                      : ::link(temp.name.c_str(), name.c_str()) == 0 ? 0
-                                                                     : errno;
-    if (error == EEXIST) continue;
+int LockDirectory(const std::string& directory, OwnFile& lock) {
+  lock.name = directory + std::string(kLockName);
+  for (;;) {
+    lock.fd = OpenToWrite(lock.name, O_CREAT);
+    if (lock.fd < 0) return errno;
+    const int error = WaitForLock(lock.fd);
+    // The save before this one may have removed the file while this one waited for it.
+    if (error == 0 && StillNamed(lock.name, lock.fd)) return 0;
+    struct stat st {};
+    const bool regular = ::fstat(lock.fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(lock.fd);
+    lock.fd = -1;
     if (error != 0) return error;
-    if (!temp.name.empty()) ::unlink(temp.name.c_str());
-    RemoveOnAbnormalEnd(nullptr);
-    temp.name = std::move(name);
-    return 0;
+    if (!regular) return EACCES;
   }
-  return EEXIST;
 }
 
-void DiscardTemp(TempFile& temp) {
-  if (temp.fd >= 0) ::close(temp.fd);
-  temp.fd = -1;
-  if (!temp.name.empty()) ::unlink(temp.name.c_str());
-  RemoveOnAbnormalEnd(nullptr);
-}
+void UnlockDirectory(OwnFile& lock) { DiscardOwnFile(lock); }
 
-void RemoveStaleTemps(const std::string& directory) {
-  DIR* dir = ::opendir(DirectoryPath(directory).c_str());
+void RemoveLeftovers(const std::string& directory) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return;  // the save itself will say what is wrong with the directory
-  while (const dirent* entry = ::readdir(dir)) {
-    const OwnedName owned = ParseTempName(entry->d_name);
-    const std::string path = directory + entry->d_name;
-    if (owned.pid == 0 || !IsStale(path, owned.pid)) continue;
-    if (owned.kind == "tmp")
-      ::unlink(path.c_str());
-    else
-      SettleKeptCopy(directory, path, owned.kind);
-  }
+  while (const dirent* entry = ::readdir(dir))
+    if (IsOwnName(entry->d_name)) RemoveIfUnheld(directory + entry->d_name);
   ::closedir(dir);
-}
-
-int WriteAllTo(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-int ReadAllFrom(int fd, std::string& text) {
-  char chunk[16 * 1024];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return 0;
-    text.append(chunk, static_cast<std::size_t>(n));
-    at += n;
-  }
 }

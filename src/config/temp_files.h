@@ -1,32 +1,35 @@
 #pragma once
-// The temporary files a save makes beside the file it replaces. They are named
-// ".hueforge-PID-N.tmp" after the process that made them, so that a later save can tell the
-// ones left by a process that no longer runs.
+// Internal header: the files a save makes beside the file it writes. Each is created under a
+// fresh name of its own and locked at once, and its maker holds the lock for as long as the
+// file exists; the lock goes with the process however it ends. So one rule tells a leftover:
+// a file of ours whose lock can be taken belongs to no running save, on this machine or on any
+// other that shares the directory, and the next save there removes it.
+//
+//   .hueforge-XXXXXXXX.tmp   a new text, renamed over the file once complete
+//   .hueforge-XXXXXXXX.bak   the old text, while a file with several names is written over
+//   .hueforge.lock           the directory's save lock
 #include <string>
 #include <string_view>
 
-struct TempFile {
-  std::string name;  // empty while the file has no name
-  int fd = -1;
+struct OwnFile {
+  std::string name;
+  int fd = -1;  // open for writing, locked
 };
 
-// A new, empty file in directory ("" for the current one) without a name where the file
-// system allows it and unnamed is asked for, else under a fresh temporary name that an
-// abnormal end removes. error is set (an errno value) when neither can be made.
-TempFile CreateTemp(const std::string& directory, int& error, bool unnamed = true);
-// Gives a file without a name its temporary name, registered for removal before it exists.
-int NameTemp(TempFile& temp, const std::string& directory);
-// Gives the file, named or not, a name ending in kind (see kept_copies.h) that no abnormal end
-// removes: the copy of an old text that must outlive a crash.
-int NameBackup(TempFile& temp, const std::string& directory, std::string_view kind);
-// Closes and removes what was made; the registration for removal is dropped.
-void DiscardTemp(TempFile& temp);
-// Removes the temporary files in directory that processes no longer running left there (a
-// crash, a kill -9), if they belong to this user, and the kept copies no longer needed.
-void RemoveStaleTemps(const std::string& directory);
-// A name beside the others, of fixed length, for a file made by this process: "tmp" or "bak".
-std::string OwnTempName(const std::string& directory, std::string_view kind);
-// Writes all of text at the file's current offset.
-int WriteAllTo(int fd, std::string_view text);
-// Reads the whole file from its start, whatever its offset.
-int ReadAllFrom(int fd, std::string& text);
+// A new, empty file in directory ("" for the current one) whose name ends in kind ("tmp" or
+// "bak"). error is set (an errno value) when none can be made.
+OwnFile CreateOwnFile(const std::string& directory, std::string_view kind, int& error);
+// Removes the file, then lets its lock go.
+void DiscardOwnFile(OwnFile& file);
+
+// Saves into one directory take turns: the lock is taken before anything there is looked at
+// and held until the file is written, so that a second save sees what the first one wrote. A
+// file system without locks saves without them. 0, or an errno value; EINTR when a signal
+// that ends the program came while waiting.
+int LockDirectory(const std::string& directory, OwnFile& lock);
+// Removes the lock file and lets the lock go.
+void UnlockDirectory(OwnFile& lock);
+
+// With the directory locked: removes the files of ours whose lock can be taken, if they belong
+// to this user.
+void RemoveLeftovers(const std::string& directory);

@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "config/color_table.h"
 #include "config/config_file_name.h"
+#include "config/file_ops.h"
 #include "config/run_state.h"
 #include "errors/error_report.h"
 #include "textscreen/console.h"
@@ -149,12 +149,6 @@ std::string PathToWrite(const std::string& text) {
   return Run.configFileName;
 }
 
-std::string FullPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(path, error);
-  return error ? path : full.lexically_normal().string();
-}
-
 std::string ReasonText(int error) {
   const int number = DosErrorNumber(error, true);
   return std::string(ReportMessage(number)) + " (error " + IntToText(number) + ")";
@@ -168,13 +162,14 @@ std::optional<std::string> EnterNameAndWrite(const KeyInput& keys) {
     DrawEntryBox();
     if (!EditName(keys, text)) return std::nullopt;
     const std::string path = PathToWrite(text);
-    if (ChangedSinceRead(path)) {
+    ReplaceOutcome outcome = WriteConfigFileUnlessChanged(path);
+    if (outcome.declined) {
       const std::optional<bool> overwrite =
           AnsweredYesInBox(keys, {path, "changed since it was read.", "Overwrite (Y/N)"});
       if (!overwrite) return std::nullopt;
       if (!*overwrite) continue;
+      outcome = WriteConfigFile(path);
     }
-    const ReplaceOutcome outcome = WriteConfigFile(path);
     if (outcome.error == 0) return FullPath(outcome.target);
     const std::optional<bool> retry =
         AnsweredYesInBox(keys, {path, ReasonText(outcome.error), "Try another name (Y/N)"});
@@ -199,7 +194,10 @@ bool DirExists(std::string directory) {
 std::string AdjustedFileName(std::string name) {
   name = StripChar('A', ' ', name);
   const std::size_t slash = name.rfind('/');
-  if (slash != std::string::npos && !DirExists(name.substr(0, slash + 1))) name.erase(0, slash + 1);
+  // The root directory always exists, though its text is empty once the final "/" goes.
+  const bool inRoot = slash == 0;
+  if (slash != std::string::npos && !inRoot && !DirExists(name.substr(0, slash + 1)))
+    name.erase(0, slash + 1);
   return name.empty() ? std::string(kDefaultConfigFileName) : name;
 }
 

@@ -19,6 +19,7 @@
 #include "textscreen/console.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
+#include "textscreen/fd_io.h"
 #include "textscreen/sgr.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"
@@ -50,12 +51,7 @@ struct FileErrorEnd {
 FileErrorEnd FileErrorEnding;
 
 void WriteToStandardError(const char* text, std::size_t length) {
-  for (std::size_t done = 0; done < length;) {
-    const ssize_t n = ::write(STDERR_FILENO, text + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+  (void)WriteAll(STDERR_FILENO, std::string_view(text, length));
 }
 
 void WriteNote() { WriteToStandardError(Note, NoteLength); }

@@ -17,6 +17,7 @@
 
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
+#include "textscreen/fd_io.h"
 #include "textscreen/presenter.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal_caps.h"
@@ -330,23 +331,25 @@ int NextBytes(std::uint8_t* buffer, int size, int timeoutMs, const timespec& sta
   Fatal(ErrorNumbers::ReadFault);
 }
 
+bool WaitForRoom(int fd, int limitMs) {
+  pollfd out{fd, POLLOUT, 0};
+  ::poll(&out, 1, limitMs);
+  return true;
+}
+
+bool RoomBeforeDeadline(int fd) {
+  const int left = -MillisecondsSince(WriteDeadline);
+  return left > 0 && WaitForRoom(fd, left);
+}
+
+// Standard output made non-blocking by another program on the terminal is waited for.
+bool RoomWhileRunning(int fd) { return WaitForRoom(fd, 100); }
+
 // Async-signal-safe, like every write on the way out.
 bool WriteBeforeDeadline(std::string_view bytes) {
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  bool written = true;
-  while (!bytes.empty() && written) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EAGAIN) {
-      const int left = -MillisecondsSince(WriteDeadline);
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      written = left > 0 && (::poll(&out, 1, left) >= 0 || errno == EINTR);
-    } else {
-      written = n < 0 && errno == EINTR;
-    }
-  }
+  const bool written = WriteAll(STDOUT_FILENO, bytes, RoomBeforeDeadline) == 0;
   // The terminal's file status is shared with the shell, which expects it blocking.
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
   return written;
@@ -542,16 +545,5 @@ void TerminalLimitWrites(int totalMs) {
 
 bool TerminalWriteAll(std::string_view bytes) {
   if (WritesLimited) return WriteBeforeDeadline(bytes);
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-      continue;
-    }
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return WriteAll(STDOUT_FILENO, bytes, RoomWhileRunning) == 0;
 }

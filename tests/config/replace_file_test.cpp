@@ -1,6 +1,7 @@
 // Replacing a colour file on disk: nothing left behind when a save is killed or signalled at any
-// moment, the files of ended processes swept away, hard links kept, and a file with several
-// names restored when writing it over fails.
+// moment, the files of ended runs swept away and those of running ones kept, two saves into one
+// directory taking turns, hard links kept, and a file with several names restored when writing
+// it over fails.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,7 +21,6 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/config_writer.h"
-#include "config/kept_copies.h"
 #include "config/replace_file.h"
 #include "config/run_state.h"
 #include "config/temp_files.h"
@@ -107,8 +108,8 @@ KillFigures KillSavesAtRandomMoments(int signal, int rounds, bool linked) {
     figures.intact += intact;
     figures.leftBehind += ListDirectory(".") != alone;
     if (intact) {
-      RemoveStaleTemps("");
-      figures.leftAfterSweep += ListDirectory(".") != alone;
+      const bool saved = WriteConfigFile("PAVIX.COL").error == 0;  // the next save: scheme two
+      figures.leftAfterSweep += !saved || ListDirectory(".") != alone;
     }
     if (TakeKeptCopy(one, two) && !intact) ++figures.keptCopy;
     if (!intact) WriteBytes("PAVIX.COL", one);
@@ -140,7 +141,7 @@ void ExpectSigtermedSavesCompleteAndClean(int rounds, bool linked, const char* w
 TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingElse) {
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 300, false);
   EXPECT_EQ(killed.intact, killed.rounds);
-  // A kill between naming the new file and renaming it leaves the name; the next save sweeps it.
+  // A kill during a save leaves its lock file and perhaps its new file; the next save removes them.
   EXPECT_EQ(killed.leftAfterSweep, 0);
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
@@ -152,7 +153,7 @@ TEST_F(ReplaceFileTest, SavesEndedBySigtermAtRandomMomentsLeaveACompleteFileAndN
   ExpectSigtermedSavesCompleteAndClean(300, false, "SIGTERM");
 }
 
-// Written in place, a file ends a SIGTERM complete, since the signal waits for the write; a
+// Written in place, a file ends a SIGTERM complete, since the signal waits for the save; a
 // kill -9 may cut the write short, and then the kept copy holds the old text.
 TEST_F(ReplaceFileTest, HardLinkedSavesKilledAtRandomMomentsLoseNoScheme) {
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 200, true);
@@ -167,84 +168,105 @@ TEST_F(ReplaceFileTest, HardLinkedSavesEndedBySigtermAtRandomMomentsEndComplete)
   ExpectSigtermedSavesCompleteAndClean(200, true, "hard-linked, SIGTERM");
 }
 
-pid_t EndedProcess() {
-  const pid_t pid = ::fork();
-  if (pid == 0) std::_Exit(0);
-  ::waitpid(pid, nullptr, 0);
-  return pid;
-}
-
-TEST_F(ReplaceFileTest, ASaveRemovesOnlyTheTemporaryFilesOfEndedProcesses) {
-  const std::string ended = std::to_string(EndedProcess());
-  const std::string running = std::to_string(::getppid());
-  WriteBytes(".hueforge-" + ended + "-0.tmp", "half");
-  WriteBytes(".hueforge-" + ended + "-7.bak", "a kept copy");
-  WriteBytes(".hueforge-" + running + "-0.tmp", "being written");
-  WriteBytes(".hueforge-" + ended + ".tmp", "not our name");
-  WriteBytes("x.hueforge-" + ended + "-0.tmp", "not our name");
-  const bool asRoot = ::geteuid() == 0;
-  if (asRoot) {
-    WriteBytes(".hueforge-" + ended + "-1.tmp", "someone else's");
-    ASSERT_EQ(::chown((".hueforge-" + ended + "-1.tmp").c_str(), 65534, 65534), 0);
+// Leftovers of ended runs go; names that are not ours stay, and so does a copy kept because the
+// file it came from could be neither written nor restored.
+TEST_F(ReplaceFileTest, ASaveRemovesTheLeftoversOfEndedRunsAndNothingElse) {
+  const std::vector<std::string> leftovers = {".hueforge-abcdefgh.tmp", ".hueforge-01234uvq.bak",
+                                              ".hueforge.lock"};
+  std::vector<std::string> kept = {".hueforge-abc.tmp",       "x.hueforge-abcdefgh.tmp",
+                                   ".hueforge-ABCDEFGH.tmp",  ".hueforge-abcdefgh.old",
+                                   ".hueforge-abcdefgh.tmpx", "PAVIX.COL"};
+  for (const std::string& name : leftovers) WriteBytes(name, "half");
+  for (const std::string& name : kept) WriteBytes(name, "not ours to remove");
+  if (::geteuid() == 0) {
+    WriteBytes(".hueforge-someone.tmp", "another user's");
+    ASSERT_EQ(::chown(".hueforge-someone.tmp", 65534, 65534), 0);
+    kept.push_back(".hueforge-someone.tmp");
   }
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
-  std::vector<std::string> kept = {".hueforge-" + ended + "-7.bak", ".hueforge-" + ended + ".tmp",
-                                   ".hueforge-" + running + "-0.tmp", "PAVIX.COL",
-                                   "x.hueforge-" + ended + "-0.tmp"};
-  if (asRoot) kept.push_back(".hueforge-" + ended + "-1.tmp");
   std::sort(kept.begin(), kept.end());
   std::string expected;
   for (const std::string& name : kept) expected += (expected.empty() ? "" : " ") + name;
   EXPECT_EQ(ListDirectory("."), expected);
 }
 
-enum class GuardedNow { kNewText, kOldText, kNewOverPartOfOld, kAnotherText };
-
-struct KeptCopyCase {
-  const char* what;
-  GuardedNow file;
-  bool guardsAFileHere;  // the inode in the copy's name is that of the file, not of one elsewhere
-  bool heldByItsWriter;  // a writer of another process space still holds the copy
-  bool removed;
+// A process that makes something, tells the names through a pipe, then runs afterwards (by
+// default: holds on until it is killed).
+struct Holder {
+  pid_t pid = -1;
+  std::string names;
 };
 
-// The copy of the old text left by a write in place that was killed: the next save in the
-// directory removes it only when the file it guards holds a whole scheme and its writer is gone.
-TEST_F(ReplaceFileTest, ASaveRemovesAKeptCopyOnlyWhenTheFileItGuardsIsComplete) {
-  const KeptCopyCase cases[] = {
-      {"the new text in full", GuardedNow::kNewText, true, false, true},
-      {"the old text, not yet written over", GuardedNow::kOldText, true, false, true},
-      {"the new text over part of the old", GuardedNow::kNewOverPartOfOld, true, false, false},
-      {"another text written since", GuardedNow::kAnotherText, true, false, false},
-      {"a copy of another file", GuardedNow::kNewText, false, false, false},
-      {"a copy whose writer still runs", GuardedNow::kNewText, true, true, false},
-  };
-  const std::string old = "color_msgtext 5\r\ncolor_msgquote 10\r\n";
-  const std::string written = "color_msgtext 7\r\n";
-  const std::string ended = std::to_string(EndedProcess());
-  ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
-  WriteBytes("elsewhere/PAVIX.COL", written);
-  struct stat elsewhere {};
-  ASSERT_EQ(::stat("elsewhere/PAVIX.COL", &elsewhere), 0);
-  for (const KeptCopyCase& c : cases) {
-    const std::string now[] = {written, old, written + old.substr(written.size()), "x\r\n"};
-    const std::string& fileText = now[static_cast<int>(c.file)];
-    WriteBytes("PAVIX.COL", fileText);
-    struct stat st {};
-    ASSERT_EQ(::stat("PAVIX.COL", &st), 0);
-    const ino_t guarded = c.guardsAFileHere ? st.st_ino : elsewhere.st_ino;
-    const std::string copy = ".hueforge-" + ended + "-3." + KeptCopyKind(guarded, written);
-    WriteBytes(copy, old);
-    const int holder = c.heldByItsWriter ? ::open(copy.c_str(), O_RDONLY) : -1;
-    if (c.heldByItsWriter) {
-      ASSERT_EQ(LockKeptCopy(holder), 0);
-    }
-    ASSERT_EQ(WriteConfigFile("other.col").error, 0) << c.what;
-    EXPECT_EQ(fs::exists(copy), !c.removed) << c.what;
-    EXPECT_EQ(ReadBytes("PAVIX.COL"), fileText) << c.what;
-    if (holder >= 0) ::close(holder);
-    fs::remove(copy);
+Holder HoldInChild(
+    const std::function<std::string()>& make,
+    const std::function<void()>& afterwards = [] { ::pause(); }) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  Holder holder;
+  holder.pid = ::fork();
+  if (holder.pid == 0) {
+    const std::string names = make() + "\n";
+    if (::write(pipeFds[1], names.data(), names.size()) < 0) std::_Exit(1);
+    afterwards();
+    std::_Exit(0);
   }
+  ::close(pipeFds[1]);
+  char c;
+  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') holder.names += c;
+  ::close(pipeFds[0]);
+  return holder;
+}
+
+void EndHolder(Holder& holder) {
+  ::kill(holder.pid, SIGKILL);
+  ::waitpid(holder.pid, nullptr, 0);
+}
+
+std::string MadeBeside(std::string_view kind) {
+  int error = 0;
+  const OwnFile file = CreateOwnFile("", kind, error);
+  return error != 0 ? std::string() : file.name;
+}
+
+// Another run, in a process of its own, is in the middle of a save in the same directory: its
+// new file and its copy stay through any number of saves, and go with the first save after it
+// ended.
+TEST_F(ReplaceFileTest, ARunningSavesFilesAreNeverRemovedByAnotherRunsSave) {
+  WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
+  Holder other = HoldInChild([] { return MadeBeside("tmp") + " " + MadeBeside("bak"); });
+  ASSERT_EQ(other.names.size(), 45u) << other.names;
+  const std::string expected = ListDirectory(".");
+  ASSERT_EQ(expected.size(), 55u) << expected;
+  for (int save = 0; save < 3; ++save) {
+    ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
+    EXPECT_EQ(ListDirectory("."), expected);
+  }
+  EndHolder(other);
+  ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
+  EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
+}
+
+// While another run saves into the directory, this run's save waits; its test of the file then
+// sees the other run's file, and the save is declined instead of writing over it unseen.
+TEST_F(ReplaceFileTest, ASaveThatWaitedForAnotherSeesItsFile) {
+  WriteBytes("PAVIX.COL", TextWith(5));
+  TestConfigFile("PAVIX.COL");
+  ReadConfigFile("PAVIX.COL");
+  const std::string theirs = TextWith(9);
+  OwnFile lock;
+  Holder other = HoldInChild(
+      [&] { return LockDirectory("", lock) == 0 ? std::string("locked") : std::string("no lock"); },
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WriteBytes("PAVIX.COL", theirs);
+        UnlockDirectory(lock);
+      });
+  ASSERT_EQ(other.names, "locked");
+  const ReplaceOutcome outcome = WriteConfigFileUnlessChanged("PAVIX.COL");
+  EXPECT_TRUE(outcome.declined);
+  EXPECT_EQ(outcome.error, 0);
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), theirs);
+  EndHolder(other);
 }
 
 TEST_F(ReplaceFileTest, AHardLinkedFileKeepsItsLinksAndBothNamesShowTheNewScheme) {

@@ -128,7 +128,6 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
        "outer/inner/x.col", [] { fs::create_directories("outer/inner"); }},
       {"only the outer level exists", "", kYes + Typed("outer/inner/x.col") + kEnter, "x.col",
        "x.col", [] { fs::create_directories("outer"); }},
-      {"a name in the root directory", "", kYes + Typed("/x.col") + kEnter, "x.col", "x.col"},
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -207,6 +206,25 @@ TEST_F(SavePromptTest, DirExistsIgnoresOneFinalSlash) {
   EXPECT_FALSE(DirExists("file.col/"));
   EXPECT_FALSE(DirExists("nodir/"));
   EXPECT_FALSE(DirExists("/"));  // leaves the empty text, which names nothing
+}
+
+// The name the entry leaves, without writing anything: a file in the root directory stays there.
+TEST_F(SavePromptTest, AdjustedFileNameKeepsExistingDirectoriesAndTheRoot) {
+  fs::create_directories("outer");
+  const struct {
+    const char* typed;
+    const char* adjusted;
+  } cases[] = {
+      {"/pavix.col", "/pavix.col"},
+      {" / pavix .col", "/pavix.col"},
+      {"//pavix.col", "//pavix.col"},
+      {"/nodir-hueforge/pavix.col", "pavix.col"},
+      {"outer/x.col", "outer/x.col"},
+      {"nodir/x.col", "x.col"},
+      {"/", "/"},
+      {"", "PAVIX.COL"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AdjustedFileName(c.typed), c.adjusted) << c.typed;
 }
 
 std::vector<std::string> FilesBelow(const std::string& dir) {

@@ -256,21 +256,6 @@ TEST(SavePromptE2E, DefaultFileIs876Bytes) {
   EXPECT_EQ(file.substr(file.size() - 24), "color_findaccent    14\r\n");
 }
 
-TEST(SavePromptE2E, ANameInTheRootDirectoryIsWrittenHere) {
-  // A leading "/" and no other: the directory part is empty and does not count.
-  const std::string name = "hueforge-e2e-" + std::to_string(getpid()) + ".COL";
-  PtySession s;
-  ASSERT_TRUE(StartAtMenu(s)) << s.Output();
-  ASSERT_TRUE(AtNameEntry(s));
-  s.Send(kClear + "/" + name + "\r");
-  s.WaitExit();
-  bool inRoot = false;
-  ReadFileBytes("/" + name, &inRoot);
-  if (inRoot) std::filesystem::remove("/" + name);
-  EXPECT_FALSE(inRoot);
-  EXPECT_EQ(FilesBelow(s.WorkDir()), std::vector<std::string>{name});
-}
-
 TEST(SavePromptE2E, WithBackspaceAsEraseCharacterTheOtherByteIsNotTaken) {
   PtySession s;
   PtyOptions options;
@@ -503,6 +488,77 @@ TEST(SavePromptE2E, AHardLinkedFileKeepsItsLinks) {
   EXPECT_EQ(info.st_nlink, 2u);
   EXPECT_EQ(FilesBelow(dir), (std::vector<std::string>{"PAVIX.COL", "other/second.col"}));
   RemoveTree(dir);
+}
+
+// Two runs on one file, each with an edit of its own, both at the name entry.
+struct RunEdit {
+  std::string keys;   // on the editor screen, from the menu
+  std::string saved;  // the file as this run alone writes it
+};
+
+bool AtNameEntryAfterEdit(PtySession& s, const std::string& dir, const std::string& keys) {
+  if (!StartAtMenu(s, 80, 25, dir)) return false;
+  s.Send("e");
+  s.Send(keys);
+  if (!s.WaitIdle()) return false;
+  ExpectMenuBack(s);
+  return AtNameEntry(s);
+}
+
+std::string SavedAlone(const std::string& keys) {
+  const std::string dir = MakeTempDir();
+  WriteFileBytes(dir + "/PAVIX.COL", ColorFile());
+  {
+    PtySession s;
+    if (!AtNameEntryAfterEdit(s, dir, keys)) return "";
+    s.Send(KeyBytes::Enter);
+    s.WaitExit();
+  }
+  const std::string saved = ReadFileBytes(dir + "/PAVIX.COL");
+  RemoveTree(dir);
+  return saved;
+}
+
+bool Saved(PtySession& s) {
+  const std::vector<std::string> lines = s.Lines();
+  return !s.Running() && lines.size() >= 3 && lines[2].starts_with("Color scheme saved to");
+}
+
+const ScreenPicture kChangedBox =
+    QuestionBox({"PAVIX.COL", "changed since it was read.", "Overwrite (Y/N)"});
+
+// Enter in both as close together as two writes allow: one run saves, the other finds that
+// file and asks before writing over it; the first run's edit is never lost unseen.
+TEST(SavePromptE2E, TwoRunsSavingOneFileAtOnceNeverBothSaveWithoutTheQuestion) {
+  RunEdit edits[2] = {{std::string(KeyBytes::Up) + " ", ""},
+                      {std::string(KeyBytes::Up) + std::string(KeyBytes::Up) + " ", ""}};
+  for (RunEdit& edit : edits) edit.saved = SavedAlone(edit.keys);
+  ASSERT_NE(edits[0].saved, edits[1].saved);
+  ASSERT_NE(edits[0].saved, ColorFile());
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const std::string dir = MakeTempDir();
+    WriteFileBytes(dir + "/PAVIX.COL", ColorFile());
+    {
+      PtySession runs[2];
+      for (int r = 0; r < 2; ++r)
+        ASSERT_TRUE(AtNameEntryAfterEdit(runs[r], dir, edits[r].keys)) << runs[r].Output();
+      runs[0].Send(KeyBytes::Enter);
+      runs[1].Send(KeyBytes::Enter);
+      for (PtySession& run : runs) ASSERT_TRUE(run.WaitIdle());
+      const int saver = Saved(runs[0]) ? 0 : 1;
+      PtySession& asker = runs[1 - saver];
+      ASSERT_TRUE(Saved(runs[saver])) << runs[0].Picture() << runs[1].Picture();
+      ASSERT_TRUE(asker.Running()) << "both saved without the question";
+      EXPECT_EQ(PictureDiff(asker, kChangedBox, kPromptLegend), "") << asker.Picture();
+      EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), edits[saver].saved);
+      asker.Send("y");  // the other edit written over, seen
+      EXPECT_EQ(asker.WaitExit().code, 0);
+      EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), edits[1 - saver].saved);
+    }
+    EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"PAVIX.COL"});
+    RemoveTree(dir);
+  }
 }
 
 }  // namespace

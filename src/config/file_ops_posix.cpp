@@ -1,0 +1,42 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "config/file_ops.h"
+
+namespace {
+
+constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+sigset_t MaskBeforeHold;
+
+}  // namespace
+
+int SyncDirectory(const std::string& directory) {
+  const std::string path = directory.empty() ? "." : directory;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == EACCES ? 0 : errno;
+  // A file system that cannot flush a directory says EINVAL.
+  const int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  return error;
+}
+
+void HoldBreakSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kBreakSignals) sigaddset(&set, signal);
+  sigprocmask(SIG_BLOCK, &set, &MaskBeforeHold);
+}
+
+void ReleaseBreakSignals() { sigprocmask(SIG_SETMASK, &MaskBeforeHold, nullptr); }
+
+bool BreakPending() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  for (const int signal : kBreakSignals)
+    if (sigismember(&pending, signal) == 1) return true;
+  return false;
+}
