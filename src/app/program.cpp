@@ -28,6 +28,7 @@
 #include "picker/picker.h"
 #include "screens/screens.h"
 #include "textscreen/console.h"
+#include "textscreen/key_input.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"

@@ -98,10 +98,11 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   BlockBreakSignals();
   TerminalLimitWrites(kLastWritesMs);
   if (HasLeftover != 0) ::unlink(Leftover);
+  // A terminal that cannot be given back must not keep the report from being written.
   if (from == ReleaseFrom::SignalHandler)
     TerminalReleaseFromSignal();
   else
-    TerminalRelease();
+    (void)TerminalGiveBack();
   const SgrText color = SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole));
   ReportBuffer report;
   FormatReport(report, number, address, color.View());

@@ -1,24 +1,22 @@
-// The terminal as the key reader's source. Mouse reporting is on only while GetKey waits, or
-// while a dialog that follows the pointer holds it on, so that everywhere else the user can
-// select text with the mouse as usual.
 #include "textscreen/key_input.h"
 
 #include <chrono>
 #include <cstdlib>
 
 #include "textscreen/key_decoder.h"
+#include "textscreen/key_reader.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"
 
 namespace {
 
-struct TerminalKeys {
+struct TerminalKeyState {
   KeyReader reader;
   bool mouseOn = false;
   bool mouseHeld = false;
 };
 
-TerminalKeys TerminalInput;
+TerminalKeyState TerminalInput;
 
 std::int64_t SteadyNowMs() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -44,14 +42,11 @@ void TakeTerminalSettings(KeyDecoder& decoder) {
   decoder.narrowCharset = charset.utf8 ? nullptr : &charset.narrow;
 }
 
-}  // namespace
-
+// Presents the screen, then waits for one keystroke; mouse reports are dropped.
 KeyEvent ReadTerminalKeyEvent() {
   TakeTerminalSettings(TerminalInput.reader.decoder);
   return ReaderNextKey(TerminalInput.reader, kKeySource);
 }
-
-namespace {
 
 void MouseOffUnlessHeld() {
   if (TerminalInput.mouseOn && !TerminalInput.mouseHeld) {
@@ -70,8 +65,6 @@ auto ReadWithMouse(Read read) {
   return item;
 }
 
-}  // namespace
-
 int ReadTerminalCode() { return ReadWithMouse(ReaderNextCode); }
 
 InputEvent ReadTerminalInput() { return ReadWithMouse(ReaderNextInput); }
@@ -82,11 +75,14 @@ KeyOrMouse ReadTerminalKeyOrPress() {
   });
 }
 
+// Keeps mouse reporting on between reads (true) or lets it go off again after each (false).
 // Reporting goes on with the next read, as for any read, and off at the release.
 void HoldTerminalMouse(bool hold) {
   TerminalInput.mouseHeld = hold;
   MouseOffUnlessHeld();
 }
+
+}  // namespace
 
 const KeyInput& TerminalKeys() {
   static const KeyInput kKeys{

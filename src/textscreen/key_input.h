@@ -1,15 +1,11 @@
 #pragma once
-// Reading keys from the real terminal through the key decoder.
+// The real terminal as the key source loops take. Mouse reporting is on only while GetKey
+// waits, or while a dialog that follows the pointer holds it on, so that everywhere else the
+// user can select text with the mouse as usual.
 #include "textscreen/keys.h"
-#include "textscreen/mouse_event.h"
 
-// Presents the screen, then waits for one keystroke; mouse reports are dropped.
-KeyEvent ReadTerminalKeyEvent();
-// Presents the screen, then waits with mouse reporting on; returns a GetKey code.
-int ReadTerminalCode();
-// Presents the screen, then waits with mouse reporting on; returns a key or a mouse event.
-InputEvent ReadTerminalInput();
-// Presents the screen, then waits with mouse reporting on; returns a keystroke or a mouse press.
-KeyOrMouse ReadTerminalKeyOrPress();
-// Keeps mouse reporting on between reads (true) or lets it go off again after each (false).
-void HoldTerminalMouse(bool hold);
+// The terminal's keys: each read brings the terminal up to date first; codes and input events
+// are read with mouse reporting on while they wait.
+const KeyInput& TerminalKeys();
+// Bring the terminal up to date now (for text that tells the user to wait).
+void PresentScreen();

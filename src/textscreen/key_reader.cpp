@@ -1,11 +1,12 @@
-// The key reader: pulls bytes from its source through the decoder until an item the caller
-// wants comes out; whatever else was decoded waits for the next call.
+#include "textscreen/key_reader.h"
+
 #include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
-#include "textscreen/key_decoder.h"
 
 namespace {
 

@@ -86,9 +86,3 @@ struct KeyInput {
   // While held, mouse reporting stays on between reads, for a dialog that follows the pointer.
   std::function<void(bool hold)> holdMouse;
 };
-
-// The terminal's keys: each read brings the terminal up to date first; codes and input events
-// are read with mouse reporting on while they wait.
-const KeyInput& TerminalKeys();
-// Bring the terminal up to date now (for text that tells the user to wait).
-void PresentScreen();

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "textscreen/fd_io.h"
 #include "textscreen/presenter.h"
 #include "textscreen/screen.h"
+#include "textscreen/terminal_caps.h"
+#include "textscreen/terminal_input.h"
 #include "textscreen/terminal_output.h"
 
 namespace {
@@ -36,9 +39,8 @@ constexpr std::string_view kGiveBackBytes =
 // for this long at most, so that they are drained rather than typed into the shell.
 constexpr int kMouseQuietMs = 40;
 constexpr int kMouseDrainLimitMs = 300;
-// Clears the terminal for the notice and lets a long notice wrap in a narrow window.
-constexpr std::string_view kNoticeStart = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h";
-constexpr std::string_view kNoticeEnd = "\x1b[?7l";
+// Clears the terminal for the notice, which is cut to the window's width.
+constexpr std::string_view kNoticeStart = "\x1b[0m\x1b[H\x1b[2J";
 // Read as Ctrl-Break by the key decoder; typed while the notice shows, it ends the program too.
 constexpr std::uint8_t kControlBreakByte = 0x03;
 
@@ -52,13 +54,14 @@ struct TerminalStateRecord {
   bool repaintDue = false;
   bool noticeShown = false;  // the window is too small and says so
   PresentOptions output{};   // what the terminal and the user's settings allow
-  bool releasing = false;
   bool exitHookRegistered = false;
 };
 
 TerminalStateRecord Tty;
 // Shared with the signal handlers.
-volatile sig_atomic_t Started = 0;    // started and not given back
+volatile sig_atomic_t Started = 0;  // started and not given back
+// Set before the giving back begins: the stop and continue handlers leave the terminal alone.
+volatile sig_atomic_t GivingBack = 0;
 volatile sig_atomic_t ModesHeld = 0;  // the terminal is in our modes right now (not stopped)
 volatile sig_atomic_t MouseWanted = 0;
 volatile sig_atomic_t Resized = 0;
@@ -86,8 +89,9 @@ TerminalSize ReadSize() {
 
 // Of the signal keys only the user's suspend key (Ctrl+Z) is left, as in every full-screen
 // program: the system stops the job through OnStop. Ctrl+C arrives as a byte (Ctrl-Break).
+// The suspend key leaves what was typed before it in place (NOFLSH), for the program to keep.
 void KeepOnlySuspendKey(termios& mode) {
-  mode.c_lflag |= ISIG;
+  mode.c_lflag |= ISIG | NOFLSH;
   mode.c_cc[VINTR] = _POSIX_VDISABLE;
   mode.c_cc[VQUIT] = _POSIX_VDISABLE;
 #ifdef VDSUSP
@@ -113,15 +117,35 @@ termios RawModeOf(termios mode) {
   return mode;
 }
 
-// Async-signal-safe: what a stop and every way out share.
-void GiveBackModes(bool drain) {
+// Async-signal-safe: what a stop and every way out share. A stop keeps what was typed for the
+// program; on the way out it is dropped rather than typed into the shell.
+void GiveBackModes(bool keepInput) {
   // A presentation cut short may have left the line-drawing set selected.
   if (!Tty.output.utf8) TerminalWriteAll(Tty.output.caps.exitAcs.View());
   TerminalWriteAll(kGiveBackBytes);
-  if (drain) ::tcflush(STDIN_FILENO, TCIFLUSH);
+  if (keepInput)
+    KeepPendingInput();
+  else
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.original);
   ModesHeld = 0;
 }
+
+// Async-signal-safe. Held back while the terminal is taken or given back, so that neither can
+// be split; one that comes meanwhile acts once it is done.
+void HoldJobControlSignals(sigset_t& before) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  ::sigprocmask(SIG_BLOCK, &set, &before);
+}
+
+void LetJobControlSignalsIn(const sigset_t& before) {
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+bool Ours() { return Started && !GivingBack; }
 
 void TakeModes() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.raw);
@@ -130,12 +154,15 @@ void TakeModes() {
   ModesHeld = 1;
 }
 
-void OnResize(int) { Resized = 1; }
+void OnResize(int) {
+  Resized = 1;
+  WakeUpReader();
+}
 
 // Gives the terminal back, then stops for real; runs on when continued.
 void OnStop(int) {
   const int savedErrno = errno;
-  if (Started && ModesHeld) GiveBackModes(MouseWanted != 0);
+  if (Ours() && ModesHeld) GiveBackModes(true);
   struct sigaction dflt {};
   dflt.sa_handler = SIG_DFL;
   sigemptyset(&dflt.sa_mask);
@@ -149,10 +176,11 @@ void OnStop(int) {
   ::sigaction(SIGTSTP, &ours, nullptr);
   // A process group with no shell to continue it (the session leader under `xterm -e`) is not
   // stopped: the system discards the stop, so the terminal is taken straight back.
-  if (Started && !ModesHeld && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+  if (Ours() && !ModesHeld && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
     TakeModes();
     Continued = 1;
   }
+  if (Continued || InputKept()) WakeUpReader();
   errno = savedErrno;
 }
 
@@ -160,11 +188,42 @@ void OnStop(int) {
 // the terminal stays the user's; reading it stops us again, and the next continue takes it.
 void OnContinue(int) {
   const int savedErrno = errno;
-  if (Started && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+  if (Ours() && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
     TakeModes();
     Continued = 1;
+    WakeUpReader();
   }
   errno = savedErrno;
+}
+
+volatile sig_atomic_t ContinuedAtStart = 0;
+
+void OnContinueAtStart(int) { ContinuedAtStart = 1; }
+
+// Started in the background (`hueforge &`), the program waits as a shell's job does: it stops
+// its process group as the system would for its first terminal call, until it is continued in
+// the foreground. A stop the system discards (no shell is left to continue the group) or one
+// held back ends the wait, and the start goes on as it can.
+void WaitForForeground() {
+  struct sigaction dflt {};
+  dflt.sa_handler = SIG_DFL;
+  sigemptyset(&dflt.sa_mask);
+  struct sigaction noted {};
+  noted.sa_handler = OnContinueAtStart;
+  sigemptyset(&noted.sa_mask);
+  struct sigaction stopBefore {};
+  struct sigaction continueBefore {};
+  ::sigaction(SIGTTOU, &dflt, &stopBefore);
+  ::sigaction(SIGCONT, &noted, &continueBefore);
+  for (;;) {
+    const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+    if (foreground < 0 || foreground == ::getpgrp()) break;
+    ContinuedAtStart = 0;
+    ::kill(0, SIGTTOU);
+    if (!ContinuedAtStart) break;
+  }
+  ::sigaction(SIGTTOU, &stopBefore, nullptr);
+  ::sigaction(SIGCONT, &continueBefore, nullptr);
 }
 
 void Handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
@@ -225,7 +284,6 @@ void ShowSmallWindowNotice() {
   if (Tty.noticeShown) return;
   std::string bytes(kNoticeStart);
   bytes += SmallWindowNotice(Tty.size);
-  bytes += kNoticeEnd;
   WriteOrFail(bytes);
   Tty.noticeShown = true;
   Tty.repaintDue = true;
@@ -240,36 +298,37 @@ void DropWhileTooSmall(const std::uint8_t* bytes, int count) {
     Fatal(ErrorNumbers::ControlBreak);
 }
 
-timespec TimeLeft(int timeoutMs, const timespec& start) {
-  const int left = timeoutMs - MillisecondsSince(start);
-  return timespec{left > 0 ? left / 1000 : 0, left > 0 ? (left % 1000) * 1000000L : 0};
-}
-
-sigset_t RepaintSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGWINCH);
-  sigaddset(&set, SIGCONT);
-  return set;
-}
-
-// Waits for input with the repaint signals let through only while waiting, so that none can
-// slip in between looking at the flags and going to sleep. While the window is too small no
-// time limit runs out: nothing the user cannot see may happen.
-int WaitForInput(int timeoutMs, const timespec& start) {
-  const sigset_t repaint = RepaintSignals();
-  sigset_t waiting;
-  ::sigprocmask(SIG_BLOCK, &repaint, &waiting);
+// A signal handler that sets a flag also wakes the wait, so that a repaint due is sent however
+// close to the wait the signal came. While the window is too small no time limit runs out:
+// nothing the user cannot see may happen.
+InputWait WaitForInput(int timeoutMs, const timespec& start) {
   if (Resized || Continued || WindowTooSmall()) TerminalPresent();
-  pollfd in{STDIN_FILENO, POLLIN, 0};
-  const timespec limit = TimeLeft(timeoutMs, start);
   const bool unlimited = timeoutMs < 0 || WindowTooSmall();
-  const int ready = ::ppoll(&in, 1, unlimited ? nullptr : &limit, &waiting);
-  const int savedErrno = errno;
-  ::sigprocmask(SIG_SETMASK, &waiting, nullptr);
-  errno = savedErrno;
-  if (ready > 0 && (in.revents & POLLIN) == 0) EndOnHangUp();
-  return ready;
+  const int left = unlimited ? -1 : std::max(0, timeoutMs - MillisecondsSince(start));
+  return WaitForInputOrWakeUp(left);
+}
+
+// The next bytes typed: their count, 0 when the time ran out, -1 when woken to look again.
+int NextBytes(std::uint8_t* buffer, int size, int timeoutMs, const timespec& start) {
+  if (!InputKept()) {
+    switch (WaitForInput(timeoutMs, start)) {
+      case InputWait::Ready:
+        break;
+      case InputWait::TimedOut:
+        return 0;
+      case InputWait::WokenUp:
+        return -1;
+      case InputWait::HungUp:
+        EndOnHangUp();
+      case InputWait::Failed:
+        Fatal(ErrorNumbers::ReadFault);
+    }
+  }
+  const ssize_t n = ReadAvailable(buffer, size);
+  if (n > 0) return static_cast<int>(n);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
+  if (n == 0 || errno == EIO) EndOnHangUp();
+  Fatal(ErrorNumbers::ReadFault);
 }
 
 bool WaitForRoom(int fd, int limitMs) {
@@ -304,11 +363,20 @@ int (*const TerminalReadEvents)(Decoded*, int, int) = nullptr;
 bool TerminalAvailable(std::string& problem) {
   const bool input = ::isatty(STDIN_FILENO) != 0;
   const bool output = ::isatty(STDOUT_FILENO) != 0;
-  if (input && output) return true;
-  // What was found, so that a user who redirected one of them sees which.
-  const char* found = !input && !output ? "neither is" : !input ? "input is not" : "output is not";
-  problem = std::string("standard input and output must be a terminal; ") + found;
-  return false;
+  if (!input || !output) {
+    // What was found, so that a user who redirected one of them sees which.
+    const char* found = !input && !output ? "neither is"
+                        : !input          ? "input is not"
+                                          : "output is not";
+    problem = std::string("standard input and output must be a terminal; ") + found;
+    return false;
+  }
+  if (!CapsFromTerminfo(nullptr).cup) {
+    const char* term = std::getenv("TERM");
+    problem = std::string("the terminal cannot place the cursor (TERM=") + term + ")";
+    return false;
+  }
+  return true;
 }
 
 bool WindowFits(TerminalSize size) {
@@ -316,9 +384,12 @@ bool WindowFits(TerminalSize size) {
 }
 
 std::string SmallWindowNotice(TerminalSize size) {
-  return "HUEFORGE needs at least " + std::to_string(kScreenColumns) + "x" +
-         std::to_string(kMinScreenRows) + "; this window is " + std::to_string(size.columns) + "x" +
-         std::to_string(size.rows) + ". Enlarge it, or press Ctrl+C.";
+  std::string notice = "HUEFORGE needs " + std::to_string(kScreenColumns) + "x" +
+                       std::to_string(kMinScreenRows) + "; this window is " +
+                       std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                       ". Enlarge it, or press Ctrl+C to end.";
+  if (std::cmp_less(size.columns, notice.size())) notice.resize(std::max(size.columns, 0));
+  return notice;
 }
 
 TerminalSize TerminalCurrentSize() { return Started ? Tty.size : ReadSize(); }
@@ -326,18 +397,16 @@ TerminalSize TerminalCurrentSize() { return Started ? Tty.size : ReadSize(); }
 void TerminalWaitForRoom() {
   TakeSignalFlags();
   while (WindowTooSmall()) {
-    if (WaitForInput(-1, timespec{}) > 0) {
-      std::uint8_t scrap[256];
-      const ssize_t n = ::read(STDIN_FILENO, scrap, sizeof scrap);
-      if (n > 0) DropWhileTooSmall(scrap, static_cast<int>(n));
-      if (n == 0 || (n < 0 && errno == EIO)) EndOnHangUp();
-    }
+    std::uint8_t scrap[256];
+    const int n = NextBytes(scrap, sizeof scrap, -1, timespec{});
+    if (n > 0) DropWhileTooSmall(scrap, n);
     TakeSignalFlags();
   }
 }
 
 void TerminalStart() {
   if (Started) return;
+  WaitForForeground();
   if (::tcgetattr(STDIN_FILENO, &Tty.original) != 0) Fatal(ErrorNumbers::GeneralFailure);
   Tty.originalKnown = true;
   Tty.raw = RawModeOf(Tty.original);
@@ -348,6 +417,7 @@ void TerminalStart() {
   Resized = 0;
   Continued = 0;
   MouseWanted = 0;
+  OpenWakeUp();
   if (!Tty.exitHookRegistered) std::atexit(GiveBackAtExit);
   Tty.exitHookRegistered = true;
   Handle(SIGWINCH, OnResize);
@@ -355,21 +425,31 @@ void TerminalStart() {
   // A read that stopped us in the background must not resume by itself once continued: the
   // shell may have taken the bytes it was after, and the repaint is sent before waiting again.
   Handle(SIGCONT, OnContinue, 0);
+  sigset_t before;
+  HoldJobControlSignals(before);
   Started = 1;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.raw) != 0) Fatal(ErrorNumbers::GeneralFailure);
-  ModesHeld = 1;
-  WriteOrFail(kTakeBytes);
+  const bool taken = ::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.raw) == 0;
+  const bool written = taken && TerminalWriteAll(kTakeBytes);
+  ModesHeld = taken ? 1 : 0;
+  LetJobControlSignalsIn(before);
+  if (!taken) Fatal(ErrorNumbers::GeneralFailure);
+  if (!written) Fatal(ErrorNumbers::WriteFault);
 }
 
 bool TerminalActive() { return Started != 0; }
 
 // The last frame goes out first, so that what the full-screen part left is what was shown.
-void TerminalRelease() {
-  if (!Started || Tty.releasing) {
+// Marked as being given back before anything is sent, and with stop and continue held back, so
+// that neither can come between: one that came meanwhile finds the terminal the shell's.
+int TerminalGiveBack() {
+  if (!Started) return 0;
+  if (GivingBack) {  // a failure while giving back ends here: at least the modes go back
     TerminalReleaseFromSignal();
-    return;
+    return 0;
   }
-  Tty.releasing = true;
+  GivingBack = 1;
+  sigset_t before;
+  HoldJobControlSignals(before);
   // Not held: a stop gave the terminal back already, and it is the shell's now.
   const bool held = ModesHeld != 0;
   const bool mouseWasOn = MouseWanted != 0;
@@ -385,16 +465,26 @@ void TerminalRelease() {
   Started = 0;
   ModesHeld = 0;
   MouseWanted = 0;
-  Tty.releasing = false;
-  if (!written) Fatal(ErrorNumbers::WriteFault);
-  if (!restored) Fatal(ErrorNumbers::GeneralFailure);
+  GivingBack = 0;
+  LetJobControlSignalsIn(before);
+  if (!written) return ErrorNumbers::WriteFault;
+  return restored ? 0 : ErrorNumbers::GeneralFailure;
+}
+
+void TerminalRelease() {
+  if (const int error = TerminalGiveBack(); error != 0) Fatal(error);
 }
 
 void TerminalReleaseFromSignal() {
   if (!Started) return;
+  GivingBack = 1;
+  sigset_t before;
+  HoldJobControlSignals(before);
   Started = 0;
-  if (ModesHeld) GiveBackModes(true);
+  if (ModesHeld) GiveBackModes(false);
   MouseWanted = 0;
+  GivingBack = 0;
+  LetJobControlSignalsIn(before);
 }
 
 void TerminalPresent() {
@@ -419,19 +509,11 @@ int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
   timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   for (;;) {
-    const int ready = WaitForInput(timeoutMs, start);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) Fatal(ErrorNumbers::ReadFault);
-    if (ready == 0) return 0;
-    const ssize_t n = ::read(STDIN_FILENO, buffer, static_cast<std::size_t>(size));
-    if (n > 0 && WindowTooSmall()) {
-      DropWhileTooSmall(buffer, static_cast<int>(n));
-      continue;
-    }
-    if (n > 0) return static_cast<int>(n);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n == 0 || errno == EIO) EndOnHangUp();
-    Fatal(ErrorNumbers::ReadFault);
+    const int n = NextBytes(buffer, size, timeoutMs, start);
+    if (n == 0) return 0;
+    if (n < 0) continue;  // woken: a repaint may be due
+    if (!WindowTooSmall()) return n;
+    DropWhileTooSmall(buffer, n);
   }
 }
 

@@ -12,11 +12,11 @@ struct TerminalSize {
   int rows = 0;
 };
 
-// True when standard input and output are a terminal; otherwise `problem` holds one line
-// saying what is needed. Touches nothing.
+// True when standard input and output are a terminal that can place the cursor; otherwise
+// `problem` holds one line saying what is missing. Touches nothing.
 bool TerminalAvailable(std::string& problem);
 // A window smaller than the screen's 80x25 is not drawn on: it shows this one line instead,
-// with the size it has, until it is enlarged.
+// with the size it has, cut to the window's width, until it is enlarged.
 bool WindowFits(TerminalSize size);
 std::string SmallWindowNotice(TerminalSize size);
 // The size the terminal has now (as last read once started).
@@ -24,7 +24,9 @@ TerminalSize TerminalCurrentSize();
 
 // Raw mode (the suspend key, Ctrl+Z, the only signal key left), alternate screen, automatic wrap
 // off, cursor hidden; the bytes that undo all of it are prepared at the same moment. Also takes
-// SIGWINCH, SIGTSTP and SIGCONT.
+// SIGWINCH, SIGTSTP and SIGCONT. Started in the background, it first waits, stopped as a job, until
+// it is brought to the foreground. A stop gives the terminal back and keeps what was typed
+// before it for the next read; a continue in the foreground takes the terminal again.
 void TerminalStart();
 // Once started: while the window is too small, shows the notice and waits, dropping what is
 // typed except Ctrl-Break. Reading waits the same way during the run.
@@ -32,8 +34,11 @@ void TerminalWaitForRoom();
 bool TerminalActive();
 // Gives the terminal back as it was found: mouse reporting off, pending input drained, colours
 // reset, cursor shown, wrap on, main screen, original mode. The last frame is presented first.
-// Idempotent. After a stop gave the
-// terminal back already, it is the shell's, and nothing is sent or set.
+// Idempotent. After a stop gave the terminal back already, it is the shell's, and nothing is sent
+// or set. A stop or continue that comes meanwhile waits until it is done. Returns 0, or the
+// error the program ends with when the output or the mode could not be given back.
+[[nodiscard]] int TerminalGiveBack();
+// The same, ending the program on a failure.
 void TerminalRelease();
 // The same from a signal handler: async-signal-safe; pending input is flushed, late mouse reports
 // are not waited for.

@@ -26,7 +26,7 @@ CapText MakeCapText(std::string_view text) {
 
 TerminalCaps XtermLikeCaps() {
   TerminalCaps caps;
-  caps.rep = caps.ech = caps.el = caps.bce = true;
+  caps.cup = caps.rep = caps.ech = caps.el = caps.bce = true;
   IdentityAcs(caps);
   return caps;
 }

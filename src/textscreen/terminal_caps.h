@@ -15,6 +15,7 @@ struct CapText {
 CapText MakeCapText(std::string_view text);  // cut to the room there is
 
 struct TerminalCaps {
+  bool cup = false;  // the cursor can be placed anywhere: needed for a full screen
   bool rep = false;  // CSI n b repeats the character before it
   bool ech = false;  // CSI n X erases n cells
   bool el = false;   // CSI K erases to the end of the line

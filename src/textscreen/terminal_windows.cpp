@@ -401,6 +401,12 @@ bool TerminalActive() { return Started != 0; }
 // The user's buffer comes back as it was: the program's own goes away with all it showed.
 void TerminalRelease() { TerminalReleaseFromSignal(); }
 
+// Switching the buffer back tells of no failure the program could act on.
+int TerminalGiveBack() {
+  TerminalReleaseFromSignal();
+  return 0;
+}
+
 void TerminalReleaseFromSignal() {
   if (InterlockedExchange(&Started, 0) == 0) return;
   GiveBack();

@@ -24,6 +24,7 @@ bool FlagCap(const char* name) { return tigetflag(name) > 0; }
 TerminalCaps CapsOfLoadedEntry() {
   // The VT100 graphics set unless the entry names its own; the shortcuts as the entry says.
   TerminalCaps caps = XtermLikeCaps();
+  caps.cup = !StringCap("cup").empty();
   caps.rep = !StringCap("rep").empty();
   caps.ech = !StringCap("ech").empty();
   caps.el = !StringCap("el").empty();

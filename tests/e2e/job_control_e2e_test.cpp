@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "e2e/main_menu_picture.h"
 #include "e2e/program_fixture.h"
+#include "support/process_view.h"
 
 namespace {
 
@@ -62,19 +65,11 @@ bool MenuShown(const PtySession& s) {
   return PictureDiff(s, MainMenuPicture(25), MainMenuLegend()).empty();
 }
 
-// Every cell of the terminal in reading order, blanks at the end removed: a notice that wrapped
-// in a narrow window reads as the one line it is.
-std::string AllText(const PtySession& s) {
-  std::u32string text;
-  for (int row = 1; row <= s.Rows(); ++row)
-    for (int column = 1; column <= s.Columns(); ++column) text += s.Cell(column, row).ch;
-  while (!text.empty() && text.back() == U' ') text.pop_back();
-  return std::string(text.begin(), text.end());  // the notice is ASCII
-}
-
-std::string NoticeFor(int columns, int rows) {
-  return "HUEFORGE needs at least 80x25; this window is " + std::to_string(columns) + "x" +
-         std::to_string(rows) + ". Enlarge it, or press Ctrl+C.";
+// The notice as the window shows it: one row, cut to the window's width.
+std::vector<std::string> NoticeFor(int columns, int rows) {
+  const std::string notice = "HUEFORGE needs 80x25; this window is " + std::to_string(columns) +
+                             "x" + std::to_string(rows) + ". Enlarge it, or press Ctrl+C to end.";
+  return {notice.substr(0, static_cast<std::size_t>(columns))};
 }
 
 struct SmallStart {
@@ -85,11 +80,8 @@ struct SmallStart {
 };
 
 const SmallStart kSmallStarts[] = {
-    {79, 24, "", false},
-    {80, 24, "m", false},
-    {79, 25, "q", false},
-    {40, 10, "", false},
-    {79, 24, std::string(KeyBytes::CtrlC), true},
+    {79, 24, "", false}, {80, 24, "m", false}, {79, 25, "q", false},
+    {60, 20, "", false}, {40, 10, "", false},  {79, 24, std::string(KeyBytes::CtrlC), true},
 };
 
 TEST(JobControlE2E, AWindowTooSmallAtStartIsWaitedForWithANotice) {
@@ -102,7 +94,7 @@ TEST(JobControlE2E, AWindowTooSmallAtStartIsWaitedForWithANotice) {
     ASSERT_TRUE(s.Start(options));
     ASSERT_TRUE(s.WaitIdle());
     ASSERT_TRUE(s.Running());
-    EXPECT_EQ(AllText(s), NoticeFor(c.columns, c.rows)) << s.Picture();
+    EXPECT_EQ(s.Lines(), NoticeFor(c.columns, c.rows)) << s.Picture();
     s.Send(c.typed);
     ASSERT_TRUE(s.WaitIdle());
     if (c.breaks) {
@@ -127,7 +119,7 @@ TEST(JobControlE2E, AWindowMadeTooSmallDuringARunShowsTheNoticeUntilItFitsAgain)
   const std::vector<std::string> messageScreen = s.Lines();
   s.Resize(80, 24);
   ASSERT_TRUE(s.WaitIdle());
-  EXPECT_EQ(AllText(s), NoticeFor(80, 24)) << s.Picture();
+  EXPECT_EQ(s.Lines(), NoticeFor(80, 24)) << s.Picture();
   s.Send(KeyBytes::Esc);  // not acted on while the screen cannot be seen
   ASSERT_TRUE(s.WaitIdle());
   s.Resize(80, 25);
@@ -152,6 +144,104 @@ TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
   EXPECT_TRUE(s.Props().cursorVisible);
   EXPECT_EQ(s.Props().mouse, 0);
   EXPECT_TRUE(s.LineSettingsRestored());
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();
+  s.Send("q");
+  ASSERT_TRUE(s.WaitUntil([&s] {
+    return PictureDiff(s, {34, 12, {"Save changes (Y/N)"}, {}}, {}).empty();
+  })) << s.Picture();
+  s.Send("n");
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(TerminalGivenBackProblems(s), "");
+}
+
+// The program in its own foreground process group below a shell, as a job-control shell starts
+// it; the shell only waits, so a stop leaves the program stopped until the test continues it.
+PtyOptions BelowAShell() {
+  PtyOptions options;
+  options.underShell = true;
+  return options;
+}
+
+bool StoppedOrEnded(const PtySession& s) {
+  const char state = s.ProgramState();
+  return state == 'T' || state == 'Z' || state == '?' || !s.Running();
+}
+
+// The lines shown, without the ^Z the terminal echoes when Ctrl+Z comes after the end.
+std::vector<std::string> LinesWithoutEchoedStop(const PtySession& s) {
+  std::vector<std::string> lines = s.Lines();
+  std::erase(lines, "^Z");
+  return lines;
+}
+
+// The terminal goes on reading what the program writes, as a real one does: a suspend key typed
+// once the program has given the terminal back discards output not yet read.
+void ReadOutputFor(PtySession& s, int delayUs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs);
+  s.WaitUntil([&end] { return std::chrono::steady_clock::now() >= end; }, delayUs / 1000 + 1);
+}
+
+// Ctrl+C ends the program; Ctrl+Z typed right after it stops the program wherever its end has
+// got to: before it, while the terminal is given back, or while the report is written. Each
+// time the continued program ends as Ctrl+C ends it, with the terminal clean.
+TEST(JobControlE2E, CtrlCThenCtrlZThenContinueAlwaysEndsClean) {
+  for (const int delayUs : {0, 250, 500, 1000, 2000, 5000, 10000, 20000, 45000}) {
+    SCOPED_TRACE(std::to_string(delayUs) + " us");
+    PtySession s;
+    ASSERT_TRUE(s.Start(BelowAShell()));
+    ASSERT_TRUE(s.WaitUntil([&s] { return MenuShown(s); })) << s.Picture();
+    ASSERT_TRUE(s.WaitIdle());
+    if (delayUs == 0) {
+      s.Send(std::string(KeyBytes::CtrlC) + "\x1a");
+    } else {
+      s.Send(KeyBytes::CtrlC);
+      ReadOutputFor(s, delayUs);
+      s.Send("\x1a");
+    }
+    ASSERT_TRUE(s.WaitUntil([&s] { return StoppedOrEnded(s); }));
+    s.Signal(SIGCONT);
+    const ExitStatus end = s.WaitExit();
+    EXPECT_EQ(end.code, 255);
+    EXPECT_TRUE(LinesWithoutEchoedStop(s) == ReportLines(255, "Control Break pressed"))
+        << s.Picture();
+    EXPECT_EQ(TerminalGivenBackProblems(s), "");
+  }
+}
+
+// What was typed before a stop is acted on once the program is continued, not lost to it.
+TEST(JobControlE2E, KeysTypedBeforeAStopSurviveIt) {
+  PtySession reference;
+  ASSERT_TRUE(StartAtMenu(reference)) << reference.Output();
+  reference.Send("m");
+  ASSERT_TRUE(reference.WaitIdle());
+  const std::vector<std::string> messageScreen = reference.Lines();
+
+  PtySession s;
+  ASSERT_TRUE(s.Start(BelowAShell()));
+  ASSERT_TRUE(s.WaitUntil([&s] { return MenuShown(s); })) << s.Picture();
+  ASSERT_TRUE(s.WaitIdle());
+  s.Send("m\x1a");
+  ASSERT_TRUE(s.WaitForState('T'));
+  s.Signal(SIGCONT);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Lines() == messageScreen; })) << s.Picture();
+  ExpectMenuBack(s);
+  QuitWithoutSaving(s);
+  EXPECT_EQ(TerminalGivenBackProblems(s), "");
+}
+
+// Started in the background, as `hueforge &` starts it, the program waits until the shell
+// brings it to the foreground, then starts as from the foreground.
+TEST(JobControlE2E, StartedInTheBackgroundItStartsOnceBroughtToTheForeground) {
+  PtySession s;
+  PtyOptions options;
+  options.argv = {"/bin/sh", "-c", "set -m; \"$0\" & echo \"job $!\"; read line; fg",
+                  HueforgeProgram()};
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitUntil([&s] { return s.RowText(1).rfind("job ", 0) == 0; })) << s.Picture();
+  const pid_t job = std::stoi(s.RowText(1).substr(4));
+  ASSERT_TRUE(s.WaitUntil([job] { return ProcessState(job) == 'T'; })) << s.Picture();
+  EXPECT_FALSE(s.Props().altScreen);
   s.Send("\r");
   ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();
   s.Send("q");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -159,17 +160,51 @@ TEST(ProgramEndE2E, AHangUpSeenOnlyAsAFailedReadEndsAsAHangUp) {
   EXPECT_EQ(ReadFileBytes(s.WorkDir() + "/status"), "255\n");
 }
 
+PtyOptions WithEnvironment(std::vector<std::string> env) {
+  PtyOptions options;
+  options.env = std::move(env);
+  return options;
+}
+
+// The program refuses, before touching the terminal, with one line and status 1.
+void ExpectRefusedWith(PtySession& s, const std::string& line) {
+  const ExitStatus end = s.WaitExit();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(s.Lines(), std::vector<std::string>{line}) << s.Picture();
+  EXPECT_FALSE(s.Props().altScreenEverOn);
+  EXPECT_EQ(TerminalGivenBackProblems(s), "");
+}
+
 TEST(ProgramEndE2E, NoTerminalOnInputIsRefusedWithOneLineAndStatus1) {
   PtySession s;
   PtyOptions options;
   options.argv = {"/bin/sh", "-c", std::string("exec '") + HueforgeProgram() + "' </dev/null"};
   ASSERT_TRUE(s.Start(options));
-  const ExitStatus end = s.WaitExit();
-  EXPECT_TRUE(end.exited);
-  EXPECT_EQ(end.code, 1);
-  EXPECT_EQ(s.Lines().size(), 1u) << s.Picture();
-  EXPECT_FALSE(s.Props().altScreenEverOn);
-  EXPECT_EQ(TerminalGivenBackProblems(s), "");
+  ExpectRefusedWith(s, "hueforge: standard input and output must be a terminal; input is not");
+}
+
+TEST(ProgramEndE2E, ATerminalThatCannotPlaceTheCursorIsRefusedWithOneLineAndStatus1) {
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithEnvironment({"TERM=dumb"})));
+  ExpectRefusedWith(s, "hueforge: the terminal cannot place the cursor (TERM=dumb)");
+}
+
+// An entry of its own, made with the terminfo compiler: everything but cursor addressing.
+TEST(ProgramEndE2E, ATerminfoEntryWithoutCursorAddressingIsRefused) {
+  const std::string dir = MakeTempDir();
+  WriteFileBytes(dir + "/nocup.src",
+                 "nocup|a terminal without cursor addressing,\n"
+                 "\tcols#80, lines#25, clear=\\E[H\\E[2J, el=\\E[K,\n");
+  const std::string tic = "tic -o '" + dir + "' '" + dir + "/nocup.src' 2>/dev/null";
+  if (std::system(tic.c_str()) != 0) {
+    RemoveTree(dir);
+    GTEST_SKIP() << "no terminfo compiler (tic) to make the entry";
+  }
+  PtySession s;
+  ASSERT_TRUE(s.Start(WithEnvironment({"TERM=nocup", "TERMINFO=" + dir})));
+  ExpectRefusedWith(s, "hueforge: the terminal cannot place the cursor (TERM=nocup)");
+  RemoveTree(dir);
 }
 
 }  // namespace

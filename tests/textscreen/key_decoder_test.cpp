@@ -1,5 +1,5 @@
 // The key decoder over tables of (bytes, expected items): each sequence whole and split at
-// every offset, the ESC timing, the erase character, mouse reports and their motion codes.
+// every offset, the ESC timing, the erase character and mouse reports.
 #include "textscreen/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -403,76 +403,6 @@ TEST(KeyDecoder, NarrowCharsetBytesAreWholeCharacters) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
     DecoderFeed(decoder, std::span<const std::uint8_t>(bytes, c.bytes.size()), 0, out);
     EXPECT_EQ(out, c.items);
-  }
-}
-
-struct MotionCase {
-  const char* name;
-  int thresholdX, thresholdY;
-  std::vector<std::pair<MouseEvent, int>> steps;  // event, expected code (0 for none)
-};
-
-MouseEvent Move(int column, int row) { return {B::None, A::Motion, column, row}; }
-
-const std::vector<MotionCase> kMotionCases = {
-    {"first report only sets the position", 1, 1, {{Move(40, 12), 0}}},
-    {"down: a code every time the sum passes one row",
-     1,
-     1,
-     {{Move(10, 10), 0},
-      {Move(10, 11), 0},
-      {Move(10, 12), 0x81},
-      {Move(10, 13), 0},
-      {Move(10, 14), 0x81}}},
-    {"up in one jump", 1, 1, {{Move(10, 10), 0}, {Move(10, 8), 0x80}}},
-    {"right and left",
-     1,
-     1,
-     {{Move(10, 10), 0}, {Move(12, 10), 0x83}, {Move(11, 10), 0}, {Move(10, 10), 0x82}}},
-    {"rows win over columns, then both sums restart",
-     1,
-     1,
-     {{Move(10, 10), 0}, {Move(13, 13), 0x81}, {Move(14, 13), 0}, {Move(15, 13), 0x83}}},
-    {"back and forth cancels",
-     1,
-     1,
-     {{Move(10, 10), 0},
-      {Move(10, 11), 0},
-      {Move(10, 10), 0},
-      {Move(10, 11), 0},
-      {Move(10, 10), 0}}},
-    {"larger thresholds",
-     3,
-     2,
-     {{Move(10, 10), 0},
-      {Move(10, 12), 0},
-      {Move(10, 13), 0x81},
-      {Move(13, 13), 0},
-      {Move(14, 13), 0x83}}},
-    {"buttons and wheel",
-     1,
-     1,
-     {{{B::Left, A::Press, 5, 5}, 0x85},
-      {{B::Right, A::Press, 5, 5}, 0x84},
-      {{B::Middle, A::Press, 5, 5}, 0},
-      {{B::Left, A::Release, 5, 5}, 0},
-      {{B::WheelUp, A::Press, 5, 5}, 0x80},
-      {{B::WheelDown, A::Press, 5, 5}, 0x81}}},
-    {"positions of other reports count towards motion",
-     1,
-     1,
-     {{Move(10, 10), 0}, {{B::Left, A::Press, 10, 12}, 0x85}, {Move(10, 12), 0x81}}},
-};
-
-TEST(MouseCodeOf, SumsMotionPerAxisAgainstTheThresholds) {
-  for (const MotionCase& c : kMotionCases) {
-    SCOPED_TRACE(c.name);
-    MouseMotion motion;
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-      EXPECT_EQ(MouseCodeOf(motion, c.steps[i].first, c.thresholdX, c.thresholdY),
-                c.steps[i].second)
-          << "step " << i;
-    }
   }
 }
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <optional>
 
-#include "textscreen/key_decoder.h"
+#include "textscreen/key_reader.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 

@@ -49,4 +49,13 @@ TEST(TerminalCaps, ReadFromTheTerminfoEntry) {
   }
 }
 
+// A full screen needs the cursor placed anywhere; an entry without cup cannot.
+TEST(TerminalCaps, CursorAddressingFromTheEntry) {
+  const std::pair<const char*, bool> cases[] = {{"xterm-256color", true},
+                                                {"vt100", true},
+                                                {"dumb", false},
+                                                {"no-such-terminal-anywhere", true}};
+  for (const auto& [term, cup] : cases) EXPECT_EQ(CapsFromTerminfo(term).cup, cup) << term;
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/pty_session.h"
+#include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/screen.h"
 #include "vterm_replay.h"
@@ -105,22 +106,27 @@ void ExpectTakenBackThenEnds(PtySession& s, const ScreenState& drawn) {
 struct AvailableCase {
   int columns;
   int rows;
-  bool terminal;  // false: standard input is not a terminal
+  bool terminal;     // false: standard input is not a terminal
+  const char* term;  // $TERM, when not the session's
   const char* expected;
 };
 
 // A window too small is waited for later, not refused.
-TEST(Terminal, RefusesWhatIsNotATerminal) {
+TEST(Terminal, RefusesWhatIsNotAFullScreenTerminal) {
   const AvailableCase cases[] = {
-      {80, 25, true, "ok 80x25"},
-      {200, 60, true, "ok 200x60"},
-      {72, 20, true, "ok 72x20"},
-      {80, 25, false, "standard input and output must be a terminal; input is not"},
+      {80, 25, true, nullptr, "ok 80x25"},
+      {200, 60, true, nullptr, "ok 200x60"},
+      {72, 20, true, nullptr, "ok 72x20"},
+      {80, 25, true, "no-such-terminal-anywhere", "ok 80x25"},  // taken to be xterm-like
+      {80, 25, false, nullptr, "standard input and output must be a terminal; input is not"},
+      {80, 25, true, "dumb", "the terminal cannot place the cursor (TERM=dumb)"},
   };
   for (const AvailableCase& c : cases) {
+    SCOPED_TRACE(c.expected);
     PtyOptions options = UnderShell(
         [&c](int reportFd) {
           if (!c.terminal) ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+          if (c.term != nullptr) ::setenv("TERM", c.term, 1);
           std::string problem;
           const bool available = TerminalAvailable(problem);
           const TerminalSize size = TerminalCurrentSize();
@@ -349,8 +355,22 @@ TEST(Terminal, OnlyAWindowOfAtLeast80x25Fits) {
                            {{80, 24}, false}, {{79, 50}, false}, {{1, 1}, false}};
   for (const FitCase& c : cases)
     EXPECT_EQ(WindowFits(c.size), c.fits) << c.size.columns << "x" << c.size.rows;
-  EXPECT_EQ(SmallWindowNotice({80, 24}),
-            "HUEFORGE needs at least 80x25; this window is 80x24. Enlarge it, or press Ctrl+C.");
+}
+
+// One row in every window: the whole notice fits 80 columns, and a narrower window cuts it.
+TEST(Terminal, TheSmallWindowNoticeFitsItsWindow) {
+  struct NoticeCase {
+    TerminalSize size;
+    const char* notice;
+  };
+  const NoticeCase cases[] = {
+      {{80, 24}, "HUEFORGE needs 80x25; this window is 80x24. Enlarge it, or press Ctrl+C to end."},
+      {{79, 100},
+       "HUEFORGE needs 80x25; this window is 79x100. Enlarge it, or press Ctrl+C to end"},
+      {{60, 20}, "HUEFORGE needs 80x25; this window is 60x20. Enlarge it, or p"},
+      {{1, 1}, "H"},
+  };
+  for (const NoticeCase& c : cases) EXPECT_EQ(SmallWindowNotice(c.size), c.notice);
 }
 
 // On the way out the terminal may have stopped reading (a frozen link): the write gives up at its
@@ -401,6 +421,53 @@ TEST(Terminal, AFailedReadEndsAsAHangUp) {
   ASSERT_TRUE(s.WaitIdle());
   s.HangUp();
   EXPECT_EQ(s.ReadReport(), "end 255");
+}
+
+// A give back that fails says what failed instead of ending the program, and gives back what it
+// can; the release ends the program with the same number.
+struct FailedGiveBackCase {
+  const char* name;
+  int stream;          // the descriptor that fails: output (writes) or input (the mode)
+  const char* device;  // what stands in for the terminal there
+  int error;
+};
+
+TEST(Terminal, AGiveBackThatFailsSaysWhatFailedAndGivesBackTheRest) {
+  const FailedGiveBackCase cases[] = {
+      {"output fails", STDOUT_FILENO, "/dev/full", ErrorNumbers::WriteFault},
+      {"mode cannot be set", STDIN_FILENO, "/dev/null", ErrorNumbers::GeneralFailure},
+  };
+  for (const FailedGiveBackCase& c : cases) {
+    for (const bool release : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (release ? ", release" : ", give back"));
+      PtySession s;
+      ASSERT_TRUE(s.Start(UnderShell([&c, release](int reportFd) {
+        ReportFd = reportFd;
+        SetFatalHandler(ReportEnd);
+        DrawTestScreen();
+        TerminalStart();
+        TerminalPresent();
+        const int terminal = ::dup(c.stream);
+        ::dup2(::open(c.device, O_RDWR), c.stream);
+        if (release) TerminalRelease();
+        const int result = TerminalGiveBack();
+        ::dup2(terminal, c.stream);
+        WriteLine(reportFd, "result " + std::to_string(result) +
+                                (TerminalActive() ? ", still held" : ", given back"));
+        return 0;
+      })));
+      const std::string expected = std::to_string(c.error);
+      EXPECT_EQ(s.ReadReport(),
+                release ? "end " + expected : "result " + expected + ", given back");
+      EXPECT_EQ(ExitCode(s), 0);
+      if (c.stream == STDOUT_FILENO) {
+        EXPECT_TRUE(s.LineSettingsRestored());
+      } else {
+        EXPECT_FALSE(s.Props().altScreen);
+        EXPECT_TRUE(s.Props().cursorVisible);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The key reader over a scripted source: what it keeps between calls, what each kind of read
-// drops, when it waits and for how long, and Ctrl-Break.
+// drops, when it waits and for how long, Ctrl-Break, and the codes mouse motion gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "textscreen/fatal.h"
-#include "textscreen/key_decoder.h"
+#include "textscreen/key_reader.h"
 
 #define ESC "\x1b"
 #define CSI ESC "["
@@ -207,6 +207,79 @@ TEST_F(KeyReaderTest, KeyOrPressReadPassesOverMotionAndReleases) {
     EXPECT_EQ(item.mouse, e.mouse);
   }
   EXPECT_EQ(Scripted.waits, 1);
+}
+
+// The motion codes on their own.
+struct MotionCase {
+  const char* name;
+  int thresholdX, thresholdY;
+  std::vector<std::pair<MouseEvent, int>> steps;  // event, expected code (0 for none)
+};
+
+MouseEvent Move(int column, int row) { return {MouseButton::None, MouseKind::Motion, column, row}; }
+
+const std::vector<MotionCase> kMotionCases = {
+    {"first report only sets the position", 1, 1, {{Move(40, 12), 0}}},
+    {"down: a code every time the sum passes one row",
+     1,
+     1,
+     {{Move(10, 10), 0},
+      {Move(10, 11), 0},
+      {Move(10, 12), 0x81},
+      {Move(10, 13), 0},
+      {Move(10, 14), 0x81}}},
+    {"up in one jump", 1, 1, {{Move(10, 10), 0}, {Move(10, 8), 0x80}}},
+    {"right and left",
+     1,
+     1,
+     {{Move(10, 10), 0}, {Move(12, 10), 0x83}, {Move(11, 10), 0}, {Move(10, 10), 0x82}}},
+    {"rows win over columns, then both sums restart",
+     1,
+     1,
+     {{Move(10, 10), 0}, {Move(13, 13), 0x81}, {Move(14, 13), 0}, {Move(15, 13), 0x83}}},
+    {"back and forth cancels",
+     1,
+     1,
+     {{Move(10, 10), 0},
+      {Move(10, 11), 0},
+      {Move(10, 10), 0},
+      {Move(10, 11), 0},
+      {Move(10, 10), 0}}},
+    {"larger thresholds",
+     3,
+     2,
+     {{Move(10, 10), 0},
+      {Move(10, 12), 0},
+      {Move(10, 13), 0x81},
+      {Move(13, 13), 0},
+      {Move(14, 13), 0x83}}},
+    {"buttons and wheel",
+     1,
+     1,
+     {{{MouseButton::Left, MouseKind::Press, 5, 5}, 0x85},
+      {{MouseButton::Right, MouseKind::Press, 5, 5}, 0x84},
+      {{MouseButton::Middle, MouseKind::Press, 5, 5}, 0},
+      {{MouseButton::Left, MouseKind::Release, 5, 5}, 0},
+      {{MouseButton::WheelUp, MouseKind::Press, 5, 5}, 0x80},
+      {{MouseButton::WheelDown, MouseKind::Press, 5, 5}, 0x81}}},
+    {"positions of other reports count towards motion",
+     1,
+     1,
+     {{Move(10, 10), 0},
+      {{MouseButton::Left, MouseKind::Press, 10, 12}, 0x85},
+      {Move(10, 12), 0x81}}},
+};
+
+TEST(MouseCodeOf, SumsMotionPerAxisAgainstTheThresholds) {
+  for (const MotionCase& c : kMotionCases) {
+    SCOPED_TRACE(c.name);
+    MouseMotion motion;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      EXPECT_EQ(MouseCodeOf(motion, c.steps[i].first, c.thresholdX, c.thresholdY),
+                c.steps[i].second)
+          << "step " << i;
+    }
+  }
 }
 
 }  // namespace
