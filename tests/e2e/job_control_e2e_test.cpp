@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "e2e/main_menu_picture.h"
 #include "e2e/program_fixture.h"
@@ -168,11 +171,16 @@ bool StoppedOrEnded(const PtySession& s) {
   return state == 'T' || state == 'Z' || state == '?' || !s.Running();
 }
 
-// The lines shown, without the ^Z the terminal echoes when Ctrl+Z comes after the end.
-std::vector<std::string> LinesWithoutEchoedStop(const PtySession& s) {
+// The report is shown whole; but a Ctrl+Z that reaches the terminal once it is given back is
+// echoed as ^Z and, under the terminal's own settings, discards the output it holds that was not
+// yet read: then the lines shown are the report's first ones and, when the stop came while the
+// report was written, its last ones, with a gap where the discarded lines were.
+bool ShowsTheReport(const PtySession& s, const std::vector<std::string>& report) {
   std::vector<std::string> lines = s.Lines();
-  std::erase(lines, "^Z");
-  return lines;
+  if (std::erase(lines, "^Z") == 0) return lines == report;
+  if (lines.size() > report.size()) return false;
+  const auto head = std::mismatch(lines.begin(), lines.end(), report.begin()).first;
+  return std::equal(head, lines.end(), report.end() - (lines.end() - head));
 }
 
 // The terminal goes on reading what the program writes, as a real one does: a suspend key typed
@@ -203,8 +211,7 @@ TEST(JobControlE2E, CtrlCThenCtrlZThenContinueAlwaysEndsClean) {
     s.Signal(SIGCONT);
     const ExitStatus end = s.WaitExit();
     EXPECT_EQ(end.code, 255);
-    EXPECT_TRUE(LinesWithoutEchoedStop(s) == ReportLines(255, "Control Break pressed"))
-        << s.Picture();
+    EXPECT_TRUE(ShowsTheReport(s, ReportLines(255, "Control Break pressed"))) << s.Picture();
     EXPECT_EQ(TerminalGivenBackProblems(s), "");
   }
 }
