@@ -16,7 +16,7 @@ void ExitBanner(std::string_view notice) {
   ConsoleWriteLine("HUEFORGE v" HUEFORGE_VERSION);
   ConsoleWriteLine("");
   SetTextColor(14);
-  if (!notice.empty()) ConsoleWriteLine(notice);
+  if (!notice.empty()) ConsoleWriteOutsideLine(notice);
   ConsoleWriteLine("HUEFORGE edits the colour scheme of the Pavix mail reader.");
   ConsoleWriteLine("It is free software: use it, share it, keep it.");
   SetTextColor(11);

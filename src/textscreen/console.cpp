@@ -20,16 +20,20 @@ void WriteStdout(std::string_view bytes) {
 }
 
 // Released console: each run of text goes out in the console colours and is reset after it, so
-// that the user's terminal keeps its own colours for whatever follows.
-void WriteReleased(std::string_view text) {
+// that the user's terminal keeps its own colours for whatever follows. The program's own text is
+// code page 437; text from outside it is already in the user's character set.
+void WriteReleased(std::string_view text, bool outside) {
   std::string out;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     if (end > start) {
       out += SgrFull(ConsoleAttr(), OutputSgrStyle(Console.linuxConsole)).View();
-      for (std::size_t i = start; i < end; ++i)
-        out += Cp437ForOutput(static_cast<std::uint8_t>(text[i]));
+      if (outside)
+        out += text.substr(start, end - start);
+      else
+        for (std::size_t i = start; i < end; ++i)
+          out += Cp437ForOutput(static_cast<std::uint8_t>(text[i]));
       out += kSgrReset;
     }
     if (end == text.size()) break;
@@ -101,9 +105,16 @@ void ClearScreen() {
 
 void ConsoleWrite(std::string_view text) {
   if (Console.released)
-    WriteReleased(text);
+    WriteReleased(text, false);
   else
     WriteOnScreen(text);
+}
+
+void ConsoleWriteOutsideLine(std::string_view text) {
+  if (Console.released)
+    WriteReleased(std::string(text) + "\n", true);
+  else
+    ConsoleWriteLine(text);
 }
 
 void ConsoleWriteLine(std::string_view text) {

@@ -25,3 +25,7 @@ int ConsoleAttr();
 void ClearScreen();
 void ConsoleWrite(std::string_view text);  // at the cursor; "\n" goes to the start of the next row
 void ConsoleWriteLine(std::string_view text);
+// A line of text from outside the program, such as a file's name, in the user's character set
+// and escaped for a terminal line: once the console is released it goes out as it stands, not
+// as code page 437, so that the name reads as the user's own tools show it.
+void ConsoleWriteOutsideLine(std::string_view text);

@@ -432,6 +432,24 @@ TEST_F(SavePromptTest, EveryFailureShowsItsReasonAndKeepsTheOldFile) {
   }
 }
 
+// The note after the report names the file as every line for a terminal does: an offered name
+// with control bytes in it shows them escaped, never raw.
+TEST_F(SavePromptTest, TheReportNoteShowsAnOfferedNameEscaped) {
+  const std::string name = "a\x1b[2J\x07.col";
+  if (::mkdir(name.c_str(), 0755) != 0)
+    GTEST_SKIP() << "this file system takes no control characters in names (Windows)";
+  OfferForSave(name, name);
+  const ChildResult r = RunInChild([&] {
+    ::dup2(STDOUT_FILENO, STDERR_FILENO);
+    Prompt(kYes + kEnter + Typed("n"));
+  });
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_NE(r.output.find("hueforge: cannot write 'a\\x1B[2J\\x07.col': Is a directory\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find(name), std::string::npos) << r.output;
+}
+
 // A file changed by another program since it was read is not overwritten without asking.
 TEST_F(SavePromptTest, AFileChangedSinceItWasReadIsOverwrittenOnlyOnY) {
   const std::string theirs = "color_msgtext 9\r\n";

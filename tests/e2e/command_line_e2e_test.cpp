@@ -402,16 +402,18 @@ TEST_F(CommandLineE2E, ARenderedViewIsWhatVShowsOnTheTerminal) {
   }
 }
 
-// The banner at the end names the file saved as the other lines of the program do.
+// The banner at the end names the file saved as the other lines of the program do: control
+// bytes escaped, the rest of the name in the user's character set as it stands.
 TEST_F(CommandLineE2E, TheBannerShowsASavedNameEscaped) {
-  const std::string name = "a\x1b\x07\nb.col";
+  const std::string name = "a\x1b\x07\nb\u00e9.col";
   PtySession s;
   ASSERT_TRUE(s.Start(WithFile(name)));
   ASSERT_TRUE(s.WaitIdle());
   QuitAndSave(s);
   const std::vector<std::string> lines = s.Lines();
   ASSERT_GE(lines.size(), 3u) << s.Picture();
-  EXPECT_EQ(lines[2], "Color scheme saved to " + dir_ + "/a\\x1B\\x07\\nb.col") << s.Picture();
+  EXPECT_EQ(lines[2], "Color scheme saved to " + dir_ + "/a\\x1B\\x07\\nb\u00e9.col")
+      << s.Picture();
   EXPECT_EQ(s.Output().find("a\x1b\x07"), std::string::npos);
   EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
 }
@@ -432,7 +434,7 @@ TEST_F(CommandLineE2E, SourceDateEpochMakesPicturesReproducible) {
   const OffTerminalRun later =
       RunOffTerminal({"--render", "message"}, dir_, {"SOURCE_DATE_EPOCH=1700003600"});
   EXPECT_NE(later.out, message.out);
-  EXPECT_NE(message.out.find("22:13"), std::string::npos) << message.out;
+  EXPECT_NE(message.out.find("Nov 14 '23 22:13"), std::string::npos) << message.out;
   EXPECT_NE(message.out.find("640K"), std::string::npos) << message.out;
   for (const char* wrong : {"SOURCE_DATE_EPOCH=yesterday", "SOURCE_DATE_EPOCH=-5",
                             "SOURCE_DATE_EPOCH=99999999999999999999"}) {

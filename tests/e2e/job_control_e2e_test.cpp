@@ -192,28 +192,33 @@ void ReadOutputFor(PtySession& s, int delayUs) {
 
 // Ctrl+C ends the program; Ctrl+Z typed right after it stops the program wherever its end has
 // got to: before it, while the terminal is given back, or while the report is written. Each
-// time the continued program ends as Ctrl+C ends it, with the terminal clean.
+// time the continued program ends as Ctrl+C ends it, with the terminal clean. On a colour
+// screen mouse reporting is on, and giving the terminal back waits for late reports: the
+// widest window for a stop.
 TEST(JobControlE2E, CtrlCThenCtrlZThenContinueAlwaysEndsClean) {
-  for (const int delayUs : {0, 250, 500, 1000, 2000, 5000, 10000, 20000, 45000}) {
-    SCOPED_TRACE(std::to_string(delayUs) + " us");
-    PtySession s;
-    ASSERT_TRUE(s.Start(BelowAShell()));
-    ASSERT_TRUE(s.WaitUntil([&s] { return MenuShown(s); })) << s.Picture();
-    ASSERT_TRUE(s.WaitIdle());
-    if (delayUs == 0) {
-      s.Send(std::string(KeyBytes::CtrlC) + "\x1a");
-    } else {
-      s.Send(KeyBytes::CtrlC);
-      ReadOutputFor(s, delayUs);
-      s.Send("\x1a");
+  for (const char* screenKey : {"", "m"})
+    for (const int delayUs : {0, 250, 500, 1000, 2000, 5000, 10000, 20000, 45000}) {
+      SCOPED_TRACE(std::string(*screenKey != '\0' ? "colour screen, " : "menu, ") +
+                   std::to_string(delayUs) + " us");
+      PtySession s;
+      ASSERT_TRUE(s.Start(BelowAShell()));
+      ASSERT_TRUE(s.WaitUntil([&s] { return MenuShown(s); })) << s.Picture();
+      s.Send(screenKey);
+      ASSERT_TRUE(s.WaitIdle());
+      if (delayUs == 0) {
+        s.Send(std::string(KeyBytes::CtrlC) + "\x1a");
+      } else {
+        s.Send(KeyBytes::CtrlC);
+        ReadOutputFor(s, delayUs);
+        s.Send("\x1a");
+      }
+      ASSERT_TRUE(s.WaitUntil([&s] { return StoppedOrEnded(s); }));
+      s.Signal(SIGCONT);
+      const ExitStatus end = s.WaitExit();
+      EXPECT_EQ(end.code, 255);
+      EXPECT_TRUE(ShowsTheReport(s, ReportLines(255, "Control Break pressed"))) << s.Picture();
+      EXPECT_EQ(TerminalGivenBackProblems(s), "");
     }
-    ASSERT_TRUE(s.WaitUntil([&s] { return StoppedOrEnded(s); }));
-    s.Signal(SIGCONT);
-    const ExitStatus end = s.WaitExit();
-    EXPECT_EQ(end.code, 255);
-    EXPECT_TRUE(ShowsTheReport(s, ReportLines(255, "Control Break pressed"))) << s.Picture();
-    EXPECT_EQ(TerminalGivenBackProblems(s), "");
-  }
 }
 
 // What was typed before a stop is acted on once the program is continued, not lost to it.
