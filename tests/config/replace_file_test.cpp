@@ -179,9 +179,9 @@ TEST_F(ReplaceFileTest, ASaveRemovesTheLeftoversOfEndedRunsAndNothingElse) {
   for (const std::string& name : leftovers) WriteBytes(name, "half");
   for (const std::string& name : kept) WriteBytes(name, "not ours to remove");
   if (::geteuid() == 0) {
-    WriteBytes(".hueforge-someone.tmp", "another user's");
-    ASSERT_EQ(::chown(".hueforge-someone.tmp", 65534, 65534), 0);
-    kept.push_back(".hueforge-someone.tmp");
+    WriteBytes(".hueforge-someone0.tmp", "another user's");
+    ASSERT_EQ(::chown(".hueforge-someone0.tmp", 65534, 65534), 0);
+    kept.push_back(".hueforge-someone0.tmp");
   }
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   std::sort(kept.begin(), kept.end());
@@ -313,6 +313,34 @@ TEST_F(ReplaceFileTest, AHardLinkedFileWhoseWriteFailsGetsItsOldTextBack) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(ReadBytes("PAVIX.COL"), old);
   EXPECT_EQ(ReadBytes("second.col"), old);
+  EXPECT_EQ(ListDirectory("."), "PAVIX.COL second.col");
+}
+
+// A run that dies half way through writing over a file with several names (the signal of a
+// file-size limit, left to end the process, stops it after the first part of the new text):
+// the copy beside the file holds the old text whole; the next save completes the file and
+// removes the copy.
+TEST_F(ReplaceFileTest, AHardLinkedFileCutShortByTheEndOfItsRunHasItsOldTextBeside) {
+  const std::string old = "color_msgtext 5\r\n";
+  WriteBytes("PAVIX.COL", old);
+  ASSERT_EQ(::link("PAVIX.COL", "second.col"), 0);
+  const ChildResult r = RunInChild([] {
+    InstallErrorReport();
+    const rlimit limit{100, 100};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(77);
+    std::signal(SIGXFSZ, [](int) { std::_Exit(9); });
+    WriteConfigFile("PAVIX.COL");
+    std::_Exit(0);
+  });
+  if (r.exitCode == 77) GTEST_SKIP() << "no file-size limit can be set here";
+  ASSERT_EQ(r.exitCode, 9) << "the write was not cut short";
+  ASSERT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText().substr(0, 100));
+  std::string copies;
+  for (const auto& entry : fs::directory_iterator("."))
+    if (entry.path().extension() == ".bak") copies += ReadBytes(entry.path().filename());
+  EXPECT_EQ(copies, old);
+  ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
+  EXPECT_EQ(ReadBytes("second.col"), ConfigFileText());
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL second.col");
 }
 
