@@ -144,11 +144,12 @@ int LockDirectory(const std::string& directory, OwnFile& lock) {
   lock.name = directory + std::string(kLockName);
   for (;;) {
     lock.fd = OpenToWrite(lock.name, O_CREAT);
+    const int openError = errno;
     // A lock file this user may not write (left by a save run as another user, root say)
     // would bar every save here until its owner saved again: go on without it, as where the
-    // file system has no locks.
-    if (lock.fd < 0 && errno == EACCES && ::access(lock.name.c_str(), F_OK) == 0) return 0;
-    if (lock.fd < 0) return errno;
+    // file system has no locks. A directory the user may not write is refused as it is.
+    if (lock.fd < 0 && openError == EACCES && ::access(lock.name.c_str(), F_OK) == 0) return 0;
+    if (lock.fd < 0) return openError;
     const int error = WaitForLock(lock.fd);
     // The save before this one may have removed the file while this one waited for it.
     if (error == 0 && StillNamed(lock.name, lock.fd)) return 0;

@@ -61,6 +61,9 @@ double Dot(const std::array<double, 3>& a, const Linear& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// 0 for black to 1 for white.
+double RelativeLuminance(int rgb) { return Dot(kLuminanceWeights, LinearOf(rgb)); }
+
 Linear Times(const Matrix& m, const Linear& l) {
   return {Dot(m[0], l), Dot(m[1], l), Dot(m[2], l)};
 }
@@ -101,8 +104,6 @@ std::optional<ColorView> ColorViewNamed(std::string_view name) {
 ColorView NextColorView(ColorView view) {
   return static_cast<ColorView>((static_cast<int>(view) + 1) % kViewCount);
 }
-
-double RelativeLuminance(int rgb) { return Dot(kLuminanceWeights, LinearOf(rgb)); }
 
 int ContrastTenths(int rgbA, int rgbB) {
   const double a = RelativeLuminance(rgbA), b = RelativeLuminance(rgbB);

@@ -19,8 +19,6 @@ ColorView NextColorView(ColorView view);
 inline constexpr int kTextContrastTenths = 45;
 inline constexpr int kLargeTextContrastTenths = 30;
 
-// 0 for black to 1 for white.
-double RelativeLuminance(int rgb);
 // The lighter colour's luminance to the darker's, in tenths, truncated: 210 for 21.0:1.
 int ContrastTenths(int rgbA, int rgbB);
 // The contrast of a PC attribute's foreground on its background; the blink bit changes nothing.

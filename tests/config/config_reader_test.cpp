@@ -539,6 +539,7 @@ TEST_F(ReaderTest, TheEndOfAFileIsToldAsTheBytesHaveIt) {
                                   "zz",
        1, false, true, kChunk + 11},
       {"a last line without its end", "a\r\nb", 2, false, false, 0},
+      {"a CR LF split between two reads", Repeat('x', kChunk - 1) + "\r\nb", 2, false, false, 0},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -185,6 +185,9 @@ const FailingWrite kFailingWrites[] = {
               AsUnprivilegedUser();
      },
      "an unprivileged user (nobody, when run as root)", "sub/PAVIX.COL", 5},
+    {"DirectoryTheUserMayNotWrite",
+     [](const std::string&) { return ::chmod("sub", 0555) == 0 && AsUnprivilegedUser(); },
+     "an unprivileged user (nobody, when run as root)", "sub/PAVIX.COL", 5},
     {"FileSizeLimitBelowTheFile",
      [](const std::string&) {
        InstallErrorReport();

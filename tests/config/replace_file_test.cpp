@@ -179,9 +179,9 @@ TEST_F(ReplaceFileTest, ASaveRemovesTheLeftoversOfEndedRunsAndNothingElse) {
   for (const std::string& name : leftovers) WriteBytes(name, "half");
   for (const std::string& name : kept) WriteBytes(name, "not ours to remove");
   if (::geteuid() == 0) {
-    WriteBytes(".hueforge-someone.tmp", "another user's");
-    ASSERT_EQ(::chown(".hueforge-someone.tmp", 65534, 65534), 0);
-    kept.push_back(".hueforge-someone.tmp");
+    WriteBytes(".hueforge-someone0.tmp", "another user's");
+    ASSERT_EQ(::chown(".hueforge-someone0.tmp", 65534, 65534), 0);
+    kept.push_back(".hueforge-someone0.tmp");
   }
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   std::sort(kept.begin(), kept.end());
@@ -297,22 +297,50 @@ TEST_F(ReplaceFileTest, AHardLinkedFileKeepsItsLinksAndBothNamesShowTheNewScheme
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL other") << "the kept copy is gone";
 }
 
-// The write over the old text fails part way (a file-size limit between the two sizes): the old
-// text comes back from the kept copy, which is then removed.
-TEST_F(ReplaceFileTest, AHardLinkedFileWhoseWriteFailsGetsItsOldTextBack) {
-  const std::string old = "color_msgtext 5\r\n";
-  WriteBytes("PAVIX.COL", old);
-  ASSERT_EQ(::link("PAVIX.COL", "second.col"), 0);
-  const ChildResult r = RunInChild([] {
+constexpr const char* kLinkedOldText = "color_msgtext 5\r\n";
+constexpr int kNoSizeLimit = 77;
+constexpr rlim_t kSizeLimit = 100;  // between the old text's size and the new one's
+
+// A file with a second name holding the old text, and a save of it in a child whose files may
+// not grow beyond the limit; onLimit handles the signal of a write beyond it. The child ends
+// with 0 when the save failed as such a write does.
+ChildResult SaveLinkedUnderSizeLimit(void (*onLimit)(int)) {
+  WriteBytes("PAVIX.COL", kLinkedOldText);
+  if (::link("PAVIX.COL", "second.col") != 0) return {};
+  return RunInChild([onLimit] {
     InstallErrorReport();
-    const rlimit limit{100, 100};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(77);
+    const rlimit limit{kSizeLimit, kSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(kNoSizeLimit);
+    std::signal(SIGXFSZ, onLimit);
     std::_Exit(WriteConfigFile("PAVIX.COL").error == EFBIG ? 0 : 1);
   });
-  if (r.exitCode == 77) GTEST_SKIP() << "no file-size limit can be set here";
+}
+
+// The write over the old text fails part way: the old text comes back from the kept copy,
+// which is then removed.
+TEST_F(ReplaceFileTest, AHardLinkedFileWhoseWriteFailsGetsItsOldTextBack) {
+  const ChildResult r = SaveLinkedUnderSizeLimit(SIG_IGN);
+  if (r.exitCode == kNoSizeLimit) GTEST_SKIP() << "no file-size limit can be set here";
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(ReadBytes("PAVIX.COL"), old);
-  EXPECT_EQ(ReadBytes("second.col"), old);
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), kLinkedOldText);
+  EXPECT_EQ(ReadBytes("second.col"), kLinkedOldText);
+  EXPECT_EQ(ListDirectory("."), "PAVIX.COL second.col");
+}
+
+// A run that dies half way through writing over a file with several names (at the signal of
+// the size limit, after the first part of the new text): the copy beside the file holds the old
+// text whole; the next save completes the file and removes the copy.
+TEST_F(ReplaceFileTest, AHardLinkedFileCutShortByTheEndOfItsRunHasItsOldTextBeside) {
+  const ChildResult r = SaveLinkedUnderSizeLimit([](int) { std::_Exit(9); });
+  if (r.exitCode == kNoSizeLimit) GTEST_SKIP() << "no file-size limit can be set here";
+  ASSERT_EQ(r.exitCode, 9) << "the write was not cut short";
+  ASSERT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText().substr(0, kSizeLimit));
+  std::string copies;
+  for (const auto& entry : fs::directory_iterator("."))
+    if (entry.path().extension() == ".bak") copies += ReadBytes(entry.path().filename());
+  EXPECT_EQ(copies, kLinkedOldText);
+  ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
+  EXPECT_EQ(ReadBytes("second.col"), ConfigFileText());
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL second.col");
 }
 

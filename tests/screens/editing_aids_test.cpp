@@ -267,6 +267,7 @@ TEST_P(ReadabilityTest, NoteOnTheStatusLine) {
 
 const std::string kInvisibleNote = "  invisible    ";
 const MouseEvent kWheelUpOnTheBody{MouseButton::WheelUp, MouseKind::Press, 20, 8};
+const MouseEvent kClickOnAQuote{MouseButton::Left, MouseKind::Press, 20, 11};
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadabilityTest,
@@ -277,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadabilityCase{"BlueOnBlack", 0x01, 14, {}, "contrast  1.5:1", true},
         ReadabilityCase{"BrownOnBlackJustBelowTheLevel", 0x06, 14, {}, "contrast  4.0:1", true},
         ReadabilityCase{"LightBlueOnBlackJustBelowTheLevel", 0x09, 14, {}, "contrast  4.1:1", true},
+        ReadabilityCase{"CyanOnBlueJustAboveTheLevel", 0x13, 14, {}, "contrast  4.6:1", false},
         ReadabilityCase{"LightRedOnBlackAboveTheLevel", 0x0C, 14, {}, "contrast  6.6:1", false},
         ReadabilityCase{"WhiteOnBlack", 0x0F, 14, {}, "contrast 21.0:1", false},
         ReadabilityCase{"GreyOnGrey", 0x77, 14, {}, kInvisibleNote, true},
@@ -290,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadabilityCase{"BackAfterUndo", 0x77, 14, {Keys::Up, kU}, kInvisibleNote, true},
         ReadabilityCase{
             "ThroughThePalette", 7, 14, {kP, Keys::Right, Keys::Enter}, "contrast  2.8:1", true},
-        ReadabilityCase{"ThroughTheWheel", 7, 14, {kWheelUpOnTheBody}, "contrast  2.8:1", true}),
+        ReadabilityCase{"ThroughTheWheel", 7, 14, {kWheelUpOnTheBody}, "contrast  2.8:1", true},
+        ReadabilityCase{"FollowsAClick", 7, 0x11, {kClickOnAQuote}, kInvisibleNote, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // V shows the screen through each colour vision view in turn and names it where the contrast
@@ -350,7 +353,6 @@ TEST_P(JumpLabelTest, StatusLineReadsTheLabel) {
   EXPECT_EQ(TextAt(25, 8, 47), c.label + std::string(40 - c.label.size(), ' '));
 }
 
-const MouseEvent kClickOnAQuote{MouseButton::Left, MouseKind::Press, 20, 11};
 const MouseEvent kClickOnTheCurrentLine{MouseButton::Left, MouseKind::Press, 30, 2};
 
 INSTANTIATE_TEST_SUITE_P(Moves, JumpLabelTest,

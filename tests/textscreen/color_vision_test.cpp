@@ -98,12 +98,33 @@ int ToChannel(long double linear) {
   return static_cast<int>(std::lround(static_cast<double>(c * 255)));
 }
 
+Row LinearRgb(int rgb) {
+  return {ToLinear(rgb >> 16 & 0xFF), ToLinear(rgb >> 8 & 0xFF), ToLinear(rgb & 0xFF)};
+}
+
 int ExpectedRgb(const Matrix3& m, int rgb) {
-  const Row in{ToLinear(rgb >> 16 & 0xFF), ToLinear(rgb >> 8 & 0xFF), ToLinear(rgb & 0xFF)};
+  const Row in = LinearRgb(rgb);
   int out = 0;
   for (const Row& row : m)
     out = out << 8 | ToChannel(row[0] * in[0] + row[1] * in[1] + row[2] * in[2]);
   return out;
+}
+
+// The PC colour at the least squared distance in linear RGB; the first of equals.
+int ExpectedNearest(int rgb) {
+  const Row want = LinearRgb(rgb);
+  int best = 0;
+  long double bestDistance = 4;
+  for (int c = 0; c < 16; ++c) {
+    const Row have = LinearRgb(VgaRgb(c));
+    long double distance = 0;
+    for (std::size_t i = 0; i < 3; ++i) distance += (want[i] - have[i]) * (want[i] - have[i]);
+    if (distance < bestDistance) {
+      best = c;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 struct ViewMatrix {
@@ -136,6 +157,7 @@ TEST(ColorViews, SimulatedSixteenColorsMatchTheMatrices) {
       const int expected = ExpectedRgb(v.m, VgaRgb(c));
       EXPECT_EQ(SimulatedRgb(v.view, VgaRgb(c)), expected);
       EXPECT_EQ(ViewedRgb(v.view, c), expected);
+      EXPECT_EQ(ViewedPcColor(v.view, c), ExpectedNearest(expected));
     }
 }
 
