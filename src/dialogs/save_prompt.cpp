@@ -11,6 +11,7 @@
 #include "config/file_ops.h"
 #include "config/run_state.h"
 #include "errors/error_report.h"
+#include "picker/picker.h"
 #include "textscreen/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
@@ -186,15 +187,15 @@ void OfferForSave(std::string name, std::string path) {
 }
 
 bool DirExists(std::string directory) {
-  if (directory.ends_with('/')) directory.pop_back();
+  if (!directory.empty() && LastSeparator(directory) == directory.size() - 1) directory.pop_back();
   struct stat st {};
   return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string AdjustedFileName(std::string name) {
   name = StripChar('A', ' ', name);
-  const std::size_t slash = name.rfind('/');
-  // The root directory always exists, though its text is empty once the final "/" goes.
+  const std::size_t slash = LastSeparator(name);
+  // The root directory always exists, though its text is empty once the final separator goes.
   const bool inRoot = slash == 0;
   if (slash != std::string::npos && !inRoot && !DirExists(name.substr(0, slash + 1)))
     name.erase(0, slash + 1);

@@ -1,50 +1,17 @@
-#include <unistd.h>
-
-#include <cerrno>
-#include <vector>
-
+// The parent and child of a directory spec, with each system's separators (path_ops_posix.cpp,
+// path_ops_windows.cpp).
 #include "picker/dir_scan.h"
 #include "picker/picker.h"
 
-namespace {
-
-constexpr std::size_t kMaskLimit = 12;
-
-}  // namespace
-
-std::string AddSlash(std::string_view path) {
-  std::string out(path);
-  if (out.empty() || out.back() != '/') out += '/';
-  return out;
-}
-
-// There are no drive letters here, so a colon is an ordinary character of a name.
-SplitSpecResult SplitSpec(std::string_view spec, std::string_view startDirectory) {
-  const std::size_t slash = spec.rfind('/');
-  if (slash == std::string_view::npos) return {AddSlash(startDirectory), std::string(spec)};
-  if (slash + 1 == spec.size()) return {std::string(spec), "*.*"};
-  return {std::string(spec.substr(0, slash + 1)), std::string(spec.substr(slash + 1, kMaskLimit))};
-}
-
 std::string ParentDirectory(std::string_view dirSpec) {
-  if (!dirSpec.empty() && dirSpec.back() == '/') dirSpec.remove_suffix(1);
-  const std::size_t slash = dirSpec.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  return std::string(dirSpec.substr(0, slash + 1));
+  if (!dirSpec.empty() && LastSeparator(dirSpec) == dirSpec.size() - 1) dirSpec.remove_suffix(1);
+  const std::size_t separator = LastSeparator(dirSpec);
+  if (separator == std::string_view::npos) return {};
+  return std::string(dirSpec.substr(0, separator + 1));
 }
 
 std::string ChildDirectory(std::string_view dirSpec, std::string_view name) {
   std::string child(dirSpec);
   child += name;
   return AddSlash(child);
-}
-
-bool ReadCurrentDirectory(std::string& directory) {
-  std::vector<char> buffer(256);
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return false;
-    buffer.resize(buffer.size() * 2);
-  }
-  directory = buffer.data();
-  return true;
 }

@@ -53,3 +53,6 @@ std::string PickFile(std::string_view spec, const PickerSettings& settings, int&
 bool ReadCurrentDirectory(std::string& directory);
 // The path with a slash at its end, as a directory spec for PickFile wants it.
 std::string AddSlash(std::string_view path);
+// Where the directory part of a path ends: the position of its last separator ("/"; on Windows
+// "\" or "/", or the colon of a bare drive), npos when it has none.
+std::size_t LastSeparator(std::string_view path);

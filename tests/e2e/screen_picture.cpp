@@ -27,8 +27,14 @@ struct DiffLog {
 
 }  // namespace
 
+TermCell WithPcDefaults(TermCell cell) {
+  if (cell.fg == -1) cell.fg = PcToPalette(7);
+  if (cell.bg == -1) cell.bg = PcToPalette(0);
+  return cell;
+}
+
 std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
-                        const ColorLegend& legend) {
+                        const ColorLegend& legend, TerminalDefaults defaults) {
   DiffLog log;
   for (std::size_t r = 0; r < picture.text.size(); ++r) {
     const int row = picture.row + static_cast<int>(r);
@@ -36,7 +42,9 @@ std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
     const std::string colors = r < picture.colors.size() ? picture.colors[r] : "";
     for (std::size_t c = 0; c < chars.size(); ++c) {
       const int column = picture.column + static_cast<int>(c);
-      const TermCell cell = session.Cell(column, row);
+      const TermCell shown = session.Cell(column, row);
+      const TermCell cell =
+          defaults == TerminalDefaults::AsPcColors ? WithPcDefaults(shown) : shown;
       const char letter = c < colors.size() ? colors[c] : '.';
       const ColorLetter* want = Find(legend, letter);
       bool same = cell.ch == chars[c];

@@ -22,9 +22,16 @@ struct ScreenPicture {
   std::vector<std::string> colors;  // one letter per character, or empty: text only
 };
 
+// How the terminal's own colours are read: as they were sent, or as the PC's light grey on black,
+// for a program that leaves those two to the terminal's defaults (Wine's console does).
+enum class TerminalDefaults { AsSent, AsPcColors };
+// The cell with the terminal's default colours taken as light grey on black.
+TermCell WithPcDefaults(TermCell cell);
+
 // Empty when the terminal shows the picture; otherwise the first differences, one a line.
 std::string PictureDiff(const PtySession& session, const ScreenPicture& picture,
-                        const ColorLegend& legend);
+                        const ColorLegend& legend,
+                        TerminalDefaults defaults = TerminalDefaults::AsSent);
 
 // Empty when every cell of the rectangle is a blank without blink on the default or black
 // background: what a terminal shows where nothing was drawn.

@@ -1,0 +1,147 @@
+// The Windows program (make windows) under Wine in a pseudo-terminal, read back through libvterm
+// as the Linux one is: Wine's console shows the program's screen buffer on the terminal as
+// escape sequences and turns the typed sequences into key events. The command line runs the
+// Linux program beside it, and the two must agree byte for byte. Skipped where the Windows
+// program or Wine is missing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/main_menu_picture.h"
+#include "e2e/program_fixture.h"
+
+#ifndef HUEFORGE_WINDOWS_PROGRAM
+#error "the build passes the Windows program's path"
+#endif
+#ifndef HUEFORGE_WINE_RUN
+#error "the build passes the path of tools/wine-run"
+#endif
+
+namespace {
+
+// Wine starts in a second or two, more on a loaded machine or with a fresh prefix.
+constexpr int kWineWaitMs = 12000;
+
+bool WindowsProgramRuns(std::string& why) {
+  if (::access(HUEFORGE_WINDOWS_PROGRAM, R_OK) != 0) {
+    why = std::string("no Windows program at ") + HUEFORGE_WINDOWS_PROGRAM + " (make windows)";
+    return false;
+  }
+  if (std::system("command -v wine > /dev/null 2>&1") != 0) {
+    why = "no Wine (apt-get install wine wine64)";
+    return false;
+  }
+  return true;
+}
+
+#define SKIP_WITHOUT_WINDOWS_PROGRAM()                              \
+  do {                                                              \
+    std::string why;                                                \
+    if (!WindowsProgramRuns(why)) GTEST_SKIP() << why; /* NOLINT */ \
+  } while (false)
+
+PtyOptions UnderWine(const std::string& workDir, std::vector<std::string> args = {}) {
+  PtyOptions options;
+  options.argv = {HUEFORGE_WINE_RUN, HUEFORGE_WINDOWS_PROGRAM};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
+  options.workDir = workDir;
+  options.deadlineMs = 120000;
+  return options;
+}
+
+// Wine's console leaves light grey and black to the terminal's default colours.
+std::string MenuDiff(const PtySession& s) {
+  return PictureDiff(s, MainMenuPicture(25), MainMenuLegend(), TerminalDefaults::AsPcColors);
+}
+
+bool MenuShown(const PtySession& s) { return MenuDiff(s).empty(); }
+
+// Starts the Windows program and waits for the main menu, cell for cell. Wine's console leaves
+// the terminal's echo on, which a Windows console does not have: the echo goes off as a shell
+// would switch it, so that typed keys do not show between the program's frames.
+void StartWindowsAtMenu(PtySession& s, const std::string& workDir) {
+  ASSERT_TRUE(s.Start(UnderWine(workDir)));
+  ASSERT_TRUE(s.WaitUntil([&] { return MenuShown(s); }, kWineWaitMs)) << s.Picture();
+  termios settings = s.LineSettings();
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL);
+  ASSERT_TRUE(s.SetLineSettings(settings));
+}
+
+// Sends keys and waits until the screen shows what they lead to.
+void TypeUntil(PtySession& s, std::string_view keys, const std::function<bool()>& shown) {
+  s.Send(keys);
+  ASSERT_TRUE(s.WaitUntil(shown, kWineWaitMs)) << s.Picture();
+}
+
+class WindowsE2E : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override { RemoveTree(dir_); }
+  std::string dir_;
+};
+
+TEST_F(WindowsE2E, TheMainMenuCellForCellAsOnLinux) {
+  SKIP_WITHOUT_WINDOWS_PROGRAM();
+  PtySession s;
+  StartWindowsAtMenu(s, dir_);
+  EXPECT_EQ(MenuDiff(s), "") << s.Picture();
+  TypeUntil(s, "q", [&] { return s.RowText(12).find("Save changes (Y/N)") != std::string::npos; });
+  s.Send("n");
+  EXPECT_EQ(s.WaitExit().code, 0);
+}
+
+TEST_F(WindowsE2E, CtrlCEndsWith255) {
+  SKIP_WITHOUT_WINDOWS_PROGRAM();
+  PtySession s;
+  StartWindowsAtMenu(s, dir_);
+  s.Send(KeyBytes::CtrlC);
+  const ExitStatus end = s.WaitExit();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 255);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{});
+}
+
+struct Output {
+  int status = -1;
+  std::string out;
+};
+
+// The program with its output into a file and no console for input, in dir.
+Output RunWithoutConsole(const std::string& program, const std::string& args,
+                         const std::string& dir) {
+  const std::string out = dir + "/.out";
+  const std::string command = "cd '" + dir + "' && SOURCE_DATE_EPOCH=0 " + program + " " + args +
+                              " < /dev/null > .out 2> /dev/null";
+  const int status = std::system(command.c_str());
+  Output result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadFileBytes(out);
+  ::unlink(out.c_str());
+  return result;
+}
+
+TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
+  SKIP_WITHOUT_WINDOWS_PROGRAM();
+  WriteFileBytes(dir_ + "/mine.col", "color_msgtext 5\nnonsense\r\ncolor_msgquote 300\r\n");
+  const std::string windows = std::string(HUEFORGE_WINE_RUN) + " " + HUEFORGE_WINDOWS_PROGRAM;
+  for (const char* args :
+       {"--check mine.col", "--check missing.col", "--print mine.col", "--render menu",
+        "--render editor mine.col --format ans", "--render message --format html",
+        "--render boxes --format svg", "--version", "--bogus"}) {
+    SCOPED_TRACE(args);
+    const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir_);
+    const Output win = RunWithoutConsole(windows, args, dir_);
+    EXPECT_EQ(win.status, linux.status);
+    EXPECT_EQ(win.out, linux.out);
+    EXPECT_FALSE(linux.out.empty() && linux.status == 0);
+  }
+}
+
+}  // namespace
