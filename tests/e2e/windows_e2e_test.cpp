@@ -27,7 +27,7 @@
 namespace {
 
 // Wine starts in a second or two, more on a loaded machine or with a fresh prefix.
-constexpr int kWineWaitMs = 12000;
+constexpr int kWineWaitMs = 60000;
 
 bool WindowsProgramRuns(std::string& why) {
   if (::access(HUEFORGE_WINDOWS_PROGRAM, R_OK) != 0) {
