@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/file_time.h"
+#include "config/file_identity.h"
 #include "config/run_state.h"
 #include "errors/error_report.h"
 #include "textscreen/text.h"
@@ -39,15 +39,11 @@ bool IsComment(const ConfigLine& line) { return line.length > 0 && line.text[0] 
 ConfigStream Stream;
 ConfigLine Line;
 
-void RememberReadFile(std::string_view path, const struct stat* st) {
+// fd: the file read, or -1 when there was none.
+void RememberReadFile(std::string_view path, int fd) {
   LastReadFile = ReadFileIdentity{};
   LastReadFile.path = path;
-  LastReadFile.existed = st != nullptr;
-  if (st == nullptr) return;
-  LastReadFile.device = st->st_dev;
-  LastReadFile.inode = st->st_ino;
-  LastReadFile.size = st->st_size;
-  LastReadFile.modified = ModifiedTime(*st);
+  LastReadFile.existed = fd >= 0 && IdentityOfOpen(fd, LastReadFile);
 }
 
 // The observed read keeps a copy of each line, since the value rule changes the line in place.
@@ -94,7 +90,7 @@ void ReadOpenFile(const std::string& name, const ReadObserver* observer) {
   OpenConfigStream(Stream, name.c_str());
   struct stat st {};
   if (::fstat(Stream.fd, &st) != 0) EndWithFileError(errno, false);
-  RememberReadFile(name, &st);
+  RememberReadFile(name, Stream.fd);
   Observation seen;
   seen.observer = observer;
   while (!ConfigStreamAtEnd(Stream)) {
@@ -115,7 +111,7 @@ void ReadPath(std::string_view path, const ReadObserver* observer) {
   if (Run.configFileExists) {
     ReadOpenFile(std::string(path), observer);
   } else {
-    RememberReadFile(path, nullptr);
+    RememberReadFile(path, -1);
     ApplyDefaultsForMissingFile();
   }
   ApplyZeroFixUps();

@@ -62,9 +62,9 @@ void ReadConfigFileObserved(std::string_view path, const ReadObserver& observer)
 struct ReadFileIdentity {
   std::string path;  // as given to the read; empty before the first read
   bool existed = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
+  std::uint64_t device = 0;  // the device and inode; on Windows the volume and file index
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
   timespec modified{};
 };
 extern ReadFileIdentity LastReadFile;

@@ -6,6 +6,7 @@
 
 #include "config/color_table.h"
 #include "config/config_file.h"
+#include "config/file_identity.h"
 #include "config/file_ops.h"
 #include "config/file_time.h"
 #include "errors/error_report.h"
@@ -23,13 +24,14 @@ bool SamePlace(const std::string& a, const std::string& b) {
 bool ChangedSinceRead(const std::string& path) {
   const ReadFileIdentity& read = LastReadFile;
   if (read.path.empty()) return false;
-  struct stat now {};
-  if (::stat(path.c_str(), &now) != 0) return false;  // gone: writing it loses nothing
+  ReadFileIdentity now;
+  bool regular = false;
+  if (!IdentityAt(path, now, regular)) return false;  // gone: writing it loses nothing
   const bool sameName = SamePlace(path, read.path);
-  if (!read.existed) return sameName && S_ISREG(now.st_mode);
-  const bool sameFile = now.st_dev == read.device && now.st_ino == read.inode;
+  if (!read.existed) return sameName && regular;
+  const bool sameFile = now.device == read.device && now.inode == read.inode;
   if (!sameFile) return sameName;
-  return now.st_size != read.size || !SameTime(ModifiedTime(now), read.modified);
+  return now.size != read.size || !SameTime(now.modified, read.modified);
 }
 }  // namespace
 

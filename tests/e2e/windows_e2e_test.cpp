@@ -97,6 +97,61 @@ TEST_F(WindowsE2E, TheMainMenuCellForCellAsOnLinux) {
   EXPECT_EQ(s.WaitExit().code, 0);
 }
 
+bool RowHas(const PtySession& s, int row, const std::string& text) {
+  return s.RowText(row).find(text) != std::string::npos;
+}
+
+// L, Down and Enter load the one colour file of the directory; Q, Y and Enter save it back.
+void LoadAndSave(PtySession& s, const std::function<void(std::string_view)>& type) {
+  type("l");
+  type(KeyBytes::Down);
+  type(KeyBytes::Enter);
+  type("q");
+  type("y");
+  s.Send(KeyBytes::Enter);
+  const ExitStatus end = s.WaitExit();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 0);
+}
+
+// The picker lists the directory through Wine's Z: drive with the DOS separators and loads the
+// file chosen; the save writes the bytes the Linux program writes after the same keys, without
+// asking whether the file changed since it was read.
+TEST_F(WindowsE2E, ThePickerLoadsThroughADrivePathAndTheSaveWritesTheLinuxBytes) {
+  SKIP_WITHOUT_WINDOWS_PROGRAM();
+  const std::string linuxDir = dir_ + "/linux", windowsDir = dir_ + "/windows";
+  for (const std::string& dir : {linuxDir, windowsDir}) {
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    WriteFileBytes(dir + "/blue.COL", "color_msgtext 5\nnonsense\n");
+  }
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, linuxDir));
+    LoadAndSave(s, [&](std::string_view keys) {
+      s.Send(keys);
+      ASSERT_TRUE(s.WaitIdle());
+    });
+  }
+  std::string drivePath = "Z:" + windowsDir + "\\*.COL";
+  for (char& ch : drivePath)
+    if (ch == '/') ch = '\\';
+  PtySession s;
+  StartWindowsAtMenu(s, windowsDir);
+  const std::vector<std::function<bool()>> shown{
+      [&] { return RowHas(s, 3, drivePath) && RowHas(s, 4, "..") && RowHas(s, 5, "blue.COL"); },
+      [&] { return WithPcDefaults(s.Cell(16, 5)).bg == PcToPalette(3); },
+      [&] { return MenuShown(s); },
+      [&] { return RowHas(s, 12, "Save changes (Y/N)"); },
+      [&] { return RowHas(s, 17, "Enter filename blue.COL"); },
+  };
+  std::size_t step = 0;
+  LoadAndSave(s, [&](std::string_view keys) { TypeUntil(s, keys, shown.at(step++)); });
+  const std::string linuxBytes = ReadFileBytes(linuxDir + "/blue.COL");
+  EXPECT_NE(linuxBytes.find("color_msgtext       5\r\n"), std::string::npos) << linuxBytes;
+  EXPECT_EQ(ReadFileBytes(windowsDir + "/blue.COL"), linuxBytes);
+  EXPECT_EQ(FilesBelow(windowsDir), std::vector<std::string>{"blue.COL"}) << "no file left";
+}
+
 TEST_F(WindowsE2E, CtrlCEndsWith255) {
   SKIP_WITHOUT_WINDOWS_PROGRAM();
   PtySession s;

@@ -1,0 +1,30 @@
+#include <sys/stat.h>
+
+#include "config/file_identity.h"
+#include "config/file_time.h"
+
+namespace {
+
+void Take(const struct stat& st, ReadFileIdentity& identity) {
+  identity.device = static_cast<std::uint64_t>(st.st_dev);
+  identity.inode = static_cast<std::uint64_t>(st.st_ino);
+  identity.size = static_cast<std::int64_t>(st.st_size);
+  identity.modified = ModifiedTime(st);
+}
+
+}  // namespace
+
+bool IdentityOfOpen(int fd, ReadFileIdentity& identity) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  Take(st, identity);
+  return true;
+}
+
+bool IdentityAt(const std::string& path, ReadFileIdentity& identity, bool& regular) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  Take(st, identity);
+  regular = S_ISREG(st.st_mode);
+  return true;
+}
