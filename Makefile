@@ -52,7 +52,7 @@ windows:
 
 test-windows:
 	@tools/ensure-deps g++-mingw-w64-x86-64-posix wine wine64 googletest
-	cmake -S . -B $(WINDOWS) $(WINDOWS_FLAGS) -DHUEFORGE_TESTS=ON > /dev/null
+	cmake -S . -B $(WINDOWS) $(WINDOWS_FLAGS) -DHUEFORGE_TESTS=ON -DHUEFORGE_WERROR=ON > /dev/null
 	cmake --build $(WINDOWS) -j $(JOBS)
 	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS)
 

@@ -22,7 +22,8 @@ void Refill(ConfigStream& s) {
   if (s.pos < s.end || s.physicalEnd) return;
   ssize_t n;
   do {
-    n = ::read(s.fd, s.buffer.data(), s.buffer.size());
+    n = ::read(s.fd, s.buffer.data(),
+               static_cast<unsigned>(s.buffer.size()));  // 64K: any count type
   } while (n < 0 && errno == EINTR);
   if (n < 0 && !s.keepReadErrors) EndWithFileError(errno, false);
   if (n < 0) s.readError = errno;

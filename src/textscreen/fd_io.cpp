@@ -2,11 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+namespace {
+
+// A gigabyte at most a call: the Windows C run time counts bytes in an unsigned int.
+constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+
+}  // namespace
 
 int WriteAll(int fd, std::string_view bytes, RoomWait roomWait) {
   while (!bytes.empty()) {
-    const auto n = ::write(fd, bytes.data(), bytes.size());
+    const auto n =
+        ::write(fd, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), kLargestWrite)));
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       continue;
