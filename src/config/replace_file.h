@@ -12,7 +12,7 @@
 std::string ResolveLinks(std::string path, int& error);
 
 struct ReplaceOutcome {
-  int error = 0;          // 0, or the errno value of the failure
+  int error = 0;          // 0, or the errno value of the failure (or a DosFileError)
   std::string target;     // the file written (the name with its links followed)
   bool declined = false;  // nothing written: keepOld said the file stays as it is
 };

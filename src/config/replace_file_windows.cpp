@@ -6,59 +6,24 @@
 // The program's own ReplaceFile, not the macro for the Windows call of that name.
 #undef ReplaceFile
 
-#include <cerrno>
 #include <string>
 
 #include "config/file_ops.h"
 #include "config/replace_file.h"
+#include "config/windows_file_error.h"
 #include "errors/error_report.h"
 #include "textscreen/utf16.h"
 
 namespace {
 
-// The Windows error of a failed file call as the errno value the callers report; the common
-// ones are the DOS numbers themselves (2, 3, 5, 32), whose messages the report gives.
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-      return ENOENT;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_INVALID_DRIVE:
-      return ENOTDIR;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EACCES;
-    case ERROR_WRITE_PROTECT:
-      return EROFS;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return EMFILE;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    default:
-      return EIO;
-  }
-}
-
-int LastErrno() { return ErrnoOf(GetLastError()); }
-
 int WriteAll(HANDLE file, std::string_view text) {
   while (!text.empty()) {
     DWORD written = 0;
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 20));
-    if (WriteFile(file, text.data(), chunk, &written, nullptr) == 0) return LastErrno();
+    if (WriteFile(file, text.data(), chunk, &written, nullptr) == 0) return LastFileError();
     text.remove_prefix(written);
   }
-  return FlushFileBuffers(file) != 0 ? 0 : LastErrno();
+  return FlushFileBuffers(file) != 0 ? 0 : LastFileError();
 }
 
 // Over the old contents, for a file with several names; the old ones are lost only if the
@@ -66,9 +31,9 @@ int WriteAll(HANDLE file, std::string_view text) {
 int WriteInPlace(const std::wstring& target, std::string_view text) {
   const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastErrno();
+  if (file == INVALID_HANDLE_VALUE) return LastFileError();
   int error = WriteAll(file, text);
-  if (error == 0 && SetEndOfFile(file) == 0) error = LastErrno();
+  if (error == 0 && SetEndOfFile(file) == 0) error = LastFileError();
   CloseHandle(file);
   return error;
 }
@@ -102,7 +67,7 @@ HANDLE CreateTemp(const std::string& directory, std::string& name, int& error) {
     RemoveOnAbnormalEnd(nullptr);
     if (GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  error = LastErrno();
+  error = LastFileError();
   return INVALID_HANDLE_VALUE;
 }
 
@@ -111,11 +76,11 @@ int PutInPlace(const std::wstring& temp, const std::wstring& target, bool exists
                              nullptr, nullptr) != 0)
     return 0;
   // ReplaceFileW reports a target gone since; anything else is the failure to report.
-  if (exists && GetLastError() != ERROR_FILE_NOT_FOUND) return LastErrno();
+  if (exists && GetLastError() != ERROR_FILE_NOT_FOUND) return LastFileError();
   if (MoveFileExW(temp.c_str(), target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
     return 0;
-  return LastErrno();
+  return LastFileError();
 }
 
 int ReplaceThroughTemp(const std::string& target, std::string_view text, bool exists) {

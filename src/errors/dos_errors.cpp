@@ -1,4 +1,4 @@
-// The DOS number of a failed file operation, from the system's errno.
+// The DOS number of a failed file operation, from the system's errno or given directly.
 #include <array>
 #include <cerrno>
 
@@ -36,9 +36,15 @@ constexpr std::array<DosError, 18> kDosErrors{{
     {EROFS, DiskWriteProtected, DiskWriteProtected},
 }};
 
+// Above every errno value.
+constexpr int kDosFileErrorBase = 1 << 16;
+
 }  // namespace
 
+int DosFileError(int number) { return kDosFileErrorBase + number; }
+
 int DosErrorNumber(int errnoValue, bool writing) {
+  if (errnoValue > kDosFileErrorBase) return errnoValue - kDosFileErrorBase;
   for (const DosError& e : kDosErrors)
     if (e.errnoValue == errnoValue) return writing ? e.writing : e.reading;
   return GeneralFailure;

@@ -28,6 +28,11 @@ void SetFileErrorEnd(std::string_view line, int status);
 // A failed file operation: errno mapped to its DOS number (see DosErrorNumber).
 [[noreturn]] void EndWithFileError(int errnoValue, bool writing);
 int DosErrorNumber(int errnoValue, bool writing);
+// A failed file operation whose DOS number the system gives directly (Windows names a sharing
+// violation, which no errno value tells from a denied access), carried where an errno value is
+// expected: DosErrorNumber gives the number back, and the report's message stands for the
+// system's reason.
+int DosFileError(int number);
 // The report's message for an error number ("File access denied" for 5), for a program that
 // tells the user about a failure it goes on from.
 const char* ReportMessage(int number);

@@ -199,4 +199,22 @@ TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
   }
 }
 
+// A name outside every ANSI code page reaches the file as it is typed.
+TEST_F(WindowsE2E, ANameOutsideTheAnsiCodePageIsRead) {
+  SKIP_WITHOUT_WINDOWS_PROGRAM();
+  const std::string name =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e_\xE6\x97\xA5\xE6\x9C\xAC.COL";
+  WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\nnonsense\r\n");
+  const std::string windows = std::string(HUEFORGE_WINE_RUN) + " " + HUEFORGE_WINDOWS_PROGRAM;
+  for (const std::string& args : {"--check '" + name + "'", "--print '" + name + "'"}) {
+    SCOPED_TRACE(args);
+    const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir_);
+    const Output win = RunWithoutConsole(windows, args, dir_);
+    EXPECT_EQ(win.status, linux.status);
+    EXPECT_EQ(win.out, linux.out);
+    EXPECT_FALSE(linux.out.empty());
+  }
+}
+
 }  // namespace
