@@ -1,6 +1,5 @@
 #include "config/config_stream.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "config/open_for_reading.h"
 #include "errors/error_report.h"
 
 namespace {
@@ -68,10 +68,9 @@ void OpenConfigStream(ConfigStream& s, const char* name) {
   s.pos = s.end = s.ctrlZ = 0;
   s.physicalEnd = s.byteOrderMark = false;
   s.readError = 0;
-  do {
-    s.fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (s.fd < 0 && errno == EINTR);
-  if (s.fd < 0) EndWithFileError(errno, false);
+  int error = 0;
+  s.fd = OpenForReading(name, error);
+  if (s.fd < 0) EndWithFileError(error, false);
   struct stat st {};
   if (::fstat(s.fd, &st) != 0) EndWithFileError(errno, false);
   if (!S_ISREG(st.st_mode)) EndWithFileError(S_ISDIR(st.st_mode) ? EISDIR : EACCES, false);

@@ -1,6 +1,6 @@
 #pragma once
 // Internal header
-// The error of a failed Windows file call as the save reports it: the errors whose Windows
+// The error of a failed Windows file call as the report takes it: the errors whose Windows
 // numbers are the DOS ones (not found, access denied, sharing and lock violations) keep their
 // number; the rest become the errno value of the same meaning.
 int FileErrorOfWindows(unsigned long error);
