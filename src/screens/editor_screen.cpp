@@ -41,8 +41,10 @@ constexpr std::string_view kMark = "\x14";
 constexpr int kInsertModeColumn = 61;
 constexpr int kWhite = 15, kBlue = 1;
 
+// The generator's numbers are the same in every standard library, its distributions' are not:
+// a fixed seed shows the same sample on every build.
 int RandomBelow(std::mt19937& random, int limit) {
-  return std::uniform_int_distribution<int>(0, limit - 1)(random);
+  return static_cast<int>(random() % static_cast<std::uint32_t>(limit));
 }
 
 SampleNumbers ChooseSampleNumbers(std::mt19937& random) {
