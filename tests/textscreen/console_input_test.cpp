@@ -4,32 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "textscreen/decoded_items.h"
+
 #include <ostream>
 #include <vector>
-
-void PrintTo(const Decoded& d, std::ostream* os) {
-  if (d.kind == DecodedKind::Break) {
-    *os << "Break";
-  } else if (d.kind == DecodedKind::Key) {
-    *os << "Key(" << int{d.key.character} << ", 0x" << std::hex << int{d.key.scan} << std::dec
-        << ")";
-  } else {
-    *os << "Mouse(button " << static_cast<int>(d.mouse.button) << ", kind "
-        << static_cast<int>(d.mouse.kind) << ", " << d.mouse.column << ", " << d.mouse.row << ")";
-  }
-}
 
 namespace {
 
 using namespace ConsoleBits;
-
-Decoded K(int character, int scan) {
-  return Decoded{DecodedKind::Key,
-                 KeyEvent{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)},
-                 {}};
-}
-Decoded K(KeyEvent key) { return Decoded{DecodedKind::Key, key, {}}; }
-const Decoded kBreak{DecodedKind::Break, {}, {}};
 
 struct KeyCase {
   const char* what;
@@ -93,10 +75,6 @@ TEST(ConsoleInput, KeyRecordsGiveThePcKeyPairs) {
     ConsoleKeyItems(c.record, out);
     EXPECT_EQ(out, c.items);
   }
-}
-
-Decoded M(MouseKind kind, MouseButton button, int column, int row) {
-  return Decoded{DecodedKind::Mouse, {}, MouseEvent{button, kind, column, row}};
 }
 
 ConsoleMouseRecord Mouse(std::int16_t x, std::int16_t y, std::uint32_t buttons,

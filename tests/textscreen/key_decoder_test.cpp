@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "textscreen/decoded_items.h"
+
 #include <array>
 #include <ostream>
 #include <string>
@@ -15,30 +17,8 @@ using namespace std::string_literals;
 #define CSI ESC "["
 #define SS3 ESC "O"
 
-void PrintTo(const Decoded& d, std::ostream* os) {
-  if (d.kind == DecodedKind::Break) {
-    *os << "Break";
-  } else if (d.kind == DecodedKind::Key) {
-    *os << "Key(" << int{d.key.character} << ", 0x" << std::hex << int{d.key.scan} << std::dec
-        << ")";
-  } else {
-    *os << "Mouse(button " << static_cast<int>(d.mouse.button) << ", kind "
-        << static_cast<int>(d.mouse.kind) << ", " << d.mouse.column << ", " << d.mouse.row << ")";
-  }
-}
-
 namespace {
 
-Decoded K(int character, int scan) {
-  return Decoded{DecodedKind::Key,
-                 KeyEvent{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)},
-                 {}};
-}
-Decoded X(int scan) { return K(0, scan); }  // an extended key: character 0
-Decoded M(MouseKind kind, MouseButton button, int column, int row) {
-  return Decoded{DecodedKind::Mouse, {}, MouseEvent{button, kind, column, row}};
-}
-const Decoded kBreak{DecodedKind::Break, {}, {}};
 const Decoded kEscKey = K(27, 0x01);
 const Decoded kEnter = K(13, 0x1C);
 using A = MouseKind;
