@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "textscreen/console_session.h"
 #include "textscreen/key_decoder.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
@@ -191,7 +190,11 @@ TEST_F(ConsoleOfItsOwn, TheUsersBufferModesAndCursorComeBackAsFound) {
       EXPECT_EQ(WindowOf(own.handle), window);
       EXPECT_EQ(BufferOf(own.handle), window);
     }
-    EXPECT_EQ(InputModeOf(input_), kOwnInputMode);
+    // Meanwhile QuickEdit is off, and the console takes it so; mouse and window events come.
+    const DWORD running = InputModeOf(input_);
+    EXPECT_EQ(running & (ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS), ENABLE_EXTENDED_FLAGS);
+    EXPECT_EQ(running & (ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT),
+              ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT);
     if (c.fromSignal)
       TerminalReleaseFromSignal();
     else
