@@ -14,12 +14,10 @@ bool TakeWindowSize(ConsoleShown& shown, TerminalSize window) {
   return true;
 }
 
+// Between the notice and the frame lies a change of size, which forgets what was shown.
 ConsoleWrite NextWrite(ConsoleShown& shown) {
-  if (!WindowFits(shown.fitted)) {
-    shown.frameKnown = false;
+  if (!WindowFits(shown.fitted))
     return std::exchange(shown.noticeShown, true) ? ConsoleWrite::Nothing : ConsoleWrite::Notice;
-  }
-  shown.noticeShown = false;
   return std::exchange(shown.frameKnown, true) ? ConsoleWrite::ChangedRuns
                                                : ConsoleWrite::WholeFrame;
 }

@@ -214,23 +214,20 @@ TEST_F(ConsoleOfItsOwn, TheUsersBufferModesAndCursorComeBackAsFound) {
   }
 }
 
-// The console resizes the buffer it shows as the user resizes the window; here the test does.
-void ResizeShown(HANDLE buffer, TerminalSize size) {
-  const SMALL_RECT window{0, 0, static_cast<SHORT>(size.columns - 1),
-                          static_cast<SHORT>(size.rows - 1)};
-  const COORD cells{static_cast<SHORT>(size.columns), static_cast<SHORT>(size.rows)};
-  const TerminalSize before = BufferOf(buffer);
-  if (size.columns < before.columns || size.rows < before.rows) {
-    SetConsoleWindowInfo(buffer, TRUE, &window);
-    SetConsoleScreenBufferSize(buffer, cells);
-  } else {
-    SetConsoleScreenBufferSize(buffer, cells);
-    SetConsoleWindowInfo(buffer, TRUE, &window);
-  }
+// The console changes the buffer it shows as the user resizes the window; here the test does,
+// leaving the buffer bigger than the window as a console with scroll bars does.
+void ResizeShown(HANDLE buffer, TerminalSize window, TerminalSize cells) {
+  const SMALL_RECT shown{0, 0, static_cast<SHORT>(window.columns - 1),
+                         static_cast<SHORT>(window.rows - 1)};
+  ASSERT_NE(SetConsoleScreenBufferSize(
+                buffer, COORD{static_cast<SHORT>(cells.columns), static_cast<SHORT>(cells.rows)}),
+            0);
+  ASSERT_NE(SetConsoleWindowInfo(buffer, TRUE, &shown), 0);
+  ASSERT_EQ(WindowOf(buffer), window);
 }
 
 // A smaller window shows the notice; a larger one, told by the resize event, the whole frame
-// again in a buffer as big as the window.
+// again; the buffer each time as big as the window.
 TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
   TerminalStart();
   ResetScreen(25);
@@ -240,13 +237,13 @@ TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
   const ActiveBuffer own;
   ASSERT_EQ(RowOf(own.handle, 0, 8), "top left");
 
-  ResizeShown(own.handle, {60, 20});
+  ResizeShown(own.handle, {60, 20}, {100, 30});
   TerminalPresent();
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{60, 20}));
   EXPECT_EQ(BufferOf(own.handle), (TerminalSize{60, 20}));
   EXPECT_EQ(RowOf(own.handle, 0, 60), SmallWindowNotice({60, 20}));
 
-  ResizeShown(own.handle, {120, 40});
+  ResizeShown(own.handle, {120, 40}, {150, 50});
   INPUT_RECORD resized{};
   resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
   resized.Event.WindowBufferSizeEvent.dwSize = COORD{120, 40};
