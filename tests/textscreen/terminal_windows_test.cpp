@@ -6,152 +6,37 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
+#include "support/pseudo_console_windows.h"
 #include "textscreen/key_decoder.h"
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
 
 namespace {
 
-using PseudoConsole = void*;
-using CreatePseudoConsoleCall = HRESULT(WINAPI*)(COORD, HANDLE, HANDLE, DWORD, PseudoConsole*);
-using ClosePseudoConsoleCall = void(WINAPI*)(PseudoConsole);
-// PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, which not every SDK's headers have yet.
-const DWORD_PTR kPseudoConsoleAttribute = 0x00020016;
-
-HANDLE OpenConsole(const wchar_t* name) {
-  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                     nullptr, OPEN_EXISTING, 0, nullptr);
-}
-
-template <typename Call>
-Call KernelCall(const char* name) {
-  return reinterpret_cast<Call>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
-}
-
-TerminalSize WindowOf(HANDLE buffer) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(buffer, &info);
-  return {info.srWindow.Right - info.srWindow.Left + 1,
-          info.srWindow.Bottom - info.srWindow.Top + 1};
-}
-
-TerminalSize BufferOf(HANDLE buffer) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(buffer, &info);
-  return {info.dwSize.X, info.dwSize.Y};
-}
-
-// One row of a buffer as text, from column 0.
-std::string RowOf(HANDLE buffer, int row, int columns) {
-  std::wstring wide(static_cast<std::size_t>(columns), L'\0');
-  DWORD read = 0;
-  ReadConsoleOutputCharacterW(buffer, wide.data(), static_cast<DWORD>(columns),
-                              COORD{0, static_cast<SHORT>(row)}, &read);
-  return std::string(wide.begin(), wide.begin() + read);
-}
-
-// The buffer the console shows now: a new handle to it, closed when done.
-struct ActiveBuffer {
-  HANDLE handle = OpenConsole(L"CONOUT$");
-  ~ActiveBuffer() { CloseHandle(handle); }
+// The buffer the console shows now.
+struct ShownBuffer {
+  HANDLE handle = OpenShownBuffer();
+  ~ShownBuffer() { CloseHandle(handle); }
 };
-
-DWORD InputModeOf(HANDLE input) {
-  DWORD mode = 0;
-  GetConsoleMode(input, &mode);
-  return mode;
-}
 
 class ConsoleOfItsOwn : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto create = KernelCall<CreatePseudoConsoleCall>("CreatePseudoConsole");
-    close_ = KernelCall<ClosePseudoConsoleCall>("ClosePseudoConsole");
-    if (create == nullptr || close_ == nullptr)
-      GTEST_SKIP() << "this system has no pseudo consoles";
-    CreatePipe(&keysIn_, &keysOut_, nullptr, 0);
-    CreatePipe(&shownIn_, &shownOut_, nullptr, 0);
-    if (create(COORD{100, 30}, keysIn_, shownOut_, 0, &console_) != S_OK)
-      GTEST_SKIP() << "no pseudo console could be made";
-    // What the console sends on is read and dropped, so that it never waits for a reader.
-    drain_ = std::thread([in = shownIn_] {
-      char bytes[4096];
-      DWORD n = 0;
-      while (ReadFile(in, bytes, sizeof bytes, &n, nullptr) != 0 && n > 0) {}
-    });
-    if (!Attach()) GTEST_SKIP() << "no process could be attached to the pseudo console";
-    input_ = OpenConsole(L"CONIN$");
-    user_ = OpenConsole(L"CONOUT$");
-    stdIn_ = GetStdHandle(STD_INPUT_HANDLE);
-    stdOut_ = GetStdHandle(STD_OUTPUT_HANDLE);
-    SetStdHandle(STD_INPUT_HANDLE, input_);
-    SetStdHandle(STD_OUTPUT_HANDLE, user_);
+    if (const std::string problem = OpenPseudoConsole(console_, {100, 30}); !problem.empty())
+      GTEST_SKIP() << problem;
+    input_ = console_.input;
+    user_ = console_.output;
   }
 
   void TearDown() override {
     if (TerminalActive()) TerminalReleaseFromSignal();
-    if (attached_) {
-      SetStdHandle(STD_INPUT_HANDLE, stdIn_);
-      SetStdHandle(STD_OUTPUT_HANDLE, stdOut_);
-      CloseHandle(input_);
-      CloseHandle(user_);
-      FreeConsole();  // before the console closes, which would end this process too
-    }
-    if (console_ != nullptr) close_(console_);
-    for (HANDLE pipe : {keysIn_, keysOut_, shownOut_})
-      if (pipe != nullptr) CloseHandle(pipe);
-    if (drain_.joinable()) drain_.join();
-    if (shownIn_ != nullptr) CloseHandle(shownIn_);
+    ClosePseudoConsole(console_);
   }
 
-  // A process started on the console holds it while this one attaches; then it is ended.
-  bool Attach() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring holder(path, length);
-    holder = L"\"" + holder.substr(0, holder.find_last_of(L"\\/") + 1) +
-             L"textscreen_console_holder.exe\"";
-    SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    std::string list(size, '\0');
-    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
-    InitializeProcThreadAttributeList(attributes, 1, 0, &size);
-    UpdateProcThreadAttribute(attributes, 0, kPseudoConsoleAttribute, console_, sizeof console_,
-                              nullptr, nullptr);
-    STARTUPINFOEXW start{};
-    start.StartupInfo.cb = sizeof start;
-    start.lpAttributeList = attributes;
-    PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, holder.data(), nullptr, nullptr, FALSE,
-                                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                                        &start.StartupInfo, &process) != 0;
-    DeleteProcThreadAttributeList(attributes);
-    if (!started) return false;
-    FreeConsole();
-    // The holder attaches as it starts up: until then there is nothing to attach to.
-    for (int tries = 0; tries < 250 && !attached_; ++tries) {
-      attached_ = AttachConsole(process.dwProcessId) != 0;
-      if (!attached_) Sleep(20);
-    }
-    TerminateProcess(process.hProcess, 0);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return attached_;
-  }
-
+  PseudoConsole console_;
   HANDLE input_ = nullptr;
   HANDLE user_ = nullptr;
-
- private:
-  ClosePseudoConsoleCall close_ = nullptr;
-  PseudoConsole console_ = nullptr;
-  HANDLE keysIn_ = nullptr, keysOut_ = nullptr, shownIn_ = nullptr, shownOut_ = nullptr;
-  HANDLE stdIn_ = nullptr, stdOut_ = nullptr;
-  std::thread drain_;
-  bool attached_ = false;
 };
 
 // At the program's end and at an end from a signal or a fault alike: the user's buffer shown
@@ -174,8 +59,7 @@ TEST_F(ConsoleOfItsOwn, TheUsersBufferModesAndCursorComeBackAsFound) {
   DWORD written = 0;
   WriteConsoleOutputCharacterA(user_, userText.data(), static_cast<DWORD>(userText.size()),
                                COORD{0, 2}, &written);
-  DWORD outputMode = 0;
-  GetConsoleMode(user_, &outputMode);
+  const DWORD outputMode = ModeOf(user_);
   const TerminalSize window = WindowOf(user_);
   for (const FoundCase& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -185,13 +69,13 @@ TEST_F(ConsoleOfItsOwn, TheUsersBufferModesAndCursorComeBackAsFound) {
 
     TerminalStart();
     {
-      const ActiveBuffer own;
+      const ShownBuffer own;
       EXPECT_NE(RowOf(own.handle, 2, window.columns).substr(0, userText.size()), userText);
       EXPECT_EQ(WindowOf(own.handle), window);
       EXPECT_EQ(BufferOf(own.handle), window);
     }
     // Meanwhile QuickEdit is off, and the console takes it so; mouse and window events come.
-    const DWORD running = InputModeOf(input_);
+    const DWORD running = ModeOf(input_);
     EXPECT_EQ(running & (ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS), ENABLE_EXTENDED_FLAGS);
     EXPECT_EQ(running & (ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT),
               ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT);
@@ -200,13 +84,11 @@ TEST_F(ConsoleOfItsOwn, TheUsersBufferModesAndCursorComeBackAsFound) {
     else
       EXPECT_EQ(TerminalGiveBack(), 0);
 
-    const ActiveBuffer shown;
+    const ShownBuffer shown;
     EXPECT_EQ(RowOf(shown.handle, 2, window.columns).substr(0, userText.size()), userText);
     EXPECT_EQ(WindowOf(shown.handle), window);
-    EXPECT_EQ(InputModeOf(input_), c.inputMode);
-    DWORD mode = 0;
-    GetConsoleMode(user_, &mode);
-    EXPECT_EQ(mode, outputMode);
+    EXPECT_EQ(ModeOf(input_), c.inputMode);
+    EXPECT_EQ(ModeOf(user_), outputMode);
     CONSOLE_CURSOR_INFO cursor{};
     GetConsoleCursorInfo(user_, &cursor);
     EXPECT_EQ(cursor.dwSize, c.cursor.dwSize);
@@ -234,7 +116,7 @@ TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
   WriteAt(1, 1, 0x1E, "top left");
   WriteAt(75, 25, 0x4F, "bottom");
   TerminalPresent();
-  const ActiveBuffer own;
+  const ShownBuffer own;
   ASSERT_EQ(RowOf(own.handle, 0, 8), "top left");
 
   ResizeShown(own.handle, {60, 20}, {100, 30});
