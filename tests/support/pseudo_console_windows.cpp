@@ -79,15 +79,30 @@ std::string OpenPseudoConsole(PseudoConsole& console, TerminalSize size) {
   return "";
 }
 
+bool StartOnConsole(const PseudoConsole& console, std::wstring commandLine,
+                    const std::wstring& directory, PROCESS_INFORMATION& process) {
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = console.input;
+  start.hStdOutput = console.output;
+  start.hStdError = console.output;
+  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        directory.c_str(), &start, &process) != 0;
+}
+
+void DetachFromPseudoConsole(PseudoConsole& console) {
+  if (!console.attached) return;
+  SetStdHandle(STD_INPUT_HANDLE, console.stdIn);
+  SetStdHandle(STD_OUTPUT_HANDLE, console.stdOut);
+  CloseHandle(console.input);
+  CloseHandle(console.output);
+  FreeConsole();
+  console.attached = false;
+}
+
 void ClosePseudoConsole(PseudoConsole& console) {
-  if (console.attached) {
-    SetStdHandle(STD_INPUT_HANDLE, console.stdIn);
-    SetStdHandle(STD_OUTPUT_HANDLE, console.stdOut);
-    CloseHandle(console.input);
-    CloseHandle(console.output);
-    FreeConsole();  // before the console closes, which would end this process too
-    console.attached = false;
-  }
+  DetachFromPseudoConsole(console);  // first: the console's end would end this process too
   if (console.console != nullptr)
     KernelCall<ClosePseudoConsoleCall>("ClosePseudoConsole")(console.console);
   console.console = nullptr;

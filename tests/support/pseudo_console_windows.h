@@ -21,7 +21,14 @@ struct PseudoConsole {
 // Makes the console and attaches the test process to it. Empty, or why it could not be done
 // (the test then skips).
 std::string OpenPseudoConsole(PseudoConsole& console, TerminalSize size);
-// Detaches and closes it; safe after a failed open.
+// Starts a program on the console, in directory, with the console as its standard input,
+// output and error. False when it could not be started.
+bool StartOnConsole(const PseudoConsole& console, std::wstring commandLine,
+                    const std::wstring& directory, PROCESS_INFORMATION& process);
+// The test process leaves the console to the programs started on it.
+void DetachFromPseudoConsole(PseudoConsole& console);
+// Detaches and closes it, which ends as a hang-up every program still on it; safe after a failed
+// open.
 void ClosePseudoConsole(PseudoConsole& console);
 
 // The buffer the console shows now, opened anew; the caller closes it.
