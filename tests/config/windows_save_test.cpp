@@ -243,8 +243,11 @@ TEST_F(WindowsSaveTest, ASaveRemovesTheLeftoversNoOneHoldsAndNothingElse) {
   for (const std::string& name : expected) list += (list.empty() ? "" : " ") + name;
   EXPECT_EQ(List(), list);
 
+  // Let go as by a run that ended without removing them: they are still there (a file marked
+  // for deletion would go now), until the next save.
   CloseHandle(held);
-  ::close(running.fd);  // a save that ended without removing its file
+  ::close(running.fd);
+  EXPECT_EQ(List(), list);
   ASSERT_EQ(ReplaceFile(In("PAVIX.COL"), "new\r\n").error, 0);
   EXPECT_EQ(List().find(runningName), std::string::npos) << List();
   EXPECT_EQ(List().find(".hueforge-heldopen.bak"), std::string::npos) << List();
