@@ -53,7 +53,8 @@ int CheckTarget(const std::string& target, bool& exists, unsigned& names) {
 }
 
 int TakeOverAttributes(int fd, const std::string& target) {
-  struct stat old {}, now{};
+  struct stat old {
+  }, now{};
   if (::stat(target.c_str(), &old) != 0 || ::fstat(fd, &now) != 0) return errno;
   // Only a privileged writer can give the file back to its owner; anyone else saves it as
   // their own, as every program does that replaces a file.

@@ -18,9 +18,9 @@ constexpr int kTries = 100;
 std::string FreshName(std::string_view kind) {
   static std::uint64_t counter = 0;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::uint64_t z =
-      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
-      (static_cast<std::uint64_t>(::getpid()) << 40) + (++counter << 20);
+  std::uint64_t z = static_cast<std::uint64_t>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
+                    (static_cast<std::uint64_t>(::getpid()) << 40) + (++counter << 20);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;  // splitmix64's finaliser
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
   z ^= z >> 31;

@@ -37,8 +37,8 @@ int LockDirectory(const std::string& directory, OwnFile& lock);
 // Removes the lock file and lets the lock go.
 void UnlockDirectory(OwnFile& lock);
 
-// With the directory locked: removes the files of ours that no one holds, if they belong to
-// this user.
+// With the directory locked: removes the files of ours that no one holds (on POSIX systems,
+// if they belong to this user; on Windows the file's own permissions decide).
 void RemoveLeftovers(const std::string& directory);
 
 // Shared by the systems' files: a name of ours that a sweep removes when no one holds it.

@@ -36,14 +36,14 @@ int FdOf(HANDLE file, int& fd) {
 
 bool MarkForDeletion(HANDLE file) {
   FILE_DISPOSITION_INFO disposition{TRUE};
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                    sizeof disposition) != 0;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) !=
+         0;
 }
 
 void RemoveIfUnheld(const std::string& path) {
-  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                  kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr);
+  const HANDLE file =
+      CreateFileW(WideFromUtf8(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;  // held by a running save, or not ours to remove
   BY_HANDLE_FILE_INFORMATION info{};
   // A link or a directory of that name is not one of ours.

@@ -189,7 +189,8 @@ TEST_F(WindowsSaveTest, ASaveThroughLinksWritesTheirFileAndKeepsTheLinks) {
   ASSERT_NE(CreateDirectoryW(Wide(In("links")).c_str(), nullptr), 0);
   WriteBytes(In("schemes\\blue.col"), "old\r\n");
   if (!MakeSymbolicLink(In("links\\blue.col"), "../schemes/blue.col") ||
-      !MakeSymbolicLink(In("PAVIX.COL"), "links/blue.col") || ReadBytes(In("PAVIX.COL")) != "old\r\n")
+      !MakeSymbolicLink(In("PAVIX.COL"), "links/blue.col") ||
+      ReadBytes(In("PAVIX.COL")) != "old\r\n")
     GTEST_SKIP() << kNoLinks;
   const ReplaceOutcome outcome = ReplaceFile(In("PAVIX.COL"), "new\r\n");
   ASSERT_EQ(outcome.error, 0);
@@ -285,9 +286,9 @@ TEST_F(WindowsSaveTest, ASaveWaitsForTheDirectoryLockAndThenSeesTheOtherSavesFil
 TEST_F(WindowsSaveTest, AHardLinkedFileKeepsItsNamesAndNoCopyIsLeft) {
   ASSERT_NE(CreateDirectoryW(Wide(In("other")).c_str(), nullptr), 0);
   WriteBytes(In("PAVIX.COL"), "old\r\n");
-  ASSERT_NE(CreateHardLinkW(Wide(In("other\\pavix.col")).c_str(), Wide(In("PAVIX.COL")).c_str(),
-                            nullptr),
-            0);
+  ASSERT_NE(
+      CreateHardLinkW(Wide(In("other\\pavix.col")).c_str(), Wide(In("PAVIX.COL")).c_str(), nullptr),
+      0);
   const Identity before = IdentityOf(In("PAVIX.COL"));
   ASSERT_EQ(before.names, 2u);
   ASSERT_EQ(ReplaceFile(In("PAVIX.COL"), "new\r\n").error, 0);
@@ -306,16 +307,16 @@ TEST_F(WindowsSaveTest, AHardLinkedFileWhoseWriteFailsKeepsItsOldText) {
   WriteBytes(In("PAVIX.COL"), old);
   ASSERT_NE(CreateHardLinkW(Wide(In("second.col")).c_str(), Wide(In("PAVIX.COL")).c_str(), nullptr),
             0);
-  const HANDLE other = CreateFileW(Wide(In("PAVIX.COL")).c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE other =
+      CreateFileW(Wide(In("PAVIX.COL")).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
   OVERLAPPED range{};
   range.Offset = 64;
   ASSERT_NE(LockFileEx(other, 0, 0, 1, 0, &range), 0);
-  const HANDLE probe = CreateFileW(Wide(In("second.col")).c_str(), GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE probe =
+      CreateFileW(Wide(In("second.col")).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   SetFilePointer(probe, 64, nullptr, FILE_BEGIN);
   DWORD written = 0;
   const bool refused = WriteFile(probe, "x", 1, &written, nullptr) == 0;
