@@ -7,14 +7,13 @@
 
 #include "config/file_ops.h"
 #include "config/windows_file_error.h"
+#include "config/windows_handles.h"
 #include "textscreen/utf16.h"
 
 namespace {
 
 // A gigabyte at most a call: WriteFile counts bytes in a DWORD.
 constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
-
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 int WriteOut(HANDLE file, std::string_view text) {
   while (!text.empty()) {
@@ -42,6 +41,15 @@ BOOL WINAPI WaitWhileHeld(DWORD) {
 
 }  // namespace
 
+int DescriptorOf(HANDLE file, int& error) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+  error = fd < 0 ? EMFILE : 0;
+  if (fd < 0) CloseHandle(file);
+  return fd;
+}
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
 // The names a save changes are put in place by MoveFileExW with MOVEFILE_WRITE_THROUGH or by
 // ReplaceFileW, and the file system keeps its directories in its own journal: nothing to flush.
 int SyncDirectory(const std::string&) { return 0; }
@@ -51,14 +59,9 @@ int OpenToUpdate(const std::string& path, int& error) {
   const HANDLE file =
       CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = LastFileError();
-    return -1;
-  }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
-  error = fd < 0 ? EMFILE : 0;
-  if (fd < 0) CloseHandle(file);
-  return fd;
+  if (file != INVALID_HANDLE_VALUE) return DescriptorOf(file, error);
+  error = LastFileError();
+  return -1;
 }
 
 int WriteAndFlush(int fd, std::string_view text) {

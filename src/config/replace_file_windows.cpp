@@ -1,6 +1,7 @@
 // The steps of a save on Windows: links followed to the file they lead to, and the new file put
 // in place by ReplaceFileW, which keeps the old file's attributes and security, or by a
 // write-through move where there is no old file.
+#include <io.h>
 #include <windows.h>
 #include <winioctl.h>
 // The program's own ReplaceFile, not the macro for the Windows call of that name.

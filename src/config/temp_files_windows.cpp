@@ -6,7 +6,6 @@
 // to be deleted when it is closed, so that it goes with its holder too. (A byte-range lock,
 // LockFileEx, would leave the file behind, to be removed by a holder that made sure it still
 // had the name, as the POSIX lock has to.)
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -15,6 +14,7 @@
 #include "config/file_ops.h"
 #include "config/temp_files.h"
 #include "config/windows_file_error.h"
+#include "config/windows_handles.h"
 #include "textscreen/utf16.h"
 
 namespace {
@@ -25,13 +25,10 @@ constexpr DWORD kLockRetryMs = 1;
 // A lock file on its way out (its holder just closed it) refuses to be opened for a moment.
 constexpr int kDeniedTries = 50;
 
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
-
 int FdOf(HANDLE file, int& fd) {
-  fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
-  if (fd >= 0) return 0;
-  CloseHandle(file);
-  return EMFILE;
+  int error = 0;
+  fd = DescriptorOf(file, error);
+  return error;
 }
 
 bool MarkForDeletion(HANDLE file) {
