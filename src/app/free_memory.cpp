@@ -10,10 +10,6 @@
 
 namespace {
 
-// A heap's free bytes fit the status bar's three digits of thousands; the machine's free
-// memory, which stands in for them, is shown as at most that.
-constexpr std::size_t kMostShownFree = 999'999;
-
 // Where the allocator does not tell what it holds free: the free physical memory, where the
 // system tells it.
 [[maybe_unused]] std::size_t FreeMemoryOfTheMachine() {
@@ -21,7 +17,8 @@ constexpr std::size_t kMostShownFree = 999'999;
   const long pages = ::sysconf(_SC_AVPHYS_PAGES);
   const long size = ::sysconf(_SC_PAGESIZE);
   if (pages <= 0 || size <= 0) return 0;
-  return std::min(static_cast<std::size_t>(pages) * static_cast<std::size_t>(size), kMostShownFree);
+  return std::min(static_cast<std::size_t>(pages) * static_cast<std::size_t>(size),
+                  kMostShownFreeBytes);
 #else
   return 0;
 #endif

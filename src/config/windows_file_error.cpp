@@ -5,8 +5,21 @@
 #include <cerrno>
 
 #include "errors/error_report.h"
+#include "textscreen/error_numbers.h"
+
+namespace {
+
+// The device errors, write-protected disk to general failure, are the ones DOS hands its
+// critical-error handler as 0 to 12; the PC run time reports them as 150 and up.
+constexpr unsigned long kFirstDeviceError = ERROR_WRITE_PROTECT,
+                        kLastDeviceError = ERROR_GEN_FAILURE;
+constexpr int kDeviceErrorOffset = ErrorNumbers::DiskWriteProtected - ERROR_WRITE_PROTECT;
+
+}  // namespace
 
 int FileErrorOfWindows(unsigned long error) {
+  if (error >= kFirstDeviceError && error <= kLastDeviceError)
+    return DosFileError(static_cast<int>(error) + kDeviceErrorOffset);
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -18,8 +31,6 @@ int FileErrorOfWindows(unsigned long error) {
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
       return ENOTDIR;
-    case ERROR_WRITE_PROTECT:
-      return EROFS;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return ENOSPC;

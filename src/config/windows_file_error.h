@@ -2,7 +2,8 @@
 // Internal header
 // The error of a failed Windows file call as the report takes it: the errors whose Windows
 // numbers are the DOS ones (not found, access denied, sharing and lock violations) keep their
-// number; the rest become the errno value of the same meaning.
+// number, a device's (a write-protected disk, a drive not ready, a CRC error) become the run
+// time's critical errors; the rest become the errno value of the same meaning.
 int FileErrorOfWindows(unsigned long error);
 // GetLastError as above.
 int LastFileError();

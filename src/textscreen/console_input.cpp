@@ -64,6 +64,9 @@ std::optional<Decoded> KeyItemOf(const ConsoleKeyRecord& key) {
   const Modifiers m = ModifiersOf(key);
   const auto scan = static_cast<std::uint8_t>(key.scanCode & 0x7F);
   const bool enhanced = (key.controlState & ConsoleBits::Enhanced) != 0;
+  // Wine's console in a terminal gives Esc no character.
+  if (key.virtualKey == VirtualKeys::Escape && key.unicodeChar == 0 && !m.ctrl && !m.alt)
+    return KeyItem(Keys::Esc);
   // The cursor, editing and function keys, and the keypad's with Num Lock off, type nothing.
   if (key.unicodeChar == 0 || key.virtualKey == VirtualKeys::Tab || enhanced) {
     if (std::optional<Decoded> item = ModifiedKeyItem(scan, m.shift, m.ctrl, m.alt)) return item;

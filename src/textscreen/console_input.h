@@ -23,10 +23,10 @@ inline constexpr std::uint32_t Moved = 0x0001, DoubleClick = 0x0002, Wheeled = 0
 
 // Virtual-key codes the mapping looks at.
 namespace VirtualKeys {
-inline constexpr std::uint16_t Cancel = 0x03, Tab = 0x09, Shift = 0x10, Control = 0x11, Menu = 0x12,
-                               Pause = 0x13, Capital = 0x14, LeftWin = 0x5B, RightWin = 0x5C,
-                               Apps = 0x5D, NumLock = 0x90, Scroll = 0x91, OemPlus = 0xBB,
-                               OemMinus = 0xBD;
+inline constexpr std::uint16_t Cancel = 0x03, Tab = 0x09, Escape = 0x1B, Shift = 0x10,
+                               Control = 0x11, Menu = 0x12, Pause = 0x13, Capital = 0x14,
+                               LeftWin = 0x5B, RightWin = 0x5C, Apps = 0x5D, NumLock = 0x90,
+                               Scroll = 0x91, OemPlus = 0xBB, OemMinus = 0xBD;
 }
 
 struct ConsoleKeyRecord {

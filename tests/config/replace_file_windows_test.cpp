@@ -35,7 +35,11 @@ TEST(WindowsFileError, TheCommonErrorsKeepTheirDosNumbers) {
       {ERROR_FILE_EXISTS, ErrorNumbers::FileExists},
       {ERROR_DISK_FULL, ErrorNumbers::DiskWriteError},
       {ERROR_WRITE_PROTECT, ErrorNumbers::DiskWriteProtected},
-      {ERROR_CRC, ErrorNumbers::DiskWriteError},  // anything else: the write failed
+      {ERROR_NOT_READY, 152},
+      {ERROR_CRC, 154},
+      {ERROR_GEN_FAILURE, ErrorNumbers::GeneralFailure},
+      {ERROR_HANDLE_DISK_FULL, ErrorNumbers::DiskWriteError},
+      {ERROR_NOT_SUPPORTED, ErrorNumbers::DiskWriteError},  // anything else: the write failed
   };
   for (const MappingCase& c : cases) {
     SCOPED_TRACE(c.windowsError);

@@ -152,6 +152,58 @@ TEST_F(WindowsE2E, ThePickerLoadsThroughADrivePathAndTheSaveWritesTheLinuxBytes)
   EXPECT_EQ(FilesBelow(windowsDir), std::vector<std::string>{"blue.COL"}) << "no file left";
 }
 
+bool CellShows(const PtySession& s, int column, int row, char32_t ch, int fg, int bg) {
+  const TermCell cell = WithPcDefaults(s.Cell(column, row));
+  return cell.ch == ch && cell.fg == PcToPalette(fg) && cell.bg == PcToPalette(bg);
+}
+
+// M, Space, Up and Right recolour the quoted text; Esc gives the menu back; Q, Y and Enter
+// save. The same keys on Linux write the same file.
+void EditTheMessageScreenAndSave(PtySession& s, const std::function<void(std::string_view)>& type) {
+  type("m");
+  type(std::string(" ").append(KeyBytes::Up).append(KeyBytes::Right));
+  type(KeyBytes::Esc);
+  type("q");
+  type("y");
+  s.Send(KeyBytes::Enter);
+  const ExitStatus end = s.WaitExit();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 0);
+}
+
+TEST_F(WindowsE2E, AColourScreenEditedAndLeftAsOnLinux) {
+  SKIP_WITHOUT_WINDOWS_PROGRAM();
+  const std::string linuxDir = dir_ + "/linux", windowsDir = dir_ + "/windows";
+  for (const std::string& dir : {linuxDir, windowsDir}) ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  {
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s, 80, 25, linuxDir));
+    EditTheMessageScreenAndSave(s, [&](std::string_view keys) {
+      s.Send(keys);
+      ASSERT_TRUE(s.WaitIdle());
+    });
+  }
+  PtySession s;
+  StartWindowsAtMenu(s, windowsDir);
+  const std::vector<std::function<bool()>> shown{
+      [&] { return CellShows(s, 2, 10, U'H', 14, 0) && CellShows(s, 79, 25, U'7', 15, 1); },
+      [&] {
+        return CellShows(s, 2, 10, U'H', 15, 1) && CellShows(s, 1, 8, U'H', 7, 0) &&
+               s.RowText(25).starts_with("Change Quoted Text Colors ");
+      },
+      [&] { return MenuShown(s); },
+      [&] { return RowHas(s, 12, "Save changes (Y/N)"); },
+      [&] { return RowHas(s, 17, "Enter filename"); },
+  };
+  std::size_t step = 0;
+  EditTheMessageScreenAndSave(s,
+                              [&](std::string_view keys) { TypeUntil(s, keys, shown.at(step++)); });
+  const std::vector<std::string> saved = FilesBelow(linuxDir);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(FilesBelow(windowsDir), saved);
+  EXPECT_EQ(ReadFileBytes(windowsDir + "/" + saved[0]), ReadFileBytes(linuxDir + "/" + saved[0]));
+}
+
 TEST_F(WindowsE2E, CtrlCEndsWith255) {
   SKIP_WITHOUT_WINDOWS_PROGRAM();
   PtySession s;

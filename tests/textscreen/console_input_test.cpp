@@ -49,6 +49,7 @@ const std::vector<KeyCase>& KeyCases() {
       {"Enter", Down(0x0D, 0x1C, u'\r'), {K(Keys::Enter)}},
       {"keypad Enter", Down(0x0D, 0x1C, u'\r', Enhanced), {K(Keys::Enter)}},
       {"Esc", Down(0x1B, 0x01, 0x1B), {K(Keys::Esc)}},
+      {"Esc with no character, as Wine types it", Down(0x1B, 0x01, 0), {K(Keys::Esc)}},
       {"Backspace", Down(0x08, 0x0E, 0x08), {K(Keys::Backspace)}},
       {"Ctrl+Backspace", Down(0x08, 0x0E, 0x7F, LeftCtrl), {K(Keys::CtrlBackspace)}},
       {"Tab", Down(0x09, 0x0F, u'\t'), {K(Keys::Tab)}},
