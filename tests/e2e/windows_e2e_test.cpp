@@ -101,17 +101,51 @@ bool RowHas(const PtySession& s, int row, const std::string& text) {
   return s.RowText(row).find(text) != std::string::npos;
 }
 
-// L, Down and Enter load the one colour file of the directory; Q, Y and Enter save it back.
-void LoadAndSave(PtySession& s, const std::function<void(std::string_view)>& type) {
-  type("l");
-  type(KeyBytes::Down);
-  type(KeyBytes::Enter);
-  type("q");
-  type("y");
+// Keys sent together, and what the screen shows once they are taken.
+struct Step {
+  std::string keys;
+  std::function<bool(const PtySession&)> shown;
+};
+
+// The steps, then Q and Y at the menu and Enter at the name offered ("" for the one a new file
+// gets): the program saves and ends with 0. On Linux each step is waited out; under Wine, whose
+// console gives no sign of a program waiting for keys, until its screen is shown.
+void RunThenSave(PtySession& s, std::vector<Step> steps, const std::string& offered,
+                 bool underWine) {
+  steps.push_back({"q", [](const PtySession& t) { return RowHas(t, 12, "Save changes (Y/N)"); }});
+  const std::string prompt = offered.empty() ? "Enter filename" : "Enter filename " + offered;
+  steps.push_back({"y", [&](const PtySession& t) { return RowHas(t, 17, prompt); }});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    if (underWine) {
+      TypeUntil(s, step.keys, [&] { return step.shown(s); });
+    } else {
+      s.Send(step.keys);
+      ASSERT_TRUE(s.WaitIdle());
+    }
+  }
   s.Send(KeyBytes::Enter);
   const ExitStatus end = s.WaitExit();
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.code, 0);
+}
+
+// The same steps in a directory "linux" for the Linux program and "windows" for the Windows one,
+// each holding the files given.
+void RunOnBoth(const std::string& dir, const std::vector<Step>& steps, const std::string& offered,
+               const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  for (const char* system : {"linux", "windows"}) {
+    const std::string systemDir = dir + "/" + system;
+    ASSERT_EQ(::mkdir(systemDir.c_str(), 0700), 0);
+    for (const auto& [name, bytes] : files) WriteFileBytes(systemDir + "/" + name, bytes);
+    PtySession s;
+    const bool underWine = system == std::string_view("windows");
+    if (underWine)
+      StartWindowsAtMenu(s, systemDir);
+    else
+      ASSERT_TRUE(StartAtMenu(s, 80, 25, systemDir));
+    RunThenSave(s, steps, offered, underWine);
+  }
 }
 
 // The picker lists the directory through Wine's Z: drive with the DOS separators and loads the
@@ -119,37 +153,23 @@ void LoadAndSave(PtySession& s, const std::function<void(std::string_view)>& typ
 // asking whether the file changed since it was read.
 TEST_F(WindowsE2E, ThePickerLoadsThroughADrivePathAndTheSaveWritesTheLinuxBytes) {
   SKIP_WITHOUT_WINDOWS_PROGRAM();
-  const std::string linuxDir = dir_ + "/linux", windowsDir = dir_ + "/windows";
-  for (const std::string& dir : {linuxDir, windowsDir}) {
-    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
-    WriteFileBytes(dir + "/blue.COL", "color_msgtext 5\nnonsense\n");
-  }
-  {
-    PtySession s;
-    ASSERT_TRUE(StartAtMenu(s, 80, 25, linuxDir));
-    LoadAndSave(s, [&](std::string_view keys) {
-      s.Send(keys);
-      ASSERT_TRUE(s.WaitIdle());
-    });
-  }
-  std::string drivePath = "Z:" + windowsDir + "\\*.COL";
+  std::string drivePath = "Z:" + dir_ + "/windows\\*.COL";
   for (char& ch : drivePath)
     if (ch == '/') ch = '\\';
-  PtySession s;
-  StartWindowsAtMenu(s, windowsDir);
-  const std::vector<std::function<bool()>> shown{
-      [&] { return RowHas(s, 3, drivePath) && RowHas(s, 4, "..") && RowHas(s, 5, "blue.COL"); },
-      [&] { return WithPcDefaults(s.Cell(16, 5)).bg == PcToPalette(3); },
-      [&] { return MenuShown(s); },
-      [&] { return RowHas(s, 12, "Save changes (Y/N)"); },
-      [&] { return RowHas(s, 17, "Enter filename blue.COL"); },
-  };
-  std::size_t step = 0;
-  LoadAndSave(s, [&](std::string_view keys) { TypeUntil(s, keys, shown.at(step++)); });
-  const std::string linuxBytes = ReadFileBytes(linuxDir + "/blue.COL");
+  RunOnBoth(
+      dir_,
+      {{"l",
+        [&](const PtySession& s) {
+          return RowHas(s, 3, drivePath) && RowHas(s, 4, "..") && RowHas(s, 5, "blue.COL");
+        }},
+       {std::string(KeyBytes::Down),
+        [](const PtySession& s) { return WithPcDefaults(s.Cell(16, 5)).bg == PcToPalette(3); }},
+       {std::string(KeyBytes::Enter), MenuShown}},
+      "blue.COL", {{"blue.COL", "color_msgtext 5\nnonsense\n"}});
+  const std::string linuxBytes = ReadFileBytes(dir_ + "/linux/blue.COL");
   EXPECT_NE(linuxBytes.find("color_msgtext       5\r\n"), std::string::npos) << linuxBytes;
-  EXPECT_EQ(ReadFileBytes(windowsDir + "/blue.COL"), linuxBytes);
-  EXPECT_EQ(FilesBelow(windowsDir), std::vector<std::string>{"blue.COL"}) << "no file left";
+  EXPECT_EQ(ReadFileBytes(dir_ + "/windows/blue.COL"), linuxBytes);
+  EXPECT_EQ(FilesBelow(dir_ + "/windows"), std::vector<std::string>{"blue.COL"}) << "no file left";
 }
 
 bool CellShows(const PtySession& s, int column, int row, char32_t ch, int fg, int bg) {
@@ -157,51 +177,27 @@ bool CellShows(const PtySession& s, int column, int row, char32_t ch, int fg, in
   return cell.ch == ch && cell.fg == PcToPalette(fg) && cell.bg == PcToPalette(bg);
 }
 
-// M, Space, Up and Right recolour the quoted text; Esc gives the menu back; Q, Y and Enter
-// save. The same keys on Linux write the same file.
-void EditTheMessageScreenAndSave(PtySession& s, const std::function<void(std::string_view)>& type) {
-  type("m");
-  type(std::string(" ").append(KeyBytes::Up).append(KeyBytes::Right));
-  type(KeyBytes::Esc);
-  type("q");
-  type("y");
-  s.Send(KeyBytes::Enter);
-  const ExitStatus end = s.WaitExit();
-  EXPECT_TRUE(end.exited);
-  EXPECT_EQ(end.code, 0);
-}
-
+// M, then Space, Up and Right recolour the quoted text, and Esc gives the menu back: the save
+// that follows writes the Linux file.
 TEST_F(WindowsE2E, AColourScreenEditedAndLeftAsOnLinux) {
   SKIP_WITHOUT_WINDOWS_PROGRAM();
-  const std::string linuxDir = dir_ + "/linux", windowsDir = dir_ + "/windows";
-  for (const std::string& dir : {linuxDir, windowsDir}) ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
-  {
-    PtySession s;
-    ASSERT_TRUE(StartAtMenu(s, 80, 25, linuxDir));
-    EditTheMessageScreenAndSave(s, [&](std::string_view keys) {
-      s.Send(keys);
-      ASSERT_TRUE(s.WaitIdle());
-    });
-  }
-  PtySession s;
-  StartWindowsAtMenu(s, windowsDir);
-  const std::vector<std::function<bool()>> shown{
-      [&] { return CellShows(s, 2, 10, U'H', 14, 0) && CellShows(s, 79, 25, U'7', 15, 1); },
-      [&] {
-        return CellShows(s, 2, 10, U'H', 15, 1) && CellShows(s, 1, 8, U'H', 7, 0) &&
-               s.RowText(25).starts_with("Change Quoted Text Colors ");
-      },
-      [&] { return MenuShown(s); },
-      [&] { return RowHas(s, 12, "Save changes (Y/N)"); },
-      [&] { return RowHas(s, 17, "Enter filename"); },
-  };
-  std::size_t step = 0;
-  EditTheMessageScreenAndSave(s,
-                              [&](std::string_view keys) { TypeUntil(s, keys, shown.at(step++)); });
-  const std::vector<std::string> saved = FilesBelow(linuxDir);
+  RunOnBoth(dir_,
+            {{"m",
+              [](const PtySession& s) {
+                return CellShows(s, 2, 10, U'H', 14, 0) && CellShows(s, 79, 25, U'7', 15, 1);
+              }},
+             {std::string(" ").append(KeyBytes::Up).append(KeyBytes::Right),
+              [](const PtySession& s) {
+                return CellShows(s, 2, 10, U'H', 15, 1) && CellShows(s, 1, 8, U'H', 7, 0) &&
+                       s.RowText(25).starts_with("Change Quoted Text Colors ");
+              }},
+             {std::string(KeyBytes::Esc), MenuShown}},
+            "");
+  const std::vector<std::string> saved = FilesBelow(dir_ + "/linux");
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(FilesBelow(windowsDir), saved);
-  EXPECT_EQ(ReadFileBytes(windowsDir + "/" + saved[0]), ReadFileBytes(linuxDir + "/" + saved[0]));
+  EXPECT_EQ(FilesBelow(dir_ + "/windows"), saved);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/windows/" + saved[0]),
+            ReadFileBytes(dir_ + "/linux/" + saved[0]));
 }
 
 TEST_F(WindowsE2E, CtrlCEndsWith255) {
