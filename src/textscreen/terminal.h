@@ -10,6 +10,7 @@ struct Decoded;
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
+  bool operator==(const TerminalSize&) const = default;
 };
 
 // True when standard input and output are a terminal that can place the cursor; otherwise

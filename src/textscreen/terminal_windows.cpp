@@ -13,6 +13,7 @@
 
 #include "textscreen/console_frame.h"
 #include "textscreen/console_input.h"
+#include "textscreen/console_session.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/screen.h"
@@ -32,16 +33,17 @@ static_assert(ConsoleBits::LeftButton == FROM_LEFT_1ST_BUTTON_PRESSED &&
 static_assert(ConsoleBits::Moved == MOUSE_MOVED && ConsoleBits::DoubleClick == DOUBLE_CLICK &&
               ConsoleBits::Wheeled == MOUSE_WHEELED &&
               ConsoleBits::HorizontalWheeled == MOUSE_HWHEELED);
+static_assert(ConsoleModes::ProcessedInput == ENABLE_PROCESSED_INPUT &&
+              ConsoleModes::LineInput == ENABLE_LINE_INPUT &&
+              ConsoleModes::EchoInput == ENABLE_ECHO_INPUT &&
+              ConsoleModes::WindowInput == ENABLE_WINDOW_INPUT &&
+              ConsoleModes::MouseInput == ENABLE_MOUSE_INPUT &&
+              ConsoleModes::InsertMode == ENABLE_INSERT_MODE &&
+              ConsoleModes::QuickEditMode == ENABLE_QUICK_EDIT_MODE &&
+              ConsoleModes::ExtendedFlags == ENABLE_EXTENDED_FLAGS);
 static_assert(VirtualKeys::Cancel == VK_CANCEL && VirtualKeys::Menu == VK_MENU &&
               VirtualKeys::OemMinus == VK_OEM_MINUS && VirtualKeys::OemPlus == VK_OEM_PLUS);
 
-// The PC's blink: on and off about every quarter of a second.
-constexpr ULONGLONG kBlinkPhaseMs = 250;
-// Mouse and window events, no line editing; QuickEdit and insert mode off (the extended flags
-// say so), so that a click is a click and not the start of a selection. Ctrl+C stays a signal
-// for the control handler.
-constexpr DWORD kOwnInputMode =
-    ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS;
 constexpr WORD kPlainAttr = 0x07;
 constexpr int kRecordsPerRead = 64;
 
@@ -52,14 +54,10 @@ struct ConsoleRecord {
   DWORD userInputMode = 0;
   DWORD userOutputMode = 0;
   CONSOLE_CURSOR_INFO userCursor{};
-  TerminalSize size{80, 25};
+  ConsoleShown view{};
   ConsoleCells shown{};
   ConsoleCells wanted{};
-  bool shownKnown = false;
-  bool noticeShown = false;
-  bool blinkOn = true;
-  bool blinkShown = false;
-  ULONGLONG nextBlinkMs = 0;
+  BlinkClock blink{};
   CursorState cursor{};
   bool cursorKnown = false;
   ConsoleMouseState mouse{};
@@ -88,38 +86,22 @@ void FitBufferToWindow(HANDLE output, TerminalSize size) {
 }
 
 void ClearOwnBuffer() {
-  const DWORD cells = static_cast<DWORD>(Con.size.columns) * static_cast<DWORD>(Con.size.rows);
+  const TerminalSize size = Con.view.fitted;
+  const DWORD cells = static_cast<DWORD>(size.columns) * static_cast<DWORD>(size.rows);
   DWORD done = 0;
   FillConsoleOutputCharacterW(Con.own, L' ', cells, COORD{0, 0}, &done);
   FillConsoleOutputAttribute(Con.own, kPlainAttr, cells, COORD{0, 0}, &done);
 }
 
-// Everything is sent again at the next presentation.
-void ForgetShown() {
-  Con.shownKnown = false;
-  Con.cursorKnown = false;
-}
+bool WindowTooSmall() { return Started != 0 && !WindowFits(Con.view.fitted); }
 
-void TakeSize(TerminalSize size) {
-  if (size.columns == Con.size.columns && size.rows == Con.size.rows && Con.shownKnown) return;
-  Con.size = size;
-  FitBufferToWindow(Con.own, size);
-  Con.noticeShown = false;
-  ForgetShown();
-}
-
-bool WindowTooSmall() { return Started != 0 && !WindowFits(Con.size); }
-
-void ShowSmallWindowNotice() {
-  if (Con.noticeShown) return;
+void WriteSmallWindowNotice() {
   ClearOwnBuffer();
-  const std::string notice = SmallWindowNotice(Con.size);
+  const std::string notice = SmallWindowNotice(Con.view.fitted);
   const std::wstring wide(notice.begin(), notice.end());
   DWORD done = 0;
   WriteConsoleOutputCharacterW(Con.own, wide.data(), static_cast<DWORD>(wide.size()), COORD{0, 0},
                                &done);
-  Con.noticeShown = true;
-  ForgetShown();
 }
 
 void WriteRun(const ConsoleRun& run) {
@@ -158,49 +140,41 @@ void PlaceConsoleCursor(int rows) {
   Con.cursorKnown = true;
 }
 
-void KeepBlinking(int rows) {
-  const bool before = Con.blinkShown;
-  Con.blinkShown = AnyBlinkingShown(Screen, rows);
-  if (Con.blinkShown && !before) Con.nextBlinkMs = GetTickCount64() + kBlinkPhaseMs;
-  if (!Con.blinkShown) Con.blinkOn = true;
+void WriteFrame(bool whole) {
+  const int rows = std::min(Screen.rows, Con.view.fitted.rows);
+  if (whole) {
+    ClearOwnBuffer();
+    Con.cursorKnown = false;
+  }
+  ConsoleCellsOf(Screen, rows, Con.blink.on, Con.wanted);
+  for (const ConsoleRun& run : ChangedRuns(Con.wanted, Con.shown, rows, whole)) WriteRun(run);
+  Con.shown = Con.wanted;
+  PlaceConsoleCursor(rows);
+  KeepBlinkClock(Con.blink, AnyBlinkingShown(Screen, rows), GetTickCount64());
+}
+
+// The window is read each time: a resize repaints whether or not its event came yet.
+void TakeWindow() {
+  if (TakeWindowSize(Con.view, WindowSizeOf(Con.own))) FitBufferToWindow(Con.own, Con.view.fitted);
 }
 
 void PresentNow() {
-  TakeSize(WindowSizeOf(Con.own));
-  if (WindowTooSmall()) {
-    ShowSmallWindowNotice();
-    return;
-  }
-  const int rows = std::min(Screen.rows, Con.size.rows);
-  const bool everything = !Con.shownKnown;
-  if (everything) ClearOwnBuffer();
-  ConsoleCellsOf(Screen, rows, Con.blinkOn, Con.wanted);
-  for (const ConsoleRun& run : ChangedRuns(Con.wanted, Con.shown, rows, everything)) WriteRun(run);
-  Con.shown = Con.wanted;
-  Con.shownKnown = true;
-  PlaceConsoleCursor(rows);
-  KeepBlinking(rows);
+  TakeWindow();
+  const ConsoleWrite write = NextWrite(Con.view);
+  if (write == ConsoleWrite::Notice) WriteSmallWindowNotice();
+  if (write == ConsoleWrite::ChangedRuns || write == ConsoleWrite::WholeFrame)
+    WriteFrame(write == ConsoleWrite::WholeFrame);
 }
 
-// Milliseconds to wait for input: the caller's limit (-1: none), shortened to the next blink.
+// Milliseconds to wait for input from start on.
 DWORD WaitMs(int timeoutMs, ULONGLONG start) {
-  ULONGLONG wait = INFINITE;
-  if (timeoutMs >= 0 && !WindowTooSmall()) {
-    const ULONGLONG passed = GetTickCount64() - start;
-    wait = passed >= static_cast<ULONGLONG>(timeoutMs) ? 0 : timeoutMs - passed;
-  }
-  if (Con.blinkShown && !WindowTooSmall()) {
-    const ULONGLONG now = GetTickCount64();
-    wait = std::min(wait, Con.nextBlinkMs > now ? Con.nextBlinkMs - now : 0);
-  }
-  return static_cast<DWORD>(std::min<ULONGLONG>(wait, INFINITE));
+  const std::optional<std::uint64_t> wait =
+      InputWaitMs(timeoutMs, start, GetTickCount64(), Con.blink, !WindowTooSmall());
+  return wait ? static_cast<DWORD>(std::min<std::uint64_t>(*wait, INFINITE - 1)) : INFINITE;
 }
 
 void BlinkIfDue() {
-  if (!Con.blinkShown || GetTickCount64() < Con.nextBlinkMs) return;
-  Con.blinkOn = !Con.blinkOn;
-  Con.nextBlinkMs = GetTickCount64() + kBlinkPhaseMs;
-  PresentNow();
+  if (BlinkPhaseDue(Con.blink, GetTickCount64())) PresentNow();
 }
 
 // The console is gone (the window closed under us): the same end as for a hang-up.
@@ -237,10 +211,7 @@ void TakeRecords() {
     else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT)
       resized = true;
   }
-  if (resized) {
-    TakeSize(WindowSizeOf(Con.own));
-    PresentNow();
-  }
+  if (resized) PresentNow();
   for (const Decoded& item : items) {
     if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
     if (!WindowTooSmall()) Con.pending.push_back(item);
@@ -277,7 +248,7 @@ int ReadEvents(Decoded* events, int capacity, int timeoutMs) {
 
 void GiveBack() {
   SetConsoleActiveScreenBuffer(Con.userOutput);
-  SetConsoleMode(Con.input, Con.userInputMode);
+  SetConsoleMode(Con.input, InputModeToGiveBack(Con.userInputMode));
   SetConsoleMode(Con.userOutput, Con.userOutputMode);
   SetConsoleCursorInfo(Con.userOutput, &Con.userCursor);
   FlushConsoleInputBuffer(Con.input);
@@ -345,18 +316,8 @@ bool TerminalAvailable(std::string& problem) {
   return false;
 }
 
-bool WindowFits(TerminalSize size) {
-  return size.columns >= kScreenColumns && size.rows >= kMinScreenRows;
-}
-
-std::string SmallWindowNotice(TerminalSize size) {
-  return "HUEFORGE needs at least " + std::to_string(kScreenColumns) + "x" +
-         std::to_string(kMinScreenRows) + "; this window is " + std::to_string(size.columns) + "x" +
-         std::to_string(size.rows) + ". Enlarge it, or press Ctrl+C.";
-}
-
 TerminalSize TerminalCurrentSize() {
-  return Started != 0 ? Con.size : WindowSizeOf(GetStdHandle(STD_OUTPUT_HANDLE));
+  return Started != 0 ? Con.view.fitted : WindowSizeOf(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 void TerminalStart() {
@@ -372,20 +333,19 @@ void TerminalStart() {
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (Con.own == INVALID_HANDLE_VALUE) Fatal(ErrorNumbers::GeneralFailure);
-  Con.size = WindowSizeOf(Con.userOutput);
-  FitBufferToWindow(Con.own, Con.size);
-  Con.noticeShown = false;
-  Con.blinkOn = true;
-  Con.blinkShown = false;
+  // Fitted before it is shown, so that showing it leaves the window as it was.
+  Con.view = ConsoleShown{WindowSizeOf(Con.userOutput)};
+  FitBufferToWindow(Con.own, Con.view.fitted);
+  Con.blink = BlinkClock{};
+  Con.cursorKnown = false;
   Con.mouse = ConsoleMouseState{};
   Con.pending.clear();
-  ForgetShown();
   if (!Con.exitHookRegistered) std::atexit(GiveBackAtExit);
   Con.exitHookRegistered = true;
   InterlockedExchange(&Started, 1);
   if (SetConsoleActiveScreenBuffer(Con.own) == 0 || SetConsoleMode(Con.input, kOwnInputMode) == 0)
     Fatal(ErrorNumbers::GeneralFailure);
-  Con.size = WindowSizeOf(Con.own);
+  TakeWindow();
 }
 
 void TerminalWaitForRoom() {

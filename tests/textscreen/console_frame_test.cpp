@@ -46,6 +46,23 @@ TEST(ConsoleFrame, BlinkingIsShownOnlyForCellsWhoseLookChanges) {
   EXPECT_TRUE(AnyBlinkingShown(screen, 25));
 }
 
+// At a change of the blink phase only the blinking text is written again: per row, from its
+// first blinking cell to its last.
+TEST(ConsoleFrame, APhaseChangeRewritesOnlyTheBlinkingText) {
+  ScreenState screen = BlankScreen();
+  screen.cells[2 * kScreenColumns + 5] = Cell{'X', 0x9F};
+  screen.cells[2 * kScreenColumns + 30] = Cell{'Y', 0x8E};
+  screen.cells[2 * kScreenColumns + 60] = Cell{'Z', 0x1E};
+  screen.cells[24 * kScreenColumns + 79] = Cell{0xDB, 0xF0};
+  ConsoleCells on{};
+  ConsoleCells off{};
+  ConsoleCellsOf(screen, 25, true, on);
+  ConsoleCellsOf(screen, 25, false, off);
+  const std::vector<ConsoleRun> runs{{2, 5, 30}, {24, 79, 79}};
+  EXPECT_EQ(ChangedRuns(off, on, 25, false), runs);
+  EXPECT_EQ(ChangedRuns(on, off, 25, false), runs);
+}
+
 TEST(ConsoleFrame, ChangedRunsSpanEachRowsChanges) {
   const ScreenState screen = BlankScreen();
   ConsoleCells shown{};
