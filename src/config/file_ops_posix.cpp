@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "config/file_ops.h"
+#include "textscreen/fd_io.h"
 
 namespace {
 
@@ -22,6 +23,27 @@ int SyncDirectory(const std::string& directory) {
   const int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
   ::close(fd);
   return error;
+}
+
+int OpenToUpdate(const std::string& path, int& error) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  error = fd < 0 ? errno : 0;
+  return fd;
+}
+
+int WriteAndFlush(int fd, std::string_view text) {
+  if (const int error = WriteAll(fd, text)) return error;
+  return ::fsync(fd) != 0 ? errno : 0;
+}
+
+int Overwrite(int fd, std::string_view text) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+  if (const int error = WriteAll(fd, text)) return error;
+  if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) return errno;
+  return ::fsync(fd) != 0 ? errno : 0;
 }
 
 void HoldBreakSignals() {
