@@ -41,23 +41,6 @@ bool ShownRowHas(int row, const std::string& text) {
   return has;
 }
 
-// A key typed, as the console gives it: pressed and released.
-void Type(HANDLE input, WORD virtualKey, WORD scanCode, wchar_t character, DWORD controls = 0) {
-  INPUT_RECORD records[2]{};
-  for (int i = 0; i < 2; ++i) {
-    records[i].EventType = KEY_EVENT;
-    KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-    key.bKeyDown = i == 0 ? TRUE : FALSE;
-    key.wRepeatCount = 1;
-    key.wVirtualKeyCode = virtualKey;
-    key.wVirtualScanCode = scanCode;
-    key.uChar.UnicodeChar = character;
-    key.dwControlKeyState = controls;
-  }
-  DWORD written = 0;
-  WriteConsoleInputW(input, records, 2, &written);
-}
-
 std::wstring NewDirectory() {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -135,9 +118,9 @@ class ProgramOnConsole : public ::testing::Test {
 
 TEST_F(ProgramOnConsole, TheMenusQuitGivesTheConsoleBackAndEndsWith0) {
   StartAtMenu();
-  Type(console_.input, 'Q', 0x10, L'q');
+  TypeKey(console_.input, 'Q', 0x10, L'q');
   ASSERT_TRUE(WaitUntil([] { return ShownRowHas(11, "Save changes (Y/N)"); }));
-  Type(console_.input, 'N', 0x31, L'n');
+  TypeKey(console_.input, 'N', 0x31, L'n');
   EXPECT_EQ(ExitCode(), 0u);
   ExpectGivenBackAsFound();
 }
@@ -150,7 +133,7 @@ TEST_F(ProgramOnConsole, CtrlCAndTheCtrlBreakKeyGiveTheConsoleBackAndEndWith255)
     if (dir_.empty()) dir_ = NewDirectory();
     StartAtMenu();
     if (typed)
-      Type(console_.input, VK_CANCEL, 0x46, 0, LEFT_CTRL_PRESSED | ENHANCED_KEY);
+      TypeKey(console_.input, VK_CANCEL, 0x46, 0, LEFT_CTRL_PRESSED | ENHANCED_KEY);
     else
       ASSERT_NE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0), 0);
     EXPECT_EQ(ExitCode(), 255u);

@@ -143,3 +143,19 @@ DWORD ModeOf(HANDLE handle) {
   GetConsoleMode(handle, &mode);
   return mode;
 }
+
+void TypeKey(HANDLE input, WORD virtualKey, WORD scanCode, wchar_t character, DWORD controls) {
+  INPUT_RECORD records[2]{};
+  for (int i = 0; i < 2; ++i) {
+    records[i].EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+    key.bKeyDown = i == 0 ? TRUE : FALSE;
+    key.wRepeatCount = 1;
+    key.wVirtualKeyCode = virtualKey;
+    key.wVirtualScanCode = scanCode;
+    key.uChar.UnicodeChar = character;
+    key.dwControlKeyState = controls;
+  }
+  DWORD written = 0;
+  WriteConsoleInputW(input, records, 2, &written);
+}

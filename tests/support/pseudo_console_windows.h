@@ -38,3 +38,5 @@ TerminalSize BufferOf(HANDLE buffer);
 // One row of a buffer as text, from column 0.
 std::string RowOf(HANDLE buffer, int row, int columns);
 DWORD ModeOf(HANDLE handle);
+// A key typed, as the console gives it: pressed and released.
+void TypeKey(HANDLE input, WORD virtualKey, WORD scanCode, wchar_t character, DWORD controls = 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "support/pseudo_console_windows.h"
 #include "textscreen/key_decoder.h"
@@ -139,6 +140,36 @@ TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
   EXPECT_EQ(RowOf(own.handle, 0, 120), "top left" + std::string(112, ' '));
   EXPECT_EQ(RowOf(own.handle, 24, 120), std::string(74, ' ') + "bottom" + std::string(40, ' '));
   EXPECT_EQ(RowOf(own.handle, 39, 120), std::string(120, ' '));
+  EXPECT_EQ(TerminalGiveBack(), 0);
+}
+
+// In a window too small from the start the notice shows and the start waits; what is typed
+// meanwhile is dropped. The window grows once the typed key was read.
+TEST_F(ConsoleOfItsOwn, ASmallWindowIsWaitedForAndWhatIsTypedMeanwhileDropped) {
+  ResizeShown(user_, {60, 20}, {100, 30});
+  TerminalStart();
+  std::thread user([&] {
+    const ShownBuffer own;
+    const std::string notice = SmallWindowNotice({60, 20});
+    for (int tries = 0; tries < 3000 && RowOf(own.handle, 0, 60) != notice; ++tries) Sleep(10);
+    TypeKey(input_, 'X', 0x2D, L'x');
+    DWORD waiting = 1;
+    for (int tries = 0;
+         tries < 3000 && GetNumberOfConsoleInputEvents(input_, &waiting) != 0 && waiting > 0;
+         ++tries)
+      Sleep(10);
+    ResizeShown(own.handle, {100, 30}, {100, 30});
+    INPUT_RECORD resized{};
+    resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+    resized.Event.WindowBufferSizeEvent.dwSize = COORD{100, 30};
+    DWORD written = 0;
+    WriteConsoleInputW(input_, &resized, 1, &written);
+  });
+  TerminalWaitForRoom();
+  user.join();
+  EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{100, 30}));
+  Decoded events[4];
+  EXPECT_EQ(TerminalReadEvents(events, 4, 0), 0);
   EXPECT_EQ(TerminalGiveBack(), 0);
 }
 
