@@ -1,7 +1,7 @@
 // The save on Windows does what it does on POSIX systems: a link is written through to its file
 // and stays a link, the files of ended saves are swept and those of running ones kept, two saves
-// into one directory take turns, and a file with several names keeps them all and its old text
-// when writing it over fails.
+// into one directory take turns (a Ctrl+C ending the wait), and a file with several names keeps
+// them all and its old text when writing it over fails.
 #include <windows.h>
 #undef ReplaceFile
 
@@ -18,6 +18,7 @@
 #include "config/replace_file.h"
 #include "config/temp_files.h"
 #include "errors/error_report.h"
+#include "support/pseudo_console_windows.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/utf16.h"
 
@@ -138,7 +139,10 @@ class WindowsSaveTest : public ::testing::Test {
     RemoveTree(dir_);
     ASSERT_NE(CreateDirectoryW(Wide(dir_).c_str(), nullptr), 0);
   }
-  void TearDown() override { RemoveTree(dir_); }
+  void TearDown() override {
+    RemoveTree(dir_);
+    ++TestsBefore;
+  }
 
   std::string In(const std::string& name) const { return dir_ + name; }
 
@@ -160,6 +164,7 @@ class WindowsSaveTest : public ::testing::Test {
   }
 
   std::string dir_;
+  static inline int TestsBefore = 0;  // run in this process before this one
 
  private:
   static void RemoveTree(const std::string& dir) {
@@ -181,6 +186,49 @@ class WindowsSaveTest : public ::testing::Test {
     RemoveDirectoryW(Wide(dir).c_str());
   }
 };
+
+// Stands for the error report's handler, installed at start-up before any save: it sees the
+// console's control events the save's hold lets go on.
+std::atomic<int> EventsHandedOn{0};
+BOOL WINAPI CountEvent(DWORD) {
+  ++EventsHandedOn;
+  return TRUE;
+}
+
+// A Ctrl+C while the save waits for another save's lock ends the wait, with nothing written;
+// the event is kept until the save lets go, and then goes on to end the program.
+TEST_F(WindowsSaveTest, ACtrlCWhileASaveWaitsForTheLockEndsTheWait) {
+  if (TestsBefore > 0)
+    GTEST_SKIP() << "a save of an earlier test in this process put its handler before this "
+                    "test's; run alone, as ctest runs it";
+  PseudoConsole console;
+  if (const std::string problem = OpenPseudoConsole(console, {80, 25}); !problem.empty())
+    GTEST_SKIP() << problem;
+  SetConsoleCtrlHandler(nullptr, FALSE);
+  SetConsoleCtrlHandler(CountEvent, TRUE);
+  ASSERT_EQ(ReplaceFile(In("PAVIX.COL"), "read\r\n").error, 0);
+  OwnFile lock;
+  ASSERT_EQ(LockDirectory(dir_, lock), 0);
+  std::atomic<bool> done{false};
+  ReplaceOutcome outcome;
+  std::thread save([&] {
+    outcome = ReplaceFile(In("PAVIX.COL"), "mine\r\n");
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
+  for (int wait = 0; wait < 300 && !(done && EventsHandedOn > 0); ++wait) Sleep(10);
+  const bool ended = done;
+  UnlockDirectory(lock);
+  save.join();
+  ClosePseudoConsole(console);
+  if (!sent || (!ended && EventsHandedOn == 0))
+    GTEST_SKIP() << "the console delivers no control event to this process";
+  EXPECT_TRUE(ended) << "the event did not end the wait";
+  EXPECT_EQ(outcome.error, EINTR);
+  EXPECT_EQ(EventsHandedOn, 1);
+  EXPECT_EQ(ReadBytes(In("PAVIX.COL")), "read\r\n");
+}
 
 // A chain of two links, the second relative to its own directory: the file at its end gets the
 // new text, both links stay links (their names lead to that file still), nothing else is made.
