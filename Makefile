@@ -29,8 +29,11 @@ configure-dev: deps
 run: all
 	./$(BUILD)/hueforge
 
+# The Windows end-to-end cases run the Windows program where one has been built: it is built
+# again first, so that they never test an older one.
 test: configure-dev
 	cmake --build $(BUILD) -j $(JOBS)
+	@if [ -f $(WINDOWS)/CMakeCache.txt ]; then cmake --build $(WINDOWS) --target hueforge -j $(JOBS); fi
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: configure-dev
