@@ -1,40 +1,21 @@
 #include "textscreen/utf16.h"
 
+#include <optional>
+
 #include "textscreen/cp437.h"
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The character at the start of text and the bytes it takes; a malformed or overlong sequence
-// is one replacement character for its first byte.
-char32_t NextCharacter(std::string_view text, std::size_t& length) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  length = 1;
-  if (lead < 0x80) return lead;
-  const int extra = lead > 0xF4 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-  if (extra < 0 || text.size() <= static_cast<std::size_t>(extra)) return kReplacement;
-  char32_t code = lead & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return kReplacement;
-    code = code << 6 | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    return kReplacement;
-  length = static_cast<std::size_t>(extra) + 1;
-  return code;
-}
-
 }  // namespace
 
 std::u16string Utf16FromUtf8(std::string_view utf8) {
   std::u16string out;
   while (!utf8.empty()) {
-    std::size_t length = 0;
-    const char32_t code = NextCharacter(utf8, length);
-    utf8.remove_prefix(length);
+    const std::optional<Utf8Char> c = Utf8CharAt(utf8);
+    const char32_t code = c ? c->code : kReplacement;
+    utf8.remove_prefix(c ? c->length : 1);
     if (code < 0x10000) {
       out += static_cast<char16_t>(code);
     } else {
