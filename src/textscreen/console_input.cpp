@@ -79,14 +79,6 @@ std::optional<Decoded> KeyItemOf(const ConsoleKeyRecord& key) {
   return TypedItem(key, m.ctrl);
 }
 
-MouseButton ButtonHeld(std::uint32_t buttons) {
-  using namespace ConsoleBits;
-  if ((buttons & LeftButton) != 0) return MouseButton::Left;
-  if ((buttons & RightButton) != 0) return MouseButton::Right;
-  if ((buttons & MiddleButton) != 0) return MouseButton::Middle;
-  return MouseButton::None;
-}
-
 struct ButtonBit {
   std::uint32_t bit;
   MouseButton button;
@@ -97,6 +89,13 @@ constexpr std::array kButtonBits{
     ButtonBit{ConsoleBits::RightButton, MouseButton::Right},
     ButtonBit{ConsoleBits::MiddleButton, MouseButton::Middle},
 };
+
+// Motion reports one button: the first held, left before right before middle.
+MouseButton ButtonHeld(std::uint32_t buttons) {
+  for (const ButtonBit& b : kButtonBits)
+    if ((buttons & b.bit) != 0) return b.button;
+  return MouseButton::None;
+}
 
 }  // namespace
 
