@@ -19,6 +19,7 @@
 #include "textscreen/screen.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"
+#include "textscreen/utf16.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ bool WindowTooSmall() { return Started != 0 && !WindowFits(Con.view.fitted); }
 
 void WriteSmallWindowNotice() {
   ClearOwnBuffer();
-  const std::string notice = SmallWindowNotice(Con.view.fitted);
-  const std::wstring wide(notice.begin(), notice.end());
+  const std::wstring wide = WideFromUtf8(SmallWindowNotice(Con.view.fitted));
   DWORD done = 0;
   WriteConsoleOutputCharacterW(Con.own, wide.data(), static_cast<DWORD>(wide.size()), COORD{0, 0},
                                &done);
@@ -285,19 +285,14 @@ bool WriteToConsole(HANDLE output, std::string_view bytes) {
   GetConsoleMode(output, &mode);
   const bool escapes = SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT |
                                                   ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
-  const std::string text = escapes ? std::string(bytes) : WithoutEscapes(bytes);
-  std::wstring wide(text.size(), L'\0');
-  const int length =
-      text.empty() ? 0
-                   : MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         wide.data(), static_cast<int>(wide.size()));
+  const std::wstring wide = WideFromUtf8(escapes ? bytes : WithoutEscapes(bytes));
   bool written = true;
-  for (int done = 0; done < length && written;) {
+  for (std::size_t done = 0; done < wide.size() && written;) {
     DWORD n = 0;
-    written = WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(length - done), &n,
+    written = WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(wide.size() - done), &n,
                             nullptr) != 0 &&
               n > 0;
-    done += static_cast<int>(n);
+    done += n;
   }
   if (escapes) SetConsoleMode(output, mode);
   return written;
