@@ -109,6 +109,16 @@ void ResizeShown(HANDLE buffer, TerminalSize window, TerminalSize cells) {
   ASSERT_EQ(WindowOf(buffer), window);
 }
 
+// The resize event the console sends with it. False when it could not be put in the input.
+bool TellOfResize(HANDLE input, TerminalSize cells) {
+  INPUT_RECORD resized{};
+  resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  resized.Event.WindowBufferSizeEvent.dwSize =
+      COORD{static_cast<SHORT>(cells.columns), static_cast<SHORT>(cells.rows)};
+  DWORD written = 0;
+  return WriteConsoleInputW(input, &resized, 1, &written) != 0;
+}
+
 // A smaller window shows the notice; a larger one, told by the resize event, the whole frame
 // again; the buffer each time as big as the window.
 TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
@@ -127,11 +137,7 @@ TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
   EXPECT_EQ(RowOf(own.handle, 0, 60), SmallWindowNotice({60, 20}));
 
   ResizeShown(own.handle, {120, 40}, {150, 50});
-  INPUT_RECORD resized{};
-  resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
-  resized.Event.WindowBufferSizeEvent.dwSize = COORD{120, 40};
-  DWORD written = 0;
-  ASSERT_NE(WriteConsoleInputW(input_, &resized, 1, &written), 0);
+  ASSERT_TRUE(TellOfResize(input_, {120, 40}));
   Decoded events[4];
   EXPECT_EQ(TerminalReadEvents(events, 4, 0), 0);
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{120, 40}));
@@ -159,11 +165,7 @@ TEST_F(ConsoleOfItsOwn, ASmallWindowIsWaitedForAndWhatIsTypedMeanwhileDropped) {
          ++tries)
       Sleep(10);
     ResizeShown(own.handle, {100, 30}, {100, 30});
-    INPUT_RECORD resized{};
-    resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
-    resized.Event.WindowBufferSizeEvent.dwSize = COORD{100, 30};
-    DWORD written = 0;
-    WriteConsoleInputW(input_, &resized, 1, &written);
+    TellOfResize(input_, {100, 30});
   });
   TerminalWaitForRoom();
   user.join();
