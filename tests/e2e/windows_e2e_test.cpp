@@ -57,6 +57,10 @@ std::string MenuDiff(const PtySession& s) {
 
 bool MenuShown(const PtySession& s) { return MenuDiff(s).empty(); }
 
+bool RowHas(const PtySession& s, int row, const std::string& text) {
+  return s.RowText(row).find(text) != std::string::npos;
+}
+
 // Starts the Windows program and waits for the main menu, cell for cell. Wine's console leaves
 // the terminal's echo on, which a Windows console does not have: the echo goes off as a shell
 // would switch it, so that typed keys do not show between the program's frames.
@@ -89,13 +93,9 @@ TEST_F(WindowsE2E, TheMainMenuCellForCellAsOnLinux) {
   PtySession s;
   StartWindowsAtMenu(s, dir_);
   EXPECT_EQ(MenuDiff(s), "") << s.Picture();
-  TypeUntil(s, "q", [&] { return s.RowText(12).find("Save changes (Y/N)") != std::string::npos; });
+  TypeUntil(s, "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
   s.Send("n");
   EXPECT_EQ(s.WaitExit().code, 0);
-}
-
-bool RowHas(const PtySession& s, int row, const std::string& text) {
-  return s.RowText(row).find(text) != std::string::npos;
 }
 
 // Keys sent together, and what the screen shows once they are taken.
