@@ -224,18 +224,25 @@ Output RunWithoutConsole(const std::string& program, const std::string& args,
   return result;
 }
 
+// The same arguments to both programs, which must end with the same status and the same bytes;
+// the Linux program's output.
+Output ExpectTheLinuxOutputUnderWine(const std::string& args, const std::string& dir) {
+  const std::string windows = std::string(HUEFORGE_WINE_RUN) + " " + HUEFORGE_WINDOWS_PROGRAM;
+  const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir);
+  const Output win = RunWithoutConsole(windows, args, dir);
+  EXPECT_EQ(win.status, linux.status);
+  EXPECT_EQ(win.out, linux.out);
+  return linux;
+}
+
 TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
   WriteFileBytes(dir_ + "/mine.col", "color_msgtext 5\nnonsense\r\ncolor_msgquote 300\r\n");
-  const std::string windows = std::string(HUEFORGE_WINE_RUN) + " " + HUEFORGE_WINDOWS_PROGRAM;
   for (const char* args :
        {"--check mine.col", "--check missing.col", "--print mine.col", "--render menu",
         "--render editor mine.col --format ans", "--render message --format html",
         "--render boxes --format svg", "--version", "--bogus"}) {
     SCOPED_TRACE(args);
-    const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir_);
-    const Output win = RunWithoutConsole(windows, args, dir_);
-    EXPECT_EQ(win.status, linux.status);
-    EXPECT_EQ(win.out, linux.out);
+    const Output linux = ExpectTheLinuxOutputUnderWine(args, dir_);
     EXPECT_FALSE(linux.out.empty() && linux.status == 0);
   }
 }
@@ -246,13 +253,9 @@ TEST_F(WindowsE2E, ANameOutsideTheAnsiCodePageIsRead) {
       "Gr\xC3\xBC\xC3\x9F"
       "e_\xE6\x97\xA5\xE6\x9C\xAC.COL";
   WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\nnonsense\r\n");
-  const std::string windows = std::string(HUEFORGE_WINE_RUN) + " " + HUEFORGE_WINDOWS_PROGRAM;
   for (const std::string& args : {"--check '" + name + "'", "--print '" + name + "'"}) {
     SCOPED_TRACE(args);
-    const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir_);
-    const Output win = RunWithoutConsole(windows, args, dir_);
-    EXPECT_EQ(win.status, linux.status);
-    EXPECT_EQ(win.out, linux.out);
+    const Output linux = ExpectTheLinuxOutputUnderWine(args, dir_);
     EXPECT_FALSE(linux.out.empty());
   }
 }
