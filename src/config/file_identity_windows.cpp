@@ -1,7 +1,7 @@
-#include <io.h>
 #include <windows.h>
 
 #include "config/file_identity.h"
+#include "config/windows_handles.h"
 #include "textscreen/utf16.h"
 
 namespace {
@@ -27,7 +27,7 @@ bool Take(HANDLE file, ReadFileIdentity& identity, bool& regular) {
 }  // namespace
 
 bool IdentityOfOpen(int fd, ReadFileIdentity& identity) {
-  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  const HANDLE file = HandleOf(fd);
   bool regular = false;
   return file != INVALID_HANDLE_VALUE && Take(file, identity, regular);
 }

@@ -3,7 +3,7 @@
 // passes around, and back (file_ops_windows.cpp).
 #include <windows.h>
 
-// The descriptor that now owns file (read and write, binary), or -1 with error set (EMFILE),
-// the handle closed.
+// The descriptor that now owns file (binary; the handle's own access says whether it reads or
+// writes), or -1 with error set (EMFILE), the handle closed.
 int DescriptorOf(HANDLE file, int& error);
 HANDLE HandleOf(int fd);
