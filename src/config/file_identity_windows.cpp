@@ -2,7 +2,6 @@
 
 #include "config/file_identity.h"
 #include "config/windows_handles.h"
-#include "textscreen/utf16.h"
 
 namespace {
 
@@ -33,9 +32,7 @@ bool IdentityOfOpen(int fd, ReadFileIdentity& identity) {
 }
 
 bool IdentityAt(const std::string& path, ReadFileIdentity& identity, bool& regular) {
-  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = OpenForLooking(path);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool taken = Take(file, identity, regular);
   CloseHandle(file);
