@@ -31,11 +31,6 @@ PickEntry EntryOf(const WIN32_FIND_DATAW& found, std::string name) {
   return entry;
 }
 
-// ".." stands for the parent however the file system marks it.
-std::uint8_t ListedAttributes(const PickEntry& entry) {
-  return entry.fullName == kParentName ? EntryAttribute::Directory : entry.attributes;
-}
-
 }  // namespace
 
 bool ReadDirectory(const std::string& dirSpec, EntryList& list, const ScanRules& rules) {
@@ -49,7 +44,8 @@ bool ReadDirectory(const std::string& dirSpec, EntryList& list, const ScanRules&
     std::string name = Utf8FromWide(found.cFileName);
     if (name == ".") continue;
     PickEntry entry = EntryOf(found, std::move(name));
-    if (entry.fullName == kParentName) entry.attributes = ListedAttributes(entry);
+    // ".." stands for the parent however the file system marks it.
+    if (entry.fullName == kParentName) entry.attributes = EntryAttribute::Directory;
     if (!Lists(entry.attributes, entry.fullName, rules)) continue;
     room = RoomFor(list, 1) && Add(list, std::move(entry));
   } while (room && FindNextFileW(search, &found) != 0);
