@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr DWORD kDosAttributeBits = 0x37;
 // 100-nanosecond intervals from 1601 to 1970.
 constexpr ULONGLONG kUnixEpochTicks = 116444736000000000ULL;
 constexpr ULONGLONG kTicksPerSecond = 10000000ULL;
@@ -24,7 +23,7 @@ std::time_t UnixTimeOf(FILETIME time) {
 PickEntry EntryOf(const WIN32_FIND_DATAW& found, std::string name) {
   PickEntry entry;
   entry.fullName = std::move(name);
-  entry.attributes = static_cast<std::uint8_t>(found.dwFileAttributes & kDosAttributeBits);
+  entry.attributes = static_cast<std::uint8_t>(found.dwFileAttributes & EntryAttribute::All);
   if ((entry.attributes & EntryAttribute::Directory) == 0)
     entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
   entry.modified = UnixTimeOf(found.ftLastWriteTime);
