@@ -26,61 +26,63 @@ struct Arms {
   int up, down, left, right;
 };
 
-// Where the lines run: a single line through the middle, a double line as two beside it.
+// Where the lines run: a single line through the middle, a double line as two beside it (the
+// upper or left one first).
 struct Span {
   int from, to;
 };
-constexpr Span kSingleRow{7, 9};
-constexpr Span kUpperRow{5, 7};
-constexpr Span kLowerRow{9, 11};
-constexpr Span kSingleColumn{3, 5};
-constexpr Span kLeftColumn{1, 3};
-constexpr Span kRightColumn{5, 7};
+struct Lines {
+  Span single, first, second;
+};
+constexpr Lines kRows{{7, 9}, {5, 7}, {9, 11}};
+constexpr Lines kColumns{{3, 5}, {1, 3}, {5, 7}};
 
-// A line of an arm stops where it meets the lines across it: at the near one of a double line
-// on the side that goes on, at the far one round an outer corner, in the middle otherwise.
-// `outer` and `inner` are the far and near edges of the crossing lines.
-int Stop(int crossing, bool sideGoesOn, int inner, int outer, int middle) {
-  if (crossing == 2) return sideGoesOn ? inner : outer;
-  return middle;
+// The arms of one direction, across or down: the lines they are drawn in, the lines across
+// them, and the cell's length along them.
+struct Direction {
+  bool down;
+  Lines lines;
+  Lines crossing;
+  int length;
+};
+constexpr Direction kAcross{false, kRows, kColumns, kPictureCellWidth};
+constexpr Direction kDown{true, kColumns, kRows, kPictureCellHeight};
+
+// Where a line of an arm meets the lines across it, `crossing` thick: the edge it starts at
+// for an arm after them (right or down), the edge it ends at for one before them. It stops at
+// the near one of a double line on the side that goes on, at the far one round an outer
+// corner, in the middle otherwise.
+int Meeting(const Lines& across, int crossing, bool sideGoesOn, bool after) {
+  if (crossing != 2) return after ? across.single.from : across.single.to;
+  if (after) return sideGoesOn ? across.second.from : across.first.from;
+  return sideGoesOn ? across.first.to : across.second.to;
 }
 
-void AddRow(std::vector<GlyphRect>& out, Span rows, int from, int to) {
-  if (to > from) out.push_back({from, rows.from, to - from, rows.to - rows.from});
+void AddLine(std::vector<GlyphRect>& out, const Direction& d, Span line, int from, int to) {
+  if (to <= from) return;
+  if (d.down)
+    out.push_back({line.from, from, line.to - line.from, to - from});
+  else
+    out.push_back({from, line.from, to - from, line.to - line.from});
 }
 
-void AddColumn(std::vector<GlyphRect>& out, Span columns, int from, int to) {
-  if (to > from) out.push_back({columns.from, from, columns.to - columns.from, to - from});
-}
-
-void AddHorizontalArms(std::vector<GlyphRect>& out, const Arms& a) {
-  const int crossing = std::max(a.up, a.down);
-  const bool through = a.up != 0 && a.down != 0;
-  if (a.right == 1) AddRow(out, kSingleRow, Stop(crossing, through, 5, 1, 3), kPictureCellWidth);
-  if (a.left == 1) AddRow(out, kSingleRow, 0, Stop(crossing, through, 3, 7, 5));
-  if (a.right == 2) {
-    AddRow(out, kUpperRow, Stop(crossing, a.up != 0, 5, 1, 3), kPictureCellWidth);
-    AddRow(out, kLowerRow, Stop(crossing, a.down != 0, 5, 1, 3), kPictureCellWidth);
+// `before` and `after` are the arms along the direction (left and right, or up and down),
+// `firstSide` and `secondSide` those across it (up and down, or left and right).
+void AddArms(std::vector<GlyphRect>& out, const Direction& d, int before, int after, int firstSide,
+             int secondSide) {
+  const int crossing = std::max(firstSide, secondSide);
+  const bool through = firstSide != 0 && secondSide != 0;
+  const auto start = [&](bool goesOn) { return Meeting(d.crossing, crossing, goesOn, true); };
+  const auto end = [&](bool goesOn) { return Meeting(d.crossing, crossing, goesOn, false); };
+  if (after == 1) AddLine(out, d, d.lines.single, start(through), d.length);
+  if (before == 1) AddLine(out, d, d.lines.single, 0, end(through));
+  if (after == 2) {
+    AddLine(out, d, d.lines.first, start(firstSide != 0), d.length);
+    AddLine(out, d, d.lines.second, start(secondSide != 0), d.length);
   }
-  if (a.left == 2) {
-    AddRow(out, kUpperRow, 0, Stop(crossing, a.up != 0, 3, 7, 5));
-    AddRow(out, kLowerRow, 0, Stop(crossing, a.down != 0, 3, 7, 5));
-  }
-}
-
-void AddVerticalArms(std::vector<GlyphRect>& out, const Arms& a) {
-  const int crossing = std::max(a.left, a.right);
-  const bool through = a.left != 0 && a.right != 0;
-  if (a.down == 1)
-    AddColumn(out, kSingleColumn, Stop(crossing, through, 9, 5, 7), kPictureCellHeight);
-  if (a.up == 1) AddColumn(out, kSingleColumn, 0, Stop(crossing, through, 7, 11, 9));
-  if (a.down == 2) {
-    AddColumn(out, kLeftColumn, Stop(crossing, a.left != 0, 9, 5, 7), kPictureCellHeight);
-    AddColumn(out, kRightColumn, Stop(crossing, a.right != 0, 9, 5, 7), kPictureCellHeight);
-  }
-  if (a.up == 2) {
-    AddColumn(out, kLeftColumn, 0, Stop(crossing, a.left != 0, 7, 11, 9));
-    AddColumn(out, kRightColumn, 0, Stop(crossing, a.right != 0, 7, 11, 9));
+  if (before == 2) {
+    AddLine(out, d, d.lines.first, 0, end(firstSide != 0));
+    AddLine(out, d, d.lines.second, 0, end(secondSide != 0));
   }
 }
 
@@ -88,8 +90,8 @@ std::vector<GlyphRect> FramePiece(std::uint8_t ch) {
   const std::string_view arms = kArms.substr((ch - kFirstFramePiece) * 4u, 4);
   const Arms a{arms[0] - '0', arms[1] - '0', arms[2] - '0', arms[3] - '0'};
   std::vector<GlyphRect> out;
-  AddHorizontalArms(out, a);
-  AddVerticalArms(out, a);
+  AddArms(out, kAcross, a.left, a.right, a.up, a.down);
+  AddArms(out, kDown, a.up, a.down, a.left, a.right);
   return out;
 }
 

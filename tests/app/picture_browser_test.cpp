@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "app/picture_formats.h"
+#include "app/picture_glyphs.h"
 #include "headless_browser.h"
 #include "picture_shots.h"
 #include "program_state.h"
 #include "textscreen/cp437.h"
+#include "textscreen/screen.h"
 #include "textscreen/sgr.h"
 
 namespace {
-
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 
 std::string PictureOf(const std::string& kind, const ScreenState& screen) {
   return kind == "html" ? HtmlPicture(screen) : SvgPicture(screen);
@@ -53,7 +52,8 @@ class BrowserView {
         std::filesystem::temp_directory_path() /
         ("hueforge-picture-" + std::to_string(::getpid()) + "." + kind);
     std::ofstream(file, std::ios::binary) << PictureOf(kind, screen);
-    shot_ = ScreenshotOf(chromium, file.string(), 80 * kCellWidth, screen.rows * kCellHeight, why);
+    shot_ = ScreenshotOf(chromium, file.string(), kScreenColumns * kPictureCellWidth,
+                         screen.rows * kPictureCellHeight, why);
     std::filesystem::remove(file);
     return shot_.width != 0;
   }
@@ -71,9 +71,10 @@ struct CellBox {
 
 CellBox BoxOf(const ScreenState& screen, int column, int row) {
   const Cell& cell = screen.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
-  return CellBox{column * kCellWidth, row * kCellHeight,
-                 static_cast<std::uint32_t>(VgaRgb(cell.attr & 15)),
-                 static_cast<std::uint32_t>(VgaRgb((cell.attr >> 4) & 7)), Cp437ToUnicode(cell.ch)};
+  return CellBox{column * kPictureCellWidth, row * kPictureCellHeight,
+                 static_cast<std::uint32_t>(VgaRgb(ForegroundOf(cell.attr))),
+                 static_cast<std::uint32_t>(VgaRgb(BackgroundOf(cell.attr))),
+                 Cp437ToUnicode(cell.ch)};
 }
 
 bool IsBlank(char32_t ch) { return ch == U' ' || ch == U'\u00A0' || ch == 0; }
@@ -85,13 +86,13 @@ int BlockInk(char32_t ch, int x, int y) {
     case U'\u2588':
       return 1;
     case U'\u2580':
-      return y < kCellHeight / 2;
+      return y < kPictureCellHeight / 2;
     case U'\u2584':
-      return y >= kCellHeight / 2;
+      return y >= kPictureCellHeight / 2;
     case U'\u258C':
-      return x < kCellWidth / 2;
+      return x < kPictureCellWidth / 2;
     case U'\u2590':
-      return x >= kCellWidth / 2;
+      return x >= kPictureCellWidth / 2;
     default:
       return -1;
   }
@@ -119,41 +120,41 @@ std::string At(const CellBox& box, int column, int row, const std::string& what)
 std::string CellProblem(const Screenshot& shot, const CellBox& box) {
   auto pixel = [&](int x, int y) { return shot.At(box.x0 + x, box.y0 + y); };
   if (BlockInk(box.ch, 0, 0) >= 0) {
-    for (int y = 0; y < kCellHeight; ++y)
-      for (int x = 0; x < kCellWidth; ++x)
+    for (int y = 0; y < kPictureCellHeight; ++y)
+      for (int x = 0; x < kPictureCellWidth; ++x)
         if (pixel(x, y) != (BlockInk(box.ch, x, y) ? box.fg : box.bg)) return "block not filled";
     return {};
   }
   if (const int quarters = ShadeQuarters(box.ch); quarters > 0) {
     int inked = 0;
-    for (int y = 0; y < kCellHeight; ++y) {
+    for (int y = 0; y < kPictureCellHeight; ++y) {
       int inRow = 0;
-      for (int x = 0; x < kCellWidth; ++x) {
+      for (int x = 0; x < kPictureCellWidth; ++x) {
         if (pixel(x, y) != box.fg && pixel(x, y) != box.bg) return "shade in another colour";
         inRow += pixel(x, y) == box.fg;
       }
       if (inRow == 0 && box.fg != box.bg) return "shade with an empty pixel row";
       inked += inRow;
     }
-    if (box.fg != box.bg && inked != quarters * kCellWidth * kCellHeight / 4)
+    if (box.fg != box.bg && inked != quarters * kPictureCellWidth * kPictureCellHeight / 4)
       return "shade covering " + std::to_string(inked) + " pixels";
     return {};
   }
   for (const auto& [x, y] : {std::pair{0, 0},
-                             {kCellWidth - 1, 0},
-                             {0, kCellHeight - 1},
-                             {kCellWidth - 1, kCellHeight - 1}})
+                             {kPictureCellWidth - 1, 0},
+                             {0, kPictureCellHeight - 1},
+                             {kPictureCellWidth - 1, kPictureCellHeight - 1}})
     if (pixel(x, y) != box.bg) return "corner not in the background colour";
   if (IsBlank(box.ch)) {
-    for (int y = 0; y < kCellHeight; ++y)
-      for (int x = 0; x < kCellWidth; ++x)
+    for (int y = 0; y < kPictureCellHeight; ++y)
+      for (int x = 0; x < kPictureCellWidth; ++x)
         if (pixel(x, y) != box.bg) return "ink in a blank";
     return {};
   }
   if (box.fg == box.bg) return {};
   bool ink = false;
-  for (int y = 0; y < kCellHeight; ++y)
-    for (int x = 0; x < kCellWidth; ++x) {
+  for (int y = 0; y < kPictureCellHeight; ++y)
+    for (int x = 0; x < kPictureCellWidth; ++x) {
       const std::uint32_t p = pixel(x, y);
       ink = ink || TowardForeground(p, box.bg, box.fg) >= 0.5;
       if (IsFramePiece(box.ch) && p != box.fg && p != box.bg) return "frame line blurred";
@@ -163,7 +164,8 @@ std::string CellProblem(const Screenshot& shot, const CellBox& box) {
 
 // Every cell's problems, the first few.
 std::string CellProblems(const Screenshot& shot, const ScreenState& screen) {
-  if (shot.width != 80 * kCellWidth || shot.height != screen.rows * kCellHeight)
+  if (shot.width != kScreenColumns * kPictureCellWidth ||
+      shot.height != screen.rows * kPictureCellHeight)
     return "screenshot of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
   std::string report;
   int problems = 0;
@@ -231,7 +233,8 @@ TEST(PictureInBrowser, FullBlocksLeaveNoPixelOfAnotherColor) {
     int wrong = 0;
     for (int y = 0; y < view.Shot().height; ++y)
       for (int x = 0; x < view.Shot().width; ++x)
-        wrong += view.Shot().At(x, y) != BoxOf(screen, x / kCellWidth, y / kCellHeight).fg;
+        wrong +=
+            view.Shot().At(x, y) != BoxOf(screen, x / kPictureCellWidth, y / kPictureCellHeight).fg;
     EXPECT_EQ(wrong, 0);
   }
 }
@@ -257,10 +260,10 @@ ScreenState FramesAndShades() {
 // The pixel columns (or rows) of a cell's ink along its middle row (or column).
 std::vector<int> InkAcross(const Screenshot& shot, const CellBox& box, bool columns) {
   std::vector<int> ink;
-  const int count = columns ? kCellWidth : kCellHeight;
+  const int count = columns ? kPictureCellWidth : kPictureCellHeight;
   for (int i = 0; i < count; ++i) {
-    const int x = columns ? box.x0 + i : box.x0 + kCellWidth / 2;
-    const int y = columns ? box.y0 + kCellHeight / 2 : box.y0 + i;
+    const int x = columns ? box.x0 + i : box.x0 + kPictureCellWidth / 2;
+    const int y = columns ? box.y0 + kPictureCellHeight / 2 : box.y0 + i;
     if (shot.At(x, y) == box.fg) ink.push_back(i);
   }
   return ink;
@@ -303,8 +306,8 @@ std::string CutDescenders(const Screenshot& shot, const ScreenState& screen) {
     const CellBox box = BoxOf(screen, column, 21);
     if (IsBlank(box.ch)) continue;
     bool ink = false;
-    for (int y = kCellHeight * 3 / 4; y < kCellHeight; ++y)
-      for (int x = 0; x < kCellWidth; ++x)
+    for (int y = kPictureCellHeight * 3 / 4; y < kPictureCellHeight; ++y)
+      for (int x = 0; x < kPictureCellWidth; ++x)
         ink = ink || TowardForeground(shot.At(box.x0 + x, box.y0 + y), box.bg, box.fg) >= 0.5;
     if (!ink) report += "no descender in column " + std::to_string(column + 1) + "\n";
   }

@@ -202,11 +202,7 @@ std::vector<ReadCell> ReadBack(const std::string& kind, const std::string& pictu
   return cells;
 }
 
-std::string Hex(int pcColor) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(VgaRgb(pcColor)));
-  return text;
-}
+std::string Hex(int pcColor) { return HexRgb(VgaRgb(pcColor)); }
 
 // Every cell as the picture must show it: its character and colours; a blank shows no
 // foreground.

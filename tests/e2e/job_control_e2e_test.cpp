@@ -58,7 +58,7 @@ TEST(JobControlE2E, AStopThatCannotStopLeavesTheProgramRunningOnItsScreen) {
   EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
   s.Send("q");
   ASSERT_TRUE(s.WaitIdle());
-  EXPECT_EQ(PictureDiff(s, {34, 12, {"Save changes (Y/N)"}, {}}, {}), "") << s.Picture();
+  EXPECT_EQ(PictureDiff(s, kSaveQuestionText, {}), "") << s.Picture();
   s.Send("n");
   EXPECT_EQ(s.WaitExit().code, 0);
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
@@ -131,6 +131,16 @@ TEST(JobControlE2E, AWindowMadeTooSmallDuringARunShowsTheNoticeUntilItFitsAgain)
   ExpectMenuBack(s);
 }
 
+// Q at the main menu and N at the save question where the session runs a shell command that
+// starts the program: an idle wait would watch the shell, so the screen tells when Q was taken.
+void QuitWithoutSavingAsTheScreenShows(PtySession& s) {
+  s.Send("q");
+  ASSERT_TRUE(s.WaitUntil([&s] { return PictureDiff(s, kSaveQuestionText, {}).empty(); }))
+      << s.Picture();
+  s.Send("n");
+  EXPECT_EQ(s.WaitExit().code, 0);
+}
+
 // Under a job-control shell, as the user runs it: Ctrl+Z stops the program with the terminal
 // given back; the shell says so and waits for a line, then "fg" continues it, and it repaints
 // without waiting for a key.
@@ -149,12 +159,7 @@ TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
   EXPECT_TRUE(s.LineSettingsRestored());
   s.Send("\r");
   ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();
-  s.Send("q");
-  ASSERT_TRUE(s.WaitUntil([&s] {
-    return PictureDiff(s, {34, 12, {"Save changes (Y/N)"}, {}}, {}).empty();
-  })) << s.Picture();
-  s.Send("n");
-  EXPECT_EQ(s.WaitExit().code, 0);
+  QuitWithoutSavingAsTheScreenShows(s);
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
 }
 
@@ -256,12 +261,7 @@ TEST(JobControlE2E, StartedInTheBackgroundItStartsOnceBroughtToTheForeground) {
   EXPECT_FALSE(s.Props().altScreen);
   s.Send("\r");
   ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();
-  s.Send("q");
-  ASSERT_TRUE(s.WaitUntil([&s] {
-    return PictureDiff(s, {34, 12, {"Save changes (Y/N)"}, {}}, {}).empty();
-  })) << s.Picture();
-  s.Send("n");
-  EXPECT_EQ(s.WaitExit().code, 0);
+  QuitWithoutSavingAsTheScreenShows(s);
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
 }
 

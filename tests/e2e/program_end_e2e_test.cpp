@@ -64,7 +64,7 @@ TEST(ProgramEndE2E, QuitKeysEndWithTheBannerAndStatus0) {
     s.Send(key.bytes);
     ASSERT_TRUE(s.WaitIdle());
     ASSERT_TRUE(s.Running()) << "the save prompt comes first";
-    EXPECT_EQ(PictureDiff(s, {34, 12, {"Save changes (Y/N)"}, {}}, {}), "") << s.Picture();
+    EXPECT_EQ(PictureDiff(s, kSaveQuestionText, {}), "") << s.Picture();
     s.Send("n");
     const ExitStatus end = s.WaitExit();
     EXPECT_TRUE(end.exited);

@@ -32,6 +32,9 @@ struct CellColor {
   int bg;
 };
 
+// The save question's text where it shows on quitting; its colours are not compared.
+inline const ScreenPicture kSaveQuestionText = {34, 12, {"Save changes (Y/N)"}, {}};
+
 // Q at the main menu and N at the save question: the program ends with status 0.
 void QuitWithoutSaving(PtySession& session);
 

@@ -41,12 +41,6 @@ bool WindowsProgramRuns(std::string& why) {
   return true;
 }
 
-#define SKIP_WITHOUT_WINDOWS_PROGRAM()                              \
-  do {                                                              \
-    std::string why;                                                \
-    if (!WindowsProgramRuns(why)) GTEST_SKIP() << why; /* NOLINT */ \
-  } while (false)
-
 PtyOptions UnderWine(const std::string& workDir, std::vector<std::string> args = {}) {
   PtyOptions options;
   options.argv = {HUEFORGE_WINE_RUN, HUEFORGE_WINDOWS_PROGRAM};
@@ -62,6 +56,10 @@ std::string MenuDiff(const PtySession& s) {
 }
 
 bool MenuShown(const PtySession& s) { return MenuDiff(s).empty(); }
+
+bool RowHas(const PtySession& s, int row, const std::string& text) {
+  return s.RowText(row).find(text) != std::string::npos;
+}
 
 // Starts the Windows program and waits for the main menu, cell for cell. Wine's console leaves
 // the terminal's echo on, which a Windows console does not have: the echo goes off as a shell
@@ -82,23 +80,22 @@ void TypeUntil(PtySession& s, std::string_view keys, const std::function<bool()>
 
 class WindowsE2E : public testing::Test {
  protected:
-  void SetUp() override { dir_ = MakeTempDir(); }
+  void SetUp() override {
+    dir_ = MakeTempDir();
+    std::string why;
+    if (!WindowsProgramRuns(why)) GTEST_SKIP() << why;
+  }
   void TearDown() override { RemoveTree(dir_); }
   std::string dir_;
 };
 
 TEST_F(WindowsE2E, TheMainMenuCellForCellAsOnLinux) {
-  SKIP_WITHOUT_WINDOWS_PROGRAM();
   PtySession s;
   StartWindowsAtMenu(s, dir_);
   EXPECT_EQ(MenuDiff(s), "") << s.Picture();
-  TypeUntil(s, "q", [&] { return s.RowText(12).find("Save changes (Y/N)") != std::string::npos; });
+  TypeUntil(s, "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
   s.Send("n");
   EXPECT_EQ(s.WaitExit().code, 0);
-}
-
-bool RowHas(const PtySession& s, int row, const std::string& text) {
-  return s.RowText(row).find(text) != std::string::npos;
 }
 
 // Keys sent together, and what the screen shows once they are taken.
@@ -152,7 +149,6 @@ void RunOnBoth(const std::string& dir, const std::vector<Step>& steps, const std
 // file chosen; the save writes the bytes the Linux program writes after the same keys, without
 // asking whether the file changed since it was read.
 TEST_F(WindowsE2E, ThePickerLoadsThroughADrivePathAndTheSaveWritesTheLinuxBytes) {
-  SKIP_WITHOUT_WINDOWS_PROGRAM();
   std::string drivePath = "Z:" + dir_ + "/windows\\*.COL";
   for (char& ch : drivePath)
     if (ch == '/') ch = '\\';
@@ -180,7 +176,6 @@ bool CellShows(const PtySession& s, int column, int row, char32_t ch, int fg, in
 // M, then Space, Up and Right recolour the quoted text, and Esc gives the menu back: the save
 // that follows writes the Linux file.
 TEST_F(WindowsE2E, AColourScreenEditedAndLeftAsOnLinux) {
-  SKIP_WITHOUT_WINDOWS_PROGRAM();
   RunOnBoth(dir_,
             {{"m",
               [](const PtySession& s) {
@@ -201,7 +196,6 @@ TEST_F(WindowsE2E, AColourScreenEditedAndLeftAsOnLinux) {
 }
 
 TEST_F(WindowsE2E, CtrlCEndsWith255) {
-  SKIP_WITHOUT_WINDOWS_PROGRAM();
   PtySession s;
   StartWindowsAtMenu(s, dir_);
   s.Send(KeyBytes::CtrlC);
@@ -230,37 +224,38 @@ Output RunWithoutConsole(const std::string& program, const std::string& args,
   return result;
 }
 
-TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
-  SKIP_WITHOUT_WINDOWS_PROGRAM();
-  WriteFileBytes(dir_ + "/mine.col", "color_msgtext 5\nnonsense\r\ncolor_msgquote 300\r\n");
+// The same arguments to both programs, which must end with the same status and the same bytes;
+// the Linux program's output.
+Output ExpectTheLinuxOutputUnderWine(const std::string& args, const std::string& dir) {
   const std::string windows = std::string(HUEFORGE_WINE_RUN) + " " + HUEFORGE_WINDOWS_PROGRAM;
+  const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir);
+  const Output win = RunWithoutConsole(windows, args, dir);
+  EXPECT_EQ(win.status, linux.status);
+  EXPECT_EQ(win.out, linux.out);
+  return linux;
+}
+
+TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
+  WriteFileBytes(dir_ + "/mine.col", "color_msgtext 5\nnonsense\r\ncolor_msgquote 300\r\n");
   for (const char* args :
        {"--check mine.col", "--check missing.col", "--print mine.col", "--render menu",
         "--render editor mine.col --format ans", "--render message --format html",
         "--render boxes --format svg", "--version", "--bogus"}) {
     SCOPED_TRACE(args);
-    const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir_);
-    const Output win = RunWithoutConsole(windows, args, dir_);
-    EXPECT_EQ(win.status, linux.status);
-    EXPECT_EQ(win.out, linux.out);
+    const Output linux = ExpectTheLinuxOutputUnderWine(args, dir_);
     EXPECT_FALSE(linux.out.empty() && linux.status == 0);
   }
 }
 
 // A name outside every ANSI code page reaches the file as it is typed.
 TEST_F(WindowsE2E, ANameOutsideTheAnsiCodePageIsRead) {
-  SKIP_WITHOUT_WINDOWS_PROGRAM();
   const std::string name =
       "Gr\xC3\xBC\xC3\x9F"
       "e_\xE6\x97\xA5\xE6\x9C\xAC.COL";
   WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\nnonsense\r\n");
-  const std::string windows = std::string(HUEFORGE_WINE_RUN) + " " + HUEFORGE_WINDOWS_PROGRAM;
   for (const std::string& args : {"--check '" + name + "'", "--print '" + name + "'"}) {
     SCOPED_TRACE(args);
-    const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir_);
-    const Output win = RunWithoutConsole(windows, args, dir_);
-    EXPECT_EQ(win.status, linux.status);
-    EXPECT_EQ(win.out, linux.out);
+    const Output linux = ExpectTheLinuxOutputUnderWine(args, dir_);
     EXPECT_FALSE(linux.out.empty());
   }
 }

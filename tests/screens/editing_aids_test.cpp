@@ -244,6 +244,8 @@ struct ReadabilityCase {
   bool warning;  // in yellow
 };
 
+const std::string kInvisibleNote = "  invisible    ";
+
 class ReadabilityTest : public ScreenTest, public ::testing::WithParamInterface<ReadabilityCase> {};
 
 TEST_P(ReadabilityTest, NoteOnTheStatusLine) {
@@ -254,7 +256,7 @@ TEST_P(ReadabilityTest, NoteOnTheStatusLine) {
   MessageScreen(Inputs);
   ASSERT_TRUE(Script.ShowScreenAtEnd());
   EXPECT_EQ(TextAt(25, 48, 62), c.note);
-  const bool invisible = c.note == "  invisible    ";
+  const bool invisible = c.note == kInvisibleNote;
   if (invisible) {
     EXPECT_EQ(RunAttr(25, 48, 49), 0x1F);
     EXPECT_EQ(RunAttr(25, 59, 62), 0x1F);
@@ -265,7 +267,6 @@ TEST_P(ReadabilityTest, NoteOnTheStatusLine) {
   EXPECT_EQ(TextAt(25, 65, 76), "color-code: ");
 }
 
-const std::string kInvisibleNote = "  invisible    ";
 const MouseEvent kWheelUpOnTheBody{MouseButton::WheelUp, MouseKind::Press, 20, 8};
 const MouseEvent kClickOnAQuote{MouseButton::Left, MouseKind::Press, 20, 11};
 

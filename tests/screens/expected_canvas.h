@@ -7,6 +7,7 @@
 
 #include "textscreen/color_vision.h"
 #include "textscreen/screen.h"
+#include "textscreen/text.h"
 
 struct FrameGlyphs {
   std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
@@ -58,9 +59,8 @@ inline void PaintReadabilityNote(ExpectedCanvas& canvas, int rows, int value) {
     return;
   }
   const int tenths = AttributeContrastTenths(value);
-  std::string ratio = ContrastText(tenths);
-  ratio = Blanks(4 - static_cast<int>(ratio.size())) + ratio;
-  canvas.Text(48, rows, "contrast " + ratio + ":1", tenths < 45 ? 0x1E : 0x1F);
+  canvas.Text(48, rows, "contrast " + PadLeft(ContrastText(tenths), 4) + ":1",
+              tenths < 45 ? 0x1E : 0x1F);
 }
 
 // The bottom row after the full drawing: the fixed text in white on blue, the label, the value.
