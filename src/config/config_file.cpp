@@ -1,6 +1,5 @@
 #include "config/config_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "config/file_identity.h"
+#include "config/open_for_reading.h"
 #include "config/run_state.h"
 #include "errors/error_report.h"
 #include "textscreen/text.h"
@@ -133,7 +133,8 @@ void TestConfigFile(std::string_view path) {
   struct stat st {};
   if (::stat(text.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   // It may have been swapped for something else since: open without waiting and look again.
-  const int fd = ::open(text.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int error = 0;
+  const int fd = OpenForReading(text, error);
   if (fd < 0) return;
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (::close(fd) != 0 && errno != EINTR) EndWithFileError(errno, false);

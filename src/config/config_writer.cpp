@@ -1,20 +1,21 @@
 #include "config/config_writer.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/file_identity.h"
 #include "config/file_ops.h"
-#include "config/file_time.h"
 #include "errors/error_report.h"
 #include "textscreen/text.h"
 
 namespace {
 constexpr int kKeyWidth = 20;
 constexpr const char* kLineEnd = "\r\n";
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 // "PAVIX.COL" and "./PAVIX.COL" name the same place.
 bool SamePlace(const std::string& a, const std::string& b) {

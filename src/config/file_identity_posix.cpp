@@ -1,9 +1,17 @@
 #include <sys/stat.h>
 
 #include "config/file_identity.h"
-#include "config/file_time.h"
 
 namespace {
+
+// POSIX names the member st_mtim; macOS keeps its own name for it.
+timespec ModifiedTime(const struct stat& st) {
+#if defined(__APPLE__)
+  return st.st_mtimespec;
+#else
+  return st.st_mtim;
+#endif
+}
 
 void Take(const struct stat& st, ReadFileIdentity& identity) {
   identity.device = static_cast<std::uint64_t>(st.st_dev);

@@ -1,8 +1,7 @@
-#include <io.h>
 #include <windows.h>
 
 #include "config/file_identity.h"
-#include "textscreen/utf16.h"
+#include "config/windows_handles.h"
 
 namespace {
 
@@ -27,15 +26,13 @@ bool Take(HANDLE file, ReadFileIdentity& identity, bool& regular) {
 }  // namespace
 
 bool IdentityOfOpen(int fd, ReadFileIdentity& identity) {
-  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  const HANDLE file = HandleOf(fd);
   bool regular = false;
   return file != INVALID_HANDLE_VALUE && Take(file, identity, regular);
 }
 
 bool IdentityAt(const std::string& path, ReadFileIdentity& identity, bool& regular) {
-  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = OpenForLooking(path);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool taken = Take(file, identity, regular);
   CloseHandle(file);

@@ -50,6 +50,11 @@ int DescriptorOf(HANDLE file, int& error) {
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+HANDLE OpenForLooking(const std::string& path, DWORD flags) {
+  return CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+}
+
 // The names a save changes are put in place by MoveFileExW with MOVEFILE_WRITE_THROUGH or by
 // ReplaceFileW, and the file system keeps its directories in its own journal: nothing to flush.
 int SyncDirectory(const std::string&) { return 0; }

@@ -1,14 +1,11 @@
 // Through CreateFileW rather than the C run time's open, whose errno cannot tell a file open
 // elsewhere (a sharing violation) from a denied access; others may read and write it meanwhile,
 // as with that open.
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
-
-#include <cerrno>
 
 #include "config/open_for_reading.h"
 #include "config/windows_file_error.h"
+#include "config/windows_handles.h"
 #include "textscreen/utf16.h"
 
 int OpenForReading(const std::string& utf8Path, int& error) {
@@ -19,8 +16,5 @@ int OpenForReading(const std::string& utf8Path, int& error) {
     error = LastFileError();
     return -1;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-  error = fd < 0 ? EMFILE : 0;
-  if (fd < 0) CloseHandle(file);
-  return fd;
+  return DescriptorOf(file, error);
 }

@@ -17,12 +17,12 @@
 #include "config/replace_file.h"
 #include "config/replace_steps.h"
 #include "config/windows_file_error.h"
+#include "config/windows_handles.h"
 #include "textscreen/utf16.h"
 
 namespace {
 
-constexpr int kLinkHops = 63;  // as many links as Windows follows in one name
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr int kLinkHops = 63;       // as many links as Windows follows in one name
 constexpr ULONG kRelativeLink = 1;  // SYMLINK_FLAG_RELATIVE
 
 // REPARSE_DATA_BUFFER in its symbolic-link form, as Windows lays it out.
@@ -36,11 +36,6 @@ struct SymbolicLinkData {
   USHORT printLength;
   ULONG flags;
 };
-
-HANDLE OpenForLooking(const std::string& path, DWORD flags) {
-  return CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
-}
 
 // "\\?\C:\x" and "\\?\UNC\server\share\x" (and the same with "\??\") in their usual form.
 std::wstring WithoutPrefix(std::wstring path) {
@@ -68,7 +63,7 @@ std::string FinalPathOf(HANDLE file) {
 }
 
 std::string FinalPathAt(const std::string& path) {
-  const HANDLE file = OpenForLooking(path.empty() ? "." : path, 0);
+  const HANDLE file = OpenForLooking(path.empty() ? "." : path);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string final = FinalPathOf(file);
   CloseHandle(file);
@@ -135,7 +130,7 @@ int MoveInPlace(const std::wstring& temp, const std::wstring& target, bool exist
 std::string ResolveLinks(std::string path, int& error) {
   error = 0;
   for (int hop = 0; hop <= kLinkHops; ++hop) {
-    const HANDLE file = OpenForLooking(path, 0);
+    const HANDLE file = OpenForLooking(path);
     if (file != INVALID_HANDLE_VALUE) {
       const std::string final = FinalPathOf(file);
       CloseHandle(file);
@@ -154,7 +149,7 @@ std::string ResolveLinks(std::string path, int& error) {
 }
 
 int CheckTarget(const std::string& target, bool& exists, unsigned& names) {
-  const HANDLE file = OpenForLooking(target, 0);
+  const HANDLE file = OpenForLooking(target);
   exists = file != INVALID_HANDLE_VALUE;
   if (!exists) return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : LastFileError();
   BY_HANDLE_FILE_INFORMATION info{};

@@ -40,11 +40,12 @@ bool StillNamed(const std::string& name, int fd) {
          named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-int OpenToWrite(const std::string& name, int flags) {
+// Never through a link; a FIFO or a device put there in its place neither blocks the open nor
+// becomes the controlling terminal.
+int OpenOwn(const std::string& name, int flags) {
   int fd;
   do {
-    fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags,
-                0666);
+    fd = ::open(name.c_str(), O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -62,10 +63,7 @@ int WaitForLock(int fd) {
 }
 
 void RemoveIfUnheld(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenOwn(path, O_RDONLY);
   if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && SetLock(fd, F_RDLCK) == 0 &&
@@ -77,7 +75,7 @@ void RemoveIfUnheld(const std::string& path) {
 }  // namespace
 
 int CreateHeldFile(const std::string& name, int& fd) {
-  fd = OpenToWrite(name, O_CREAT | O_EXCL);
+  fd = OpenOwn(name, O_WRONLY | O_CREAT | O_EXCL);
   if (fd < 0) return errno;
   // Between its creation and its lock another save may have taken it for a leftover.
   const int lockError = SetLock(fd, F_WRLCK);
@@ -104,7 +102,7 @@ void KeepOwnFile(OwnFile& file, const std::string& name) {
 int LockDirectory(const std::string& directory, OwnFile& lock) {
   lock.name = directory + std::string(kLockName);
   for (;;) {
-    lock.fd = OpenToWrite(lock.name, O_CREAT);
+    lock.fd = OpenOwn(lock.name, O_WRONLY | O_CREAT);
     const int openError = errno;
     // A lock file this user may not write (left by a save run as another user, root say)
     // would bar every save here until its owner saved again: go on without it, as where the

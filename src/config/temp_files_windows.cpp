@@ -20,7 +20,6 @@
 namespace {
 
 constexpr DWORD kShareWhileHeld = FILE_SHARE_READ;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kLockRetryMs = 1;
 // A lock file on its way out (its holder just closed it) refuses to be opened for a moment.
 constexpr int kDeniedTries = 50;

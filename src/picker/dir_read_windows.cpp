@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr DWORD kDosAttributeBits = 0x37;
 // 100-nanosecond intervals from 1601 to 1970.
 constexpr ULONGLONG kUnixEpochTicks = 116444736000000000ULL;
 constexpr ULONGLONG kTicksPerSecond = 10000000ULL;
@@ -24,16 +23,11 @@ std::time_t UnixTimeOf(FILETIME time) {
 PickEntry EntryOf(const WIN32_FIND_DATAW& found, std::string name) {
   PickEntry entry;
   entry.fullName = std::move(name);
-  entry.attributes = static_cast<std::uint8_t>(found.dwFileAttributes & kDosAttributeBits);
+  entry.attributes = static_cast<std::uint8_t>(found.dwFileAttributes & EntryAttribute::All);
   if ((entry.attributes & EntryAttribute::Directory) == 0)
     entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
   entry.modified = UnixTimeOf(found.ftLastWriteTime);
   return entry;
-}
-
-// ".." stands for the parent however the file system marks it.
-std::uint8_t ListedAttributes(const PickEntry& entry) {
-  return entry.fullName == kParentName ? EntryAttribute::Directory : entry.attributes;
 }
 
 }  // namespace
@@ -49,7 +43,8 @@ bool ReadDirectory(const std::string& dirSpec, EntryList& list, const ScanRules&
     std::string name = Utf8FromWide(found.cFileName);
     if (name == ".") continue;
     PickEntry entry = EntryOf(found, std::move(name));
-    if (entry.fullName == kParentName) entry.attributes = ListedAttributes(entry);
+    // ".." stands for the parent however the file system marks it.
+    if (entry.fullName == kParentName) entry.attributes = EntryAttribute::Directory;
     if (!Lists(entry.attributes, entry.fullName, rules)) continue;
     room = RoomFor(list, 1) && Add(list, std::move(entry));
   } while (room && FindNextFileW(search, &found) != 0);

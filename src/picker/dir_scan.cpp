@@ -8,11 +8,10 @@
 
 namespace {
 
-constexpr int kScanAttributeBits = 0x37;
 constexpr int kFileSearchBits = 0x2F;
 
 ScanRules RulesFor(std::string_view fileMask, int attributes) {
-  const int set = attributes & kScanAttributeBits;
+  const int set = attributes & EntryAttribute::All;
   return {fileMask, (set & EntryAttribute::Directory) != 0, set != EntryAttribute::Directory,
           set & kFileSearchBits};
 }

@@ -15,6 +15,8 @@ inline constexpr std::uint8_t Hidden = 0x02;
 inline constexpr std::uint8_t System = 0x04;
 inline constexpr std::uint8_t Directory = 0x10;
 inline constexpr std::uint8_t Archive = 0x20;
+// Every bit an entry carries; the volume label's (0x08) belongs to no entry the picker lists.
+inline constexpr std::uint8_t All = ReadOnly | Hidden | System | Directory | Archive;
 }  // namespace EntryAttribute
 
 struct PickEntry {

@@ -2,16 +2,14 @@
 
 #include <fcntl.h>
 #include <png.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "support/pty_session.h"
 
 namespace {
 
@@ -62,17 +60,8 @@ bool RunBrowser(const std::vector<std::string>& args, const std::string& home,
     ::_exit(127);
   }
   int status = 0;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(kBrowserLimitSeconds);
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WaitForChild(pid, kBrowserLimitSeconds * 1000, status) && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 Screenshot ReadPng(const std::string& path) {
@@ -92,10 +81,7 @@ Screenshot ReadPng(const std::string& path) {
 }
 
 std::string LogTail(const std::string& log) {
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
+  const std::string all = ReadFileBytes(log);
   return all.size() > 600 ? all.substr(all.size() - 600) : all;
 }
 
@@ -121,18 +107,11 @@ std::string FindChromium() {
 
 Screenshot ScreenshotOf(const std::string& chromium, const std::string& file, int width, int height,
                         std::string* why) {
-  std::string dirTemplate =
-      (std::filesystem::temp_directory_path() / "hueforge-browser-XXXXXX").string();
-  const char* dir = ::mkdtemp(dirTemplate.data());
-  if (dir == nullptr) {
-    *why = "no temporary directory";
-    return {};
-  }
-  const std::string home = dir, shot = home + "/shot.png", log = home + "/browser.log";
+  const std::string home = MakeTempDir(), shot = home + "/shot.png", log = home + "/browser.log";
   const bool ran = RunBrowser(
       BrowserArguments(chromium, home + "/profile", shot, file, width, height), home, log);
   Screenshot picture = ran ? ReadPng(shot) : Screenshot{};
   if (picture.width == 0) *why = "the browser gave no screenshot: " + LogTail(log);
-  std::filesystem::remove_all(home);
+  RemoveTree(home);
   return picture;
 }

@@ -2,14 +2,11 @@
 // without a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/program_fixture.h"
@@ -48,15 +45,7 @@ OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::s
   }
   OffTerminalRun run;
   int waitStatus = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (::waitpid(pid, &waitStatus, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &waitStatus, 0);
-      return run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  if (!WaitForChild(pid, 30000, waitStatus)) return run;
   if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
   run.out = ReadFileBytes(outPath);
   run.err = ReadFileBytes(errPath);

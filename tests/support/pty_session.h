@@ -189,3 +189,7 @@ std::string MakeTempDir();
 void RemoveTree(const std::string& path);
 std::string ReadFileBytes(const std::string& path, bool* exists = nullptr);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// Waits at most limitMs for a child the test started itself; one still running then is killed.
+// It is reaped either way. True when it ended by itself, with its wait status in status.
+bool WaitForChild(pid_t pid, int limitMs, int& status);
