@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kRatioWidth = 4;
-
 struct FieldContrast {
   ScreenField field;
   int tenths;
@@ -51,8 +49,6 @@ int CountBelow(const std::vector<FieldContrast>& rows, int tenths) {
       rows.begin(), rows.end(), [tenths](const FieldContrast& r) { return r.tenths < tenths; }));
 }
 
-std::string RatioText(int tenths) { return ContrastText(tenths) + ":1"; }
-
 }  // namespace
 
 int ContrastReport(std::string& out) {
@@ -61,7 +57,7 @@ int ContrastReport(std::string& out) {
   const int labelWidth = WidestOf(rows, LabelText);
   const int keyWidth = WidestOf(rows, KeyText);
   for (const FieldContrast& row : rows)
-    out += PadLeft(RatioText(row.tenths), kRatioWidth + 2) + "  " +
+    out += PadLeft(RatioText(row.tenths), kRatioTextWidth) + "  " +
            PadRight(ScreenText(row), screenWidth) + "  " + PadRight(LabelText(row), labelWidth) +
            "  " + PadRight(KeyText(row), keyWidth) + "  " + ColorsText(row.field.drawnValue) + "\n";
   const int belowText = CountBelow(rows, kTextContrastTenths);

@@ -11,7 +11,6 @@ constexpr int kWhite = 15, kBlue = 1;
 constexpr int kYellow = 14;
 constexpr int kLabelColumn = 8, kValueColumn = 77, kValueWidth = 3;
 constexpr int kNoteColumn = 48, kNoteWidth = 15;
-constexpr int kRatioWidth = 4;
 constexpr int kVisibilityColumn = 50;
 constexpr std::string_view kInvisible = "invisible";
 
@@ -26,7 +25,7 @@ void ShowContrast(int drawn) {
   const int tenths = AttributeContrastTenths(drawn);
   const int color = tenths < kTextContrastTenths ? kYellow : kWhite;
   WriteColors(kNoteColumn, Screen.rows, color, kBlue,
-              "contrast " + PadLeft(ContrastText(tenths), kRatioWidth) + ":1");
+              "contrast " + PadLeft(RatioText(tenths), kRatioTextWidth));
 }
 
 }  // namespace

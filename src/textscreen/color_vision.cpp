@@ -119,6 +119,8 @@ std::string ContrastText(int tenths) {
   return IntToText(tenths / 10) + "." + IntToText(tenths % 10);
 }
 
+std::string RatioText(int tenths) { return ContrastText(tenths) + ":1"; }
+
 std::string_view PcColorName(int pcColor) {
   return kPcColorNames[static_cast<std::size_t>(pcColor & 15)];
 }

@@ -25,6 +25,9 @@ int ContrastTenths(int rgbA, int rgbB);
 int AttributeContrastTenths(int attr);
 // Tenths as the ratio's text: "4.5", "21.0".
 std::string ContrastText(int tenths);
+// The ratio as the program shows it: "4.5:1", "21.0:1", at most kRatioTextWidth characters.
+std::string RatioText(int tenths);
+inline constexpr int kRatioTextWidth = 6;
 
 // "black", "blue", ... "white".
 std::string_view PcColorName(int pcColor);
