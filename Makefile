@@ -53,11 +53,14 @@ windows:
 	  -DHUEFORGE_TESTS=OFF > /dev/null
 	cmake --build $(WINDOWS) --target hueforge -j $(JOBS)
 
+# Under load, Wine now and then fails to start one of the many test programs (it ends within
+# 0.02 s, before the test prints anything): a case that fails runs once more, and fails the
+# run only if it fails again.
 test-windows:
 	@tools/ensure-deps g++-mingw-w64-x86-64-posix wine wine64 googletest
 	cmake -S . -B $(WINDOWS) $(WINDOWS_FLAGS) -DHUEFORGE_TESTS=ON -DHUEFORGE_WERROR=ON > /dev/null
 	cmake --build $(WINDOWS) -j $(JOBS)
-	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 clean:
 	rm -rf $(BUILD) $(WINDOWS)
