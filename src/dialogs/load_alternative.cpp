@@ -34,20 +34,23 @@ PickerSettings PickerForLoad(int rows) {
   return settings;
 }
 
-std::string RelativeName(const std::string& fullName, const std::string& directory) {
-  return std::filesystem::path(fullName).lexically_relative(directory).string();
+// The picked file's name as seen from the current directory when it lies below that, with the
+// system's separators; "" when it does not.
+std::string NameBelow(const std::string& fullName, const std::string& directory) {
+  const std::filesystem::path relative =
+      std::filesystem::path(fullName).lexically_relative(directory);
+  if (relative.empty() || *relative.begin() == "." || *relative.begin() == "..") return {};
+  return relative.string();
 }
 
 // Reads the picked file over the current colours, by its full name. The save prompt offers it
 // by its name as seen from the current directory when it lies below that, else by its full
 // name, and writes exactly this file when that name is left as offered.
 void ReadPickedFile(const std::string& fullName, const std::string& directory) {
-  const std::string relative = RelativeName(fullName, directory);
-  const bool below =
-      !relative.empty() && relative != "." && relative != ".." && !relative.starts_with("../");
+  const std::string below = NameBelow(fullName, directory);
   TestConfigFile(fullName);
   ReadConfigFile(fullName);
-  OfferForSave(below ? relative : fullName, fullName);
+  OfferForSave(below.empty() ? fullName : below, fullName);
 }
 
 }  // namespace

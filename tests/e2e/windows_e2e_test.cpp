@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,9 +105,10 @@ struct Step {
   std::function<bool(const PtySession&)> shown;
 };
 
-// The steps, then Q and Y at the menu and Enter at the name offered ("" for the one a new file
-// gets): the program saves and ends with 0. On Linux each step is waited out; under Wine, whose
-// console gives no sign of a program waiting for keys, until its screen is shown.
+// The steps, then Q and Y at the menu and Enter at the name offered, as its field shows it ("" for
+// the one a new file gets): the program saves and ends with 0. On Linux each step is
+// waited out; under Wine, whose console gives no sign of a program waiting for keys, until its
+// screen is shown.
 void RunThenSave(PtySession& s, std::vector<Step> steps, const std::string& offered,
                  bool underWine) {
   steps.push_back({"q", [](const PtySession& t) { return RowHas(t, 12, "Save changes (Y/N)"); }});
@@ -127,20 +129,23 @@ void RunThenSave(PtySession& s, std::vector<Step> steps, const std::string& offe
   EXPECT_EQ(end.code, 0);
 }
 
+using Files = std::vector<std::pair<std::string, std::string>>;
+
 // The same steps in a directory "linux" for the Linux program and "windows" for the Windows one,
-// each holding the files given.
+// each holding the files given; the programs start there, or in a subdirectory startIn of it.
 void RunOnBoth(const std::string& dir, const std::vector<Step>& steps, const std::string& offered,
-               const std::vector<std::pair<std::string, std::string>>& files = {}) {
+               const Files& files = {}, const std::string& startIn = "") {
   for (const char* system : {"linux", "windows"}) {
     const std::string systemDir = dir + "/" + system;
-    ASSERT_EQ(::mkdir(systemDir.c_str(), 0700), 0);
+    const std::string startDir = startIn.empty() ? systemDir : systemDir + "/" + startIn;
+    std::filesystem::create_directories(startDir);
     for (const auto& [name, bytes] : files) WriteFileBytes(systemDir + "/" + name, bytes);
     PtySession s;
     const bool underWine = system == std::string_view("windows");
     if (underWine)
-      StartWindowsAtMenu(s, systemDir);
+      StartWindowsAtMenu(s, startDir);
     else
-      ASSERT_TRUE(StartAtMenu(s, 80, 25, systemDir));
+      ASSERT_TRUE(StartAtMenu(s, 80, 25, startDir));
     RunThenSave(s, steps, offered, underWine);
   }
 }
@@ -148,10 +153,15 @@ void RunOnBoth(const std::string& dir, const std::vector<Step>& steps, const std
 // The picker lists the directory through Wine's Z: drive with the DOS separators and loads the
 // file chosen; the save writes the bytes the Linux program writes after the same keys, without
 // asking whether the file changed since it was read.
-TEST_F(WindowsE2E, ThePickerLoadsThroughADrivePathAndTheSaveWritesTheLinuxBytes) {
-  std::string drivePath = "Z:" + dir_ + "/windows\\*.COL";
-  for (char& ch : drivePath)
+// A path of this machine as Wine's Z: drive names it.
+std::string OnDriveZ(std::string path) {
+  for (char& ch : path)
     if (ch == '/') ch = '\\';
+  return "Z:" + path;
+}
+
+TEST_F(WindowsE2E, ThePickerLoadsThroughADrivePathAndTheSaveWritesTheLinuxBytes) {
+  const std::string drivePath = OnDriveZ(dir_ + "/windows/*.COL");
   RunOnBoth(
       dir_,
       {{"l",
@@ -166,6 +176,27 @@ TEST_F(WindowsE2E, ThePickerLoadsThroughADrivePathAndTheSaveWritesTheLinuxBytes)
   EXPECT_NE(linuxBytes.find("color_msgtext       5\r\n"), std::string::npos) << linuxBytes;
   EXPECT_EQ(ReadFileBytes(dir_ + "/windows/blue.COL"), linuxBytes);
   EXPECT_EQ(FilesBelow(dir_ + "/windows"), std::vector<std::string>{"blue.COL"}) << "no file left";
+}
+
+// A file picked above the current directory is offered by its full name, in the DOS form, and
+// the save writes it there.
+TEST_F(WindowsE2E, AFilePickedAboveTheCurrentDirectoryIsOfferedByItsFullName) {
+  // The name field is 40 wide: a longer name shows its end after a mark.
+  const std::string full = OnDriveZ(dir_ + "/windows/x.COL");
+  const std::string shown = full.size() <= 40 ? full : "\u25C4" + full.substr(full.size() - 39);
+  const auto barOnRow = [](int row) {
+    return
+        [row](const PtySession& s) { return WithPcDefaults(s.Cell(16, row)).bg == PcToPalette(3); };
+  };
+  RunOnBoth(dir_,
+            {{"l", [](const PtySession& s) { return RowHas(s, 4, ".."); }},
+             {std::string(KeyBytes::Enter),
+              [](const PtySession& s) { return RowHas(s, 5, "work") && RowHas(s, 6, "x.COL"); }},
+             {std::string(KeyBytes::Down).append(KeyBytes::Down), barOnRow(6)},
+             {std::string(KeyBytes::Enter), MenuShown}},
+            shown, {{"x.COL", "color_msgtext 5\r\n"}}, "work");
+  EXPECT_EQ(ReadFileBytes(dir_ + "/windows/x.COL"), ReadFileBytes(dir_ + "/linux/x.COL"));
+  EXPECT_EQ(FilesBelow(dir_ + "/windows"), FilesBelow(dir_ + "/linux"));
 }
 
 bool CellShows(const PtySession& s, int column, int row, char32_t ch, int fg, int bg) {
