@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "config/file_identity.h"
+#include "files/file_identity.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ timespec ModifiedTime(const struct stat& st) {
 #endif
 }
 
-void Take(const struct stat& st, ReadFileIdentity& identity) {
+void Take(const struct stat& st, FileIdentity& identity) {
   identity.device = static_cast<std::uint64_t>(st.st_dev);
   identity.inode = static_cast<std::uint64_t>(st.st_ino);
   identity.size = static_cast<std::int64_t>(st.st_size);
@@ -22,14 +22,14 @@ void Take(const struct stat& st, ReadFileIdentity& identity) {
 
 }  // namespace
 
-bool IdentityOfOpen(int fd, ReadFileIdentity& identity) {
+bool IdentityOfOpen(int fd, FileIdentity& identity) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   Take(st, identity);
   return true;
 }
 
-bool IdentityAt(const std::string& path, ReadFileIdentity& identity, bool& regular) {
+bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   Take(st, identity);

@@ -13,11 +13,11 @@
 #include <cstring>
 #include <string>
 
-#include "config/file_ops.h"
-#include "config/replace_file.h"
-#include "config/replace_steps.h"
-#include "config/windows_file_error.h"
-#include "config/windows_handles.h"
+#include "files/file_ops.h"
+#include "files/replace_file.h"
+#include "files/replace_steps.h"
+#include "files/windows_file_error.h"
+#include "files/windows_handles.h"
 #include "textscreen/utf16.h"
 
 namespace {

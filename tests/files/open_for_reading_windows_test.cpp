@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "config/open_for_reading.h"
 #include "errors/error_report.h"
+#include "files/open_for_reading.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/utf16.h"
 

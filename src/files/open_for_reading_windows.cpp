@@ -3,9 +3,9 @@
 // as with that open.
 #include <windows.h>
 
-#include "config/open_for_reading.h"
-#include "config/windows_file_error.h"
-#include "config/windows_handles.h"
+#include "files/open_for_reading.h"
+#include "files/windows_file_error.h"
+#include "files/windows_handles.h"
 #include "textscreen/utf16.h"
 
 int OpenForReading(const std::string& utf8Path, int& error) {

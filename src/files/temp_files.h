@@ -1,5 +1,5 @@
 #pragma once
-// Internal header: the files a save makes beside the file it writes. Each is created under a
+// The files a save makes beside the file it writes. Each is created under a
 // fresh name of its own and held at once, and its maker holds it for as long as the file
 // exists; the hold goes with the process however it ends. So one rule tells a leftover: a file
 // of ours that no one holds belongs to no running save, on this machine or on any other that

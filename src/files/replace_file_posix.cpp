@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "config/file_ops.h"
-#include "config/replace_file.h"
-#include "config/replace_steps.h"
+#include "files/file_ops.h"
+#include "files/replace_file.h"
+#include "files/replace_steps.h"
 
 namespace {
 

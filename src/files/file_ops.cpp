@@ -1,4 +1,4 @@
-#include "config/file_ops.h"
+#include "files/file_ops.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "config/temp_files.h"
+#include "files/temp_files.h"
 
 #include <unistd.h>
 

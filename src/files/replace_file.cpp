@@ -1,12 +1,12 @@
-#include "config/replace_file.h"
+#include "files/replace_file.h"
 
 #include <cerrno>
 
-#include "config/file_ops.h"
-#include "config/replace_steps.h"
-#include "config/temp_files.h"
-#include "config/write_in_place.h"
 #include "errors/error_report.h"
+#include "files/file_ops.h"
+#include "files/replace_steps.h"
+#include "files/temp_files.h"
+#include "files/write_in_place.h"
 
 namespace {
 

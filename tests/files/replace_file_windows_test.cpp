@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "config/replace_file.h"
-#include "config/windows_file_error.h"
 #include "errors/error_report.h"
+#include "files/replace_file.h"
+#include "files/windows_file_error.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/utf16.h"
 

@@ -3,13 +3,19 @@
 // the file read was changed since: from stat on POSIX systems (file_identity_posix.cpp), from
 // GetFileInformationByHandle on Windows (file_identity_windows.cpp), whose C run time knows no
 // inode.
-// Internal header: only src/config and its tests include it.
+#include <cstdint>
+#include <ctime>
 #include <string>
 
-#include "config/config_file.h"
+struct FileIdentity {
+  std::uint64_t device = 0;  // the device and inode; on Windows the volume and file index
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  timespec modified{};
+};
 
-// Fills device, inode, size and modified; false when the system does not say.
-bool IdentityOfOpen(int fd, ReadFileIdentity& identity);
+// Fills identity; false when the system does not say.
+bool IdentityOfOpen(int fd, FileIdentity& identity);
 // The same for the file a name leads to now; false when there is none. regular: it is a
 // regular file, not a directory or a device.
-bool IdentityAt(const std::string& path, ReadFileIdentity& identity, bool& regular);
+bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <atomic>
 
-#include "config/file_ops.h"
-#include "config/windows_file_error.h"
-#include "config/windows_handles.h"
+#include "files/file_ops.h"
+#include "files/windows_file_error.h"
+#include "files/windows_handles.h"
 #include "textscreen/utf16.h"
 
 namespace {

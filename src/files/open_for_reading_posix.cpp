@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "config/open_for_reading.h"
+#include "files/open_for_reading.h"
 
 int OpenForReading(const std::string& utf8Path, int& error) {
   int fd;

@@ -1,14 +1,14 @@
 #include <windows.h>
 
-#include "config/file_identity.h"
-#include "config/windows_handles.h"
+#include "files/file_identity.h"
+#include "files/windows_handles.h"
 
 namespace {
 
 // 100-nanosecond intervals, as the file system keeps them.
 constexpr ULONGLONG kTicksPerSecond = 10000000ULL;
 
-bool Take(HANDLE file, ReadFileIdentity& identity, bool& regular) {
+bool Take(HANDLE file, FileIdentity& identity, bool& regular) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileInformationByHandle(file, &info) == 0) return false;
   identity.device = info.dwVolumeSerialNumber;
@@ -25,13 +25,13 @@ bool Take(HANDLE file, ReadFileIdentity& identity, bool& regular) {
 
 }  // namespace
 
-bool IdentityOfOpen(int fd, ReadFileIdentity& identity) {
+bool IdentityOfOpen(int fd, FileIdentity& identity) {
   const HANDLE file = HandleOf(fd);
   bool regular = false;
   return file != INVALID_HANDLE_VALUE && Take(file, identity, regular);
 }
 
-bool IdentityAt(const std::string& path, ReadFileIdentity& identity, bool& regular) {
+bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular) {
   const HANDLE file = OpenForLooking(path);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool taken = Take(file, identity, regular);

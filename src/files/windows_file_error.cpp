@@ -1,4 +1,4 @@
-#include "config/windows_file_error.h"
+#include "files/windows_file_error.h"
 
 #include <windows.h>
 

@@ -11,10 +11,10 @@
 
 #include <cerrno>
 
-#include "config/file_ops.h"
-#include "config/temp_files.h"
-#include "config/windows_file_error.h"
-#include "config/windows_handles.h"
+#include "files/file_ops.h"
+#include "files/temp_files.h"
+#include "files/windows_file_error.h"
+#include "files/windows_handles.h"
 #include "textscreen/utf16.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "config/replace_file.h"
-#include "config/temp_files.h"
 #include "errors/error_report.h"
+#include "files/replace_file.h"
+#include "files/temp_files.h"
 #include "support/pseudo_console_windows.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/utf16.h"

@@ -4,7 +4,7 @@
 // (replace_file.cpp).
 #include <string>
 
-#include "config/temp_files.h"
+#include "files/temp_files.h"
 
 // Only a regular file the user may write is ever replaced; a directory or a device keeps its
 // place. exists: there is a file of that name; names: how many names it has.

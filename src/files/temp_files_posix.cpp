@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "config/file_ops.h"
-#include "config/temp_files.h"
+#include "files/file_ops.h"
+#include "files/temp_files.h"
 
 // The locks are fcntl record locks: POSIX, and carried between machines by NFS. Such a lock
 // belongs to the process and goes when any of its descriptors of the file is closed, so a file

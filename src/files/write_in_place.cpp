@@ -1,11 +1,11 @@
-#include "config/write_in_place.h"
+#include "files/write_in_place.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "config/file_ops.h"
-#include "config/temp_files.h"
+#include "files/file_ops.h"
+#include "files/temp_files.h"
 #include "textscreen/fd_io.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "config/file_ops.h"
+#include "files/file_ops.h"
 #include "textscreen/fd_io.h"
 
 namespace {
