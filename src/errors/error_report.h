@@ -9,6 +9,13 @@
 // Installed first at start-up: signal and fault handlers, the terminal's fatal hook.
 void InstallErrorReport();
 
+// Every signal that would end the program (on Windows the console's control events) waits while
+// held and ends it, with its own report, once released: a save is never cut short. Not nested.
+void HoldEndingSignals();
+void ReleaseEndingSignals();
+// True when one of them came while held.
+bool EndingSignalPending();
+
 // A file that an abnormal end removes before the report (a half-written new file that would
 // otherwise be left beside the one it was to replace); nullptr forgets it.
 void RemoveOnAbnormalEnd(const char* path);

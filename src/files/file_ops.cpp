@@ -1,7 +1,5 @@
 #include "files/file_ops.h"
 
-#include <filesystem>
-
 namespace {
 
 #ifdef _WIN32
@@ -15,10 +13,4 @@ constexpr const char* kSeparators = "/";
 std::string DirectoryOf(const std::string& path) {
   const std::size_t separator = path.find_last_of(kSeparators);
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
-std::string FullPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(path, error);
-  return error ? path : full.lexically_normal().string();
 }
