@@ -30,6 +30,7 @@
 #include "textscreen/console.h"
 #include "textscreen/key_input.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 #include "textscreen/terminal.h"
 #include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
@@ -99,6 +100,12 @@ int Interactive(const CommandLine& line) {
   InitPicker();
   HideCursor();
   ScreenInputs inputs = ProgramInputs();
+  // The bottom layer, which stays to the end.
+  ScreenLayer menu([] {
+    HideCursor();
+    MainMenu();
+  });
+  menu.LeaveAsDrawn();
   MainMenu();
   ReadStartFile(line);
   EndOfRun(CommandsUntilQuit(inputs));

@@ -4,6 +4,7 @@
 #include "screens/screens.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ std::optional<KeyEvent> HelpBox(const KeyInput& keys) {
   static constexpr ScreenTable kHelp{.fields = {}, .steps = kHelpSteps};
   std::optional<KeyEvent> closing;
   {
-    const ScreenBeneath beneath;
-    DrawSteps(kHelp, ShownFacts{});  // the box shows no facts
+    const auto draw = [] { DrawSteps(kHelp, ShownFacts{}); };  // the box shows no facts
+    const ScreenLayer layer(draw);
+    draw();
     closing = ClosingInput(keys);
   }
   HideCursor();

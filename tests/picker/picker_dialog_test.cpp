@@ -25,7 +25,7 @@ PickerDialog OpenOn(const PickerSettings& settings, EntryIndex n, bool detailed)
   d.fileMask = "*.COL";
   SetLayout(d, detailed);
   ComputeGeometry(d);
-  d.screenCopy.assign(Screen.cells.begin(), Screen.cells.begin() + 80 * Screen.rows);
+  d.putBackBeneath = [beneath = Screen.cells] { Screen.cells = beneath; };
   for (EntryIndex i = 1; i <= n; ++i)
     d.list.entries.push_back({"F" + std::to_string(i) + ".COL", 1, 0, 0x20});
   DrawDialog(d);
