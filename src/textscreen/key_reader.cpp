@@ -7,6 +7,7 @@
 
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -47,17 +48,24 @@ void ReadMore(KeyReader& reader, const KeySource& source) {
   } else if (ReadBytes(reader, source, wait, out) == 0) {
     DecoderTick(reader.decoder, source.nowMs(), out);
   }
+  if (WindowSize size; source.resized != nullptr && source.resized(size))
+    out.push_back(Decoded{.kind = DecodedKind::Resize, .size = size});
   for (const Decoded& item : out) {
     if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
   }
   reader.items.insert(reader.items.end(), out.begin(), out.end());
 }
 
+// A new size of the window is followed here, for every loop: the screen takes the height and
+// everything open is drawn again on it before the next wait presents it.
 Decoded NextItem(KeyReader& reader, const KeySource& source) {
-  while (reader.items.empty()) ReadMore(reader, source);
-  const Decoded item = reader.items.front();
-  reader.items.pop_front();
-  return item;
+  for (;;) {
+    while (reader.items.empty()) ReadMore(reader, source);
+    const Decoded item = reader.items.front();
+    reader.items.pop_front();
+    if (item.kind != DecodedKind::Resize) return item;
+    FollowWindow(item.size.columns, item.size.rows);
+  }
 }
 
 }  // namespace

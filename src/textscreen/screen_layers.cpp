@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "textscreen/console.h"
+
 namespace {
 
 ScreenLayer* TopLayer = nullptr;
@@ -44,4 +46,11 @@ void DrawLayersAt(int rows) {
     (*layer)->TakeBeneath();
     (*layer)->draw_();
   }
+}
+
+void FollowWindow(int columns, int rows) {
+  if (columns < kScreenColumns || rows < kMinScreenRows) return;
+  Console.lastRow = rows - 1;
+  const int screenRows = std::min(rows, kMaxScreenRows);
+  if (screenRows != Screen.rows) DrawLayersAt(screenRows);
 }
