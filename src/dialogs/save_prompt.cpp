@@ -12,7 +12,7 @@
 #include "config/run_state.h"
 #include "errors/error_report.h"
 #include "picker/picker.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
