@@ -12,7 +12,7 @@
 #include "errors/error_report.h"
 #include "files/file_ops.h"
 #include "picker/picker.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
