@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "textscreen/console.h"
-
 namespace {
 
 ScreenLayer* TopLayer = nullptr;
@@ -46,11 +44,4 @@ void DrawLayersAt(int rows) {
     (*layer)->TakeBeneath();
     (*layer)->draw_();
   }
-}
-
-void FollowWindow(int columns, int rows) {
-  if (columns < kScreenColumns || rows < kMinScreenRows) return;
-  Console.lastRow = rows - 1;
-  const int screenRows = std::min(rows, kMaxScreenRows);
-  if (screenRows != Screen.rows) DrawLayersAt(screenRows);
 }

@@ -35,7 +35,3 @@ class ScreenLayer {
 // The screen made rows high (capped at 50) and blank, then every open layer drawn again on it,
 // bottom to top.
 void DrawLayersAt(int rows);
-// The window has a new size: in a window of at least 80x25 the screen takes its height, up to
-// 50 rows, and everything open is drawn again at that height. A smaller window shows a notice
-// in place of the screen, which keeps its height until the window is enlarged.
-void FollowWindow(int columns, int rows);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "screen_rows.h"
-#include "textscreen/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/screen_layers.h"
 
@@ -12,10 +11,7 @@ namespace {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetConsole(24);
-    ResetScreen(25);
-  }
+  void SetUp() override { ResetScreen(25); }
 };
 
 TEST_F(ScreenTest, ResetGivesABlankScreenOfTheHeightCappedAtFifty) {
