@@ -82,7 +82,7 @@ void DrawLine(const ScreenTable& screen, const DrawStep& step, int attr) {
   if (Noting(screen)) MarkCellSlots(step.column, row, step.lastColumn, row, step.slot);
 }
 
-constexpr int kListAttr = 0x07, kCurrentAttr = 0x70;
+constexpr int kListAttr = 0x07, kCurrentAttr = 0x1F;
 constexpr int kKeyWidth = 19, kValueWidth = 3;
 constexpr int kSampleColumn = 26;  // within the entry, after the key and the value
 constexpr std::string_view kSampleText = " Sample text";

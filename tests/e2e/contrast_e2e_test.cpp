@@ -167,12 +167,15 @@ class ContrastCommandE2E : public ::testing::Test {
 TEST_F(ContrastCommandE2E, TheDefaultsHaveFieldsBelowTheLevelForLargeText) {
   const ContrastRun run = RunContrast(dir_, {});
   EXPECT_EQ(run.end.code, 1);
-  ASSERT_EQ(run.lines.size(), 35u);
+  ASSERT_EQ(run.lines.size(), 36u);
   EXPECT_TRUE(run.lines.front().starts_with(" 1.5:1  find     Find Passive Window Color  "))
       << run.lines.front();
   EXPECT_TRUE(run.lines.front().ends_with("  color_findpassive    blue on black"))
       << run.lines.front();
-  EXPECT_EQ(run.lines.back(), "34 fields: 7 below 4.5:1, 5 below 3.0:1");
+  // The slot on no mock-up is there too, from the keys screen.
+  EXPECT_TRUE(run.lines[24].starts_with("12.4:1  keys     color_msgbaraccent  ")) << run.lines[24];
+  EXPECT_TRUE(run.lines[24].ends_with("  color_msgbaraccent   yellow on blue")) << run.lines[24];
+  EXPECT_EQ(run.lines.back(), "35 fields: 7 below 4.5:1, 5 below 3.0:1");
 }
 
 TEST_F(ContrastCommandE2E, AnInvisibleFieldLeadsTheList) {
@@ -196,7 +199,7 @@ TEST_F(ContrastCommandE2E, NoneBelowTheLevelForLargeTextEndsWithStatusZero) {
   ASSERT_FALSE(run.lines.empty());
   EXPECT_TRUE(run.lines.front().starts_with(" 4.0:1  editor   Current Quote-line Colors  "))
       << run.lines.front();
-  EXPECT_EQ(run.lines.back(), "34 fields: 2 below 4.5:1, 0 below 3.0:1");
+  EXPECT_EQ(run.lines.back(), "35 fields: 2 below 4.5:1, 0 below 3.0:1");
 }
 
 TEST_F(ContrastCommandE2E, AFileThatCannotBeReadIsStatusTwo) {

@@ -12,7 +12,7 @@ TEST(MainMenuE2E, ShowsEveryCellAt80x25) {
   EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
   EXPECT_TRUE(s.Props().altScreen);
   EXPECT_FALSE(s.Props().cursorVisible);
-  EXPECT_EQ(s.Props().mouse, 0) << "mouse reporting is only for the file picker";
+  EXPECT_NE(s.Props().mouse, 0) << "the menu takes clicks";
 }
 
 struct HeightCase {
