@@ -8,11 +8,11 @@
 
 #include "config/color_table.h"
 #include "config/config_file_name.h"
-#include "config/file_ops.h"
 #include "config/run_state.h"
 #include "errors/error_report.h"
+#include "files/file_ops.h"
 #include "picker/picker.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
