@@ -179,9 +179,9 @@ const FieldCase kFieldCases[] = {
     {"blanks kept while typing", " X Y", "PAVIX.COL X Y", 13},
     {"Ctrl+Backspace, Ctrl+], Ctrl+6 and Ctrl+- are not taken",
      std::string(KeyBytes::CtrlBackspace) + "\x1d\x1e\x1f", "PAVIX.COL", 9},
-    {"keys that change nothing",
-     std::string(KeyBytes::Left) + std::string(KeyBytes::Right) + std::string(KeyBytes::Up) +
-         std::string(KeyBytes::Tab) + std::string(KeyBytes::F1) + "\x1b[3~" + "\xc3\xa9",
+    {"keys that edit nothing: Right and Delete at the end, Up, Tab, F1",
+     std::string(KeyBytes::Right) + std::string(KeyBytes::Up) + std::string(KeyBytes::Tab) +
+         std::string(KeyBytes::F1) + "\x1b[3~",
      "PAVIX.COL", 9},
 };
 
@@ -222,10 +222,7 @@ const WriteCase kWrites[] = {
     {"a missing directory", {}, kClear + "nodir/X.COL\r", "X.COL"},
     {"a missing inner directory", {"outer"}, kClear + "outer/missing/N.COL\r", "N.COL"},
     {"only a missing directory", {}, kClear + "nodir/\r", "PAVIX.COL"},
-    {"keys that change nothing",
-     {},
-     std::string(KeyBytes::Left) + std::string(KeyBytes::Tab) + "\x1b[3~\xc3\xa9\r",
-     "PAVIX.COL"},
+    {"keys that edit nothing", {}, std::string(KeyBytes::Tab) + "\x1b[3~\r", "PAVIX.COL"},
 };
 
 TEST(SavePromptE2E, WritesTheDefaultsUnderTheAdjustedName) {
