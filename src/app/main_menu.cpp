@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
 #include "version.h"

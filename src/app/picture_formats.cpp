@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "app/picture_glyphs.h"
+#include "terminal/terminal_output.h"
 #include "textscreen/cp437.h"
 #include "textscreen/presenter.h"
 #include "textscreen/sgr.h"
-#include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
 
 namespace {

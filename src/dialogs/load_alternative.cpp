@@ -5,7 +5,7 @@
 
 #include "config/color_table.h"
 #include "config/config_file.h"
-#include "config/file_ops.h"
+#include "files/file_ops.h"
 #include "config/run_state.h"
 #include "dialogs/save_prompt.h"
 #include "picker/picker.h"

@@ -5,9 +5,9 @@
 #include "screens/palette_box.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
+#include "terminal/terminal_output.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
-#include "textscreen/terminal_output.h"
 
 namespace {
 

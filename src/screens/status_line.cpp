@@ -1,8 +1,8 @@
 #include "screens/screen_table.h"
+#include "terminal/console.h"
+#include "terminal/terminal_output.h"
 #include "textscreen/color_vision.h"
-#include "textscreen/console.h"
 #include "textscreen/screen.h"
-#include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "dialogs/save_prompt.h"
 #include "picker/picker.h"
 #include "program_state.h"
-#include "textscreen/console.h"
-#include "textscreen/key_script.h"
+#include "terminal/console.h"
+#include "terminal/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 

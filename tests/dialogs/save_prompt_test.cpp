@@ -15,7 +15,7 @@
 #include "config/config_fixture.h"
 #include "config/run_state.h"
 #include "dialogs/save_prompt.h"
-#include "textscreen/key_script.h"
+#include "terminal/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 

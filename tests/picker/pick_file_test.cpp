@@ -9,7 +9,7 @@
 #include "picker/picker.h"
 #include "picker_fixture.h"
 #include "temp_tree.h"
-#include "textscreen/key_script.h"
+#include "terminal/key_script.h"
 #include "textscreen/keys.h"
 
 namespace {

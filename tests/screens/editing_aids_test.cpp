@@ -8,7 +8,7 @@
 #include "screen_fixture.h"
 #include "screens/screen_tables.h"
 #include "screens/screens.h"
-#include "textscreen/terminal_output.h"
+#include "terminal/terminal_output.h"
 #include "textscreen/text.h"
 
 namespace {
