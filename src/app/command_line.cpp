@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kScreenNames{"menu", "message", "editor", "area",
-                                                       "find", "boxes",   "help"};
+constexpr std::array<std::string_view, 8> kScreenNames{"menu", "message", "editor", "area",
+                                                       "find", "boxes",   "keys",   "help"};
 
 struct FormatName {
   std::string_view name;
@@ -196,17 +196,19 @@ std::string CheckOperands(const ParseState& state) {
 // Before and after the default file's name.
 constexpr const char* kOperandNotes =
     "      --                end of the options: what follows is a FILE\n\n"
-    "SCREEN: menu, message, editor, area, find, boxes, or help (over the message\n"
-    "  screen). --check takes one or more FILEs; --print, --contrast and --render\n"
-    "  read FILE, else ";
+    "SCREEN: menu, message, editor, area, find, boxes, keys (all 35 colours), or\n"
+    "  help (over the message screen). --check takes one or more FILEs; --print,\n"
+    "  --contrast and --render read FILE, else ";
 constexpr const char* kKeyNotes =
     ".\n\n"
-    "Menu keys: M E A F B open a colour screen, L loads a colour file, F1 help,\n"
-    "  Q quits (and asks whether to save).\n"
+    "Menu keys: M E A F B open a colour screen, K all 35 colours by key, L loads\n"
+    "  a colour file, F1 help, Q quits (and asks whether to save); a click on a\n"
+    "  line opens it.\n"
     "Colour screens: Up/Down foreground, Right/Left background, B blink,\n"
     "  Space or Tab next field, Shift+Tab previous field, D default colour,\n"
     "  U undo, R redo, P palette, V colour vision view, F1 help, Esc back to the\n"
-    "  menu; a click picks the field of a cell, the wheel is Up/Down.\n\n"
+    "  menu; a click picks the field of a cell, the wheel is Up/Down. A field\n"
+    "  set to 0 is read back as unset: the status line says so.\n\n"
     "Exit status: 0 done; 1 something to report (--check, --contrast) or no\n"
     "  terminal; 2 a wrong command line or a file that cannot be read;\n"
     "  otherwise the error number of the report.\n"

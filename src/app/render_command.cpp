@@ -14,12 +14,13 @@ struct NamedScreen {
   PictureScreen screen;
 };
 
-constexpr std::array<NamedScreen, 6> kColorScreens{{
+constexpr std::array<NamedScreen, 7> kColorScreens{{
     {"message", PictureScreen::Message},
     {"editor", PictureScreen::Editor},
     {"area", PictureScreen::Area},
     {"find", PictureScreen::Find},
     {"boxes", PictureScreen::Boxes},
+    {"keys", PictureScreen::Keys},
     {"help", PictureScreen::Help},
 }};
 

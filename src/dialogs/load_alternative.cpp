@@ -7,6 +7,7 @@
 #include "config/config_file.h"
 #include "config/run_state.h"
 #include "dialogs/save_prompt.h"
+#include "files/file_ops.h"
 #include "picker/picker.h"
 #include "textscreen/screen.h"
 #include "textscreen/screen_layers.h"
@@ -40,10 +41,9 @@ PickerSettings PickerForLoad() {
 // The picked file's name as seen from the current directory when it lies below that, with the
 // system's separators; "" when it does not.
 std::string NameBelow(const std::string& fullName, const std::string& directory) {
-  const std::filesystem::path relative =
-      std::filesystem::path(fullName).lexically_relative(directory);
+  const std::filesystem::path relative = PathOf(fullName).lexically_relative(PathOf(directory));
   if (relative.empty() || *relative.begin() == "." || *relative.begin() == "..") return {};
-  return relative.string();
+  return TextOf(relative);
 }
 
 // Reads the picked file over the current colours, by its full name. The save prompt offers it
@@ -63,7 +63,6 @@ void LoadAlternative(const KeyInput& keys) {
   std::string picked;
   {
     const ScreenLayer layer([] { DrawShadedScreen(Screen.rows); });
-    OfferForSave("", "");
     DrawShadedScreen(Screen.rows);
     ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
     int pickStatus = 0;

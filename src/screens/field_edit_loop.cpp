@@ -169,6 +169,10 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int f
   const ShownFacts& shown = ShownNow();
   DrawStepRange(screen, keyField.redraw, shown);
   DrawStepRange(screen, keyField.thenRedraw, shown);
+  if (screen.marksCurrentField) {
+    DrawStepRange(screen, FieldNumber(screen, fieldBefore).redraw, shown);
+    DrawStepRange(screen, CurrentField().redraw, shown);
+  }
   if (screen.repaintAfterKey) DrawSteps(screen, shown);
   if (!ReachedInOrder(screen, fieldBefore)) DrawStatusLine();
   if (screen.statusUpdate != nullptr)

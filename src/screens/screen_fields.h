@@ -13,6 +13,7 @@ struct ScreenField {
   int drawnValue;  // the attribute the screen draws the field's slot in now
 };
 
-// Every field of the five colour screens in the colours of the table: the screens in the menu's
-// order, each in Space order.
+// Every slot once, as a field of the colour screens in the colours of the table: the fields of
+// the five mock-ups, the screens in the menu's order and each in Space order, then those of the
+// keys screen whose slot no mock-up edits.
 std::vector<ScreenField> ColorScreenFields();
