@@ -117,6 +117,7 @@ const std::string kF1(KeyBytes::F1);
 const std::string kBackspace(KeyBytes::Backspace);
 const std::string kDown(KeyBytes::Down);
 const std::string kTab(KeyBytes::Tab);
+const std::string kLeft(KeyBytes::Left);
 
 // clang-format off
 const std::vector<ResizeCase> kResizeCases = {
@@ -155,6 +156,8 @@ const std::vector<ResizeCase> kResizeCases = {
      {25}, "c"},
     {"the name entry with a half-typed name, larger", "qy" + Times(6, kBackspace) + "x", 25,
      {50}, kBackspace + "y"},
+    {"the name entry with the cursor inside the name, larger", "qy" + Times(3, kLeft) + "z", 25,
+     {50}, "w" + kRight},
     {"a colour screen below 80x25 and back", "a " + kUp, 40, {20, 40}, kUp},
     {"the name entry below 80x25 and back larger", "qyab", 30, {24, 45}, "c"},
 };
