@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "config/config_file_name.h"
 #include "picker/picker.h"
 #include "screens/screen_fixture.h"
 
@@ -115,9 +116,9 @@ TEST_F(CommandLoopTest, KeysEndingInsideACommandEndTheLoop) {
 
 TEST_F(CommandLoopTest, ClosingTheHelpBoxWithLOpensTheLoadCommand) {
   // The directory holds no colour file: the picker says so and takes one key; nothing is
-  // chosen, so the name offered on quitting is empty.
+  // chosen, so the name offered on quitting stays as it was.
   RunLoop({Keys::F1, Letter('l'), Keys::Esc, Letter('q')});
-  EXPECT_EQ(::Run.configFileName, "");
+  EXPECT_EQ(::Run.configFileName, kDefaultConfigFileName);
   ExpectMenuBack();
 }
 
