@@ -4,6 +4,7 @@
 
 #include "screens/color_ops.h"
 #include "screens/screen_tables.h"
+#include "textscreen/color_vision.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ std::string_view WithoutTrailingBlanks(std::string_view label) {
 
 }  // namespace
 
+int TargetTenths(Ink ink) {
+  return ink == Ink::Text ? kTextContrastTenths : kLargeTextContrastTenths;
+}
+
 std::vector<ScreenField> ColorScreenFields() {
   const std::array<ScreenOfTable, 5> screens{{
       {PictureScreen::Message, MessageScreenTable},
@@ -30,6 +35,6 @@ std::vector<ScreenField> ColorScreenFields() {
   for (const ScreenOfTable& s : screens)
     for (const ColorField& field : s.table.fields)
       fields.push_back({s.screen, WithoutTrailingBlanks(field.label), field.slot,
-                        DrawnValue(ValueOf(field.slot))});
+                        DrawnValue(ValueOf(field.slot)), field.ink});
   return fields;
 }

@@ -1,16 +1,23 @@
 #pragma once
 // The fields of the colour screens as the user meets them, for reports on a whole scheme.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "config/color_table.h"
 #include "screens/screen_picture.h"
 
+// What a field's colours draw: text, read at 4.5:1, or only frames, bars and fills that carry no
+// text, seen at 3.0:1.
+enum class Ink : std::uint8_t { Text, Shapes };
+int TargetTenths(Ink ink);
+
 struct ScreenField {
   PictureScreen screen;
   std::string_view label;  // as the status line names the field, without the blanks after it
   Slot slot;
   int drawnValue;  // the attribute the screen draws the field's slot in now
+  Ink ink;
 };
 
 // Every field of the five colour screens in the colours of the table: the screens in the menu's

@@ -13,6 +13,7 @@
 #include "config/color_table.h"
 #include "screens/color_ops.h"
 #include "screens/editing_state.h"
+#include "screens/screen_fields.h"
 #include "screens/screens.h"
 
 // A row counted from the top (the row itself), from the bottom (ScreenRows + offset, so the
@@ -167,6 +168,7 @@ struct ColorField {
   bool pairForm;  // edited through the slot's ColorPair
   StepRange redraw;
   StepRange thenRedraw{};
+  Ink ink = Ink::Text;  // what the field's colours draw, and so the contrast they must reach
 };
 
 struct ScreenTable {
