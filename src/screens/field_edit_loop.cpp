@@ -107,10 +107,8 @@ void PreviousField(const ScreenTable& screen) {
   Editing.currentField = (Editing.currentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
 }
 
-// A paired slot keeps its pair in step with the value set.
 void SetFieldValue(const ColorField& field, int value) {
-  ValueOf(field.slot) = static_cast<ColorValue>(value);
-  if (InfoOf(field.slot).paired) SyncPairFromValue(field.slot);
+  SetSlotValue(field.slot, static_cast<ColorValue>(value));
 }
 
 // P: the palette over the screen; false when the keys ended inside it.
