@@ -4,7 +4,7 @@
 
 #include "screens/color_ops.h"
 #include "screens/screen_tables.h"
-#include "textscreen/color_vision.h"
+#include "textscreen/readable_colors.h"
 
 namespace {
 
@@ -37,4 +37,19 @@ std::vector<ScreenField> ColorScreenFields() {
       fields.push_back({s.screen, WithoutTrailingBlanks(field.label), field.slot,
                         DrawnValue(ValueOf(field.slot)), field.ink});
   return fields;
+}
+
+int ReadableAttr(int drawnValue, Ink ink, ColorView view) {
+  return NearestReadableAttr(drawnValue, TargetTenths(ink), view);
+}
+
+std::vector<FieldChange> MakeFieldsReadable(ColorView view) {
+  std::vector<FieldChange> changes;
+  for (const ScreenField& field : ColorScreenFields()) {
+    const int after = ReadableAttr(field.drawnValue, field.ink, view);
+    if (after == field.drawnValue) continue;
+    SetSlotValue(field.slot, static_cast<ColorValue>(after));
+    changes.push_back({field, after});
+  }
+  return changes;
 }

@@ -125,6 +125,11 @@ std::string_view PcColorName(int pcColor) {
   return kPcColorNames[static_cast<std::size_t>(pcColor & 15)];
 }
 
+std::string AttributeColorsText(int attr) {
+  return std::string(PcColorName(ForegroundOf(attr))) + " on " +
+         std::string(PcColorName(BackgroundOf(attr)));
+}
+
 int SimulatedRgb(ColorView view, int rgb) {
   const Linear l = LinearRgb(rgb);
   switch (view) {

@@ -33,6 +33,8 @@ inline constexpr int kRatioTextWidth = 6;
 
 // "black", "blue", ... "white".
 std::string_view PcColorName(int pcColor);
+// An attribute's colours: "light blue on black"; the blink bit is left out.
+std::string AttributeColorsText(int attr);
 
 // The colour's red, green and blue in linear light, 0 to 1.
 std::array<double, 3> LinearRgb(int rgb);
