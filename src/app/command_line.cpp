@@ -171,7 +171,7 @@ constexpr std::array<OptionInfo, 13> kOptions{{
     {0, "schemes", "", "    --schemes", "list the built-in schemes", ApplySchemes},
     {0, "render", "SCREEN", "    --render SCREEN", "draw SCREEN to standard output (see below)", ApplyRender},
     {0, "rows", "N", "    --rows N", "the picture's rows, 25 to 50 (default 25)", ApplyRows},
-    {0, "format", "F", "    --format F", "the picture's format: ansi (default), ans, html, svg, png", ApplyFormat},
+    {0, "format", "F", "    --format F", "the picture: ansi (default), ans, html, svg or png", ApplyFormat},
     {0, "view", "V", "    --view V", "colour vision V: protan, deutan, tritan or achroma", ApplyView},
     {0, "palette", "P", "    --palette P", "colours: vga (the exact RGB) or terminal (its own)", ApplyPalette},
 }};
