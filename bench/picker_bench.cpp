@@ -19,8 +19,8 @@
 #include "picker/picker.h"
 #include "picker/picker_dialog.h"
 #include "program_state.h"
-#include "textscreen/console.h"
-#include "textscreen/key_script.h"
+#include "terminal/console.h"
+#include "terminal/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 

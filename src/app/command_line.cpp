@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kScreenNames{"menu", "message", "editor", "area",
-                                                       "find", "boxes",   "help"};
+constexpr std::array<std::string_view, 8> kScreenNames{"menu",  "message", "editor", "area",
+                                                       "find",  "boxes",   "keys",   "help"};
 
 struct FormatName {
   std::string_view name;
@@ -244,20 +244,23 @@ std::string CheckOperands(const ParseState& state) {
 // Before and after the default file's name.
 constexpr const char* kOperandNotes =
     "      --                end of the options: what follows is a FILE\n\n"
-    "SCREEN: menu, message, editor, area, find, boxes, help (over the message\n"
-    "  screen), or all (the menu and the five colour screens on one sheet).\n";
+    "SCREEN: menu, message, editor, area, find, boxes, keys (all 35 colours),\n"
+    "  help (over the message screen), or all (the menu and the five colour\n"
+    "  screens on one sheet).\n";
 constexpr const char* kFileNotes =
     "--check takes one or more FILEs; --print, --contrast, --fix and --render\n"
     "  read FILE (or the colours of --scheme), else ";
 constexpr const char* kKeyNotes =
     ".\n\n"
-    "Menu keys: M E A F B open a colour screen, L loads a colour file, G a built-in\n"
-    "  scheme, F1 help, Q quits (and asks whether to save).\n"
+    "Menu keys: M E A F B open a colour screen, K all 35 colours by key, L loads\n"
+    "  a colour file, G a built-in scheme, F1 help, Q quits (and asks whether to\n"
+    "  save); a click on a line opens it.\n"
     "Colour screens: Up/Down foreground, Right/Left background, B blink,\n"
     "  Space or Tab next field, Shift+Tab previous field, D default colour,\n"
     "  C readable colours, U undo, R redo, P palette, V colour vision view,\n"
     "  F1 help, Esc back to the menu; a click picks the field of a cell, the\n"
-    "  wheel is Up/Down.\n\n"
+    "  wheel is Up/Down. A field set to 0 is read back as unset: the status line\n"
+    "  says so.\n\n"
     "Exit status: 0 done; 1 something to report (--check, --contrast) or no\n"
     "  terminal; 2 a wrong command line or a file that cannot be read;\n"
     "  otherwise the error number of the report.\n"

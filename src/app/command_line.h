@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/terminal_output.h"
 #include "textscreen/color_vision.h"
-#include "textscreen/terminal_output.h"
 
 enum class Command { Run, Help, Version, Check, Print, Render, Contrast, Fix, Schemes };
 enum class PictureFormat { Ansi, Ans, Html, Svg, Png };

@@ -6,10 +6,10 @@
 
 #include "app/picture_glyphs.h"
 #include "app/png_picture.h"
+#include "terminal/terminal_output.h"
 #include "textscreen/cp437.h"
 #include "textscreen/presenter.h"
 #include "textscreen/sgr.h"
-#include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
 
 namespace {

@@ -32,11 +32,11 @@
 #include "errors/error_report.h"
 #include "picker/picker.h"
 #include "screens/screens.h"
-#include "textscreen/console.h"
-#include "textscreen/key_input.h"
+#include "terminal/console.h"
+#include "terminal/key_input.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_output.h"
 #include "textscreen/screen.h"
-#include "textscreen/terminal.h"
-#include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
 
 namespace {

@@ -14,12 +14,13 @@ struct NamedScreen {
   PictureScreen screen;
 };
 
-constexpr std::array<NamedScreen, 6> kColorScreens{{
+constexpr std::array<NamedScreen, 7> kColorScreens{{
     {"message", PictureScreen::Message},
     {"editor", PictureScreen::Editor},
     {"area", PictureScreen::Area},
     {"find", PictureScreen::Find},
     {"boxes", PictureScreen::Boxes},
+    {"keys", PictureScreen::Keys},
     {"help", PictureScreen::Help},
 }};
 
@@ -41,7 +42,7 @@ std::vector<Cell> SheetCells(const ScreenInputs& inputs) {
   DrawNamedScreen("menu", inputs);
   cells.insert(cells.end(), Screen.cells.begin(), Screen.cells.begin() + perScreen);
   for (const NamedScreen& s : kColorScreens) {
-    if (s.screen == PictureScreen::Help) continue;
+    if (s.screen == PictureScreen::Keys || s.screen == PictureScreen::Help) continue;
     DrawNamedScreen(s.name, inputs);
     cells.insert(cells.end(), Screen.cells.begin(), Screen.cells.begin() + perScreen);
   }

@@ -5,6 +5,7 @@
 
 #include "config/color_table.h"
 #include "config/config_file.h"
+#include "files/file_ops.h"
 #include "config/run_state.h"
 #include "dialogs/save_prompt.h"
 #include "picker/picker.h"
@@ -37,10 +38,9 @@ PickerSettings PickerForLoad(int rows) {
 // The picked file's name as seen from the current directory when it lies below that, with the
 // system's separators; "" when it does not.
 std::string NameBelow(const std::string& fullName, const std::string& directory) {
-  const std::filesystem::path relative =
-      std::filesystem::path(fullName).lexically_relative(directory);
+  const std::filesystem::path relative = PathOf(fullName).lexically_relative(PathOf(directory));
   if (relative.empty() || *relative.begin() == "." || *relative.begin() == "..") return {};
-  return relative.string();
+  return TextOf(relative);
 }
 
 // Reads the picked file over the current colours, by its full name. The save prompt offers it
@@ -61,7 +61,6 @@ void LoadAlternative(const KeyInput& keys) {
   std::string picked;
   {
     const ScreenBeneath beneath;
-    OfferForSave("", "");
     DrawShadedScreen(rows);
     ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
     int pickStatus = 0;

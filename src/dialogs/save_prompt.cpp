@@ -8,11 +8,13 @@
 
 #include "config/color_table.h"
 #include "config/config_file_name.h"
-#include "config/file_ops.h"
 #include "config/run_state.h"
+#include "dialogs/name_line.h"
 #include "errors/error_report.h"
+#include "files/file_ops.h"
 #include "picker/picker.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
+#include "textscreen/cp437.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
@@ -27,7 +29,6 @@ constexpr char kFieldShade = '\xB1';
 constexpr char kMoreOnTheLeft = '\x11';
 constexpr char kEnter = static_cast<char>(Keys::Enter.character);
 constexpr char kEscape = static_cast<char>(Keys::Esc.character);
-constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
 constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
 constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
 
@@ -63,10 +64,12 @@ void DrawEmptyField() {
   WriteConsoleAt(kFieldColumn, kFieldRow, std::string(kFieldWidth, kFieldShade));
 }
 
-// Leaves the cursor right after the name, or after the part of it the field shows.
-void DrawName(const std::string& name) {
-  UseConsoleColors(PairFromValue(ValueOf(color_entry)));
-  WriteConsoleAt(kFieldColumn, kFieldRow, Fit(name, kFieldWidth));
+// The field as the line shows in it, the cursor where the next character goes.
+void DrawNameLine(const NameLine& line) {
+  const NameFieldView view = ViewOfNameLine(line, kFieldWidth);
+  DrawEmptyField();
+  WriteConsoleAt(kFieldColumn, kFieldRow, view.cells);
+  PlaceCursor(kFieldColumn + static_cast<int>(view.cursor), kFieldRow);
 }
 
 // The upper-cased character of the first key that answers a question: Y, N, or Esc where
@@ -96,7 +99,7 @@ std::optional<bool> AnsweredYesInBox(const KeyInput& keys, const std::vector<std
   DrawBoxInPair(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, color_popframe);
   int row = kBoxTop + 1;
   for (const std::string& line : lines)
-    WriteAt(kBoxLeft + 2, row++, Attr(color_poptext), Fit(line, kBoxTextWidth));
+    WriteAt(kBoxLeft + 2, row++, Attr(color_poptext), Fit(Utf8ToCp437(line), kBoxTextWidth));
   const std::optional<char> answer = Answer(keys, false);
   if (!answer) return std::nullopt;
   return *answer == 'Y';
@@ -115,29 +118,23 @@ void DrawEntryBox() {
 }
 
 // An offered name longer than the field can be typed back to its full length after an edit.
-std::size_t LongestName() { return std::max(kFileNameLimit, Offered.name.size()); }
-
-// Only printable ASCII goes into a name: control characters and DEL are never part of one.
-bool TypesIntoName(unsigned char code) { return code >= ' ' && code < 127; }
+std::size_t LongestName() { return std::max(kFileNameLimit, CharacterCount(Offered.name)); }
 
 // False when the keys ended before Enter or Esc.
 bool EditName(const KeyInput& keys, std::string& name) {
+  NameLine line = NameLineAtEnd(name);
   ShowCursor();
-  DrawName(name);
-  char key = 0;
-  while (key != kEnter && key != kEscape) {
-    const std::optional<KeyEvent> next = NextKey(keys);
-    if (!next) break;
-    key = static_cast<char>(next->character);
-    if (TypesIntoName(next->character) && name.size() < LongestName()) name += key;
-    if (key == kBackspace) {
-      if (!name.empty()) name.pop_back();
-      DrawEmptyField();
-    }
-    DrawName(name);
+  DrawNameLine(line);
+  std::optional<KeyEvent> key;
+  for (;;) {
+    key = NextKey(keys);
+    if (!key || key->character == kEnter || key->character == kEscape) break;
+    line = EditNameLine(line, *key, LongestName());
+    DrawNameLine(line);
   }
   HideCursor();
-  return key == kEnter || key == kEscape;
+  name = line.text;
+  return key.has_value();
 }
 
 // The offered name left as it was writes the offered file; any other text follows the rules.

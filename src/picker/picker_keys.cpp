@@ -132,6 +132,27 @@ void SwitchLayout(PickerDialog& d) {
   RedrawList(d);
 }
 
+// The entry of the directory named, or 0.
+EntryIndex DirectoryEntryNamed(const PickerDialog& d, std::string_view name) {
+  for (EntryIndex i = 1; i <= Count(d); ++i)
+    if (IsDirectoryEntry(EntryAt(d.list, i)) && EntryAt(d.list, i).fullName == name) return i;
+  return 0;
+}
+
+// Back through "..", the bar stands on the directory left, on the page that holds it.
+void EnterParent(PickerDialog& d) {
+  const std::string parent = ParentDirectory(d.dirSpec);
+  std::string left = d.dirSpec.substr(parent.size());
+  if (!left.empty() && LastSeparator(left) == left.size() - 1) left.pop_back();
+  d.dirSpec = parent;
+  ReloadList(d);
+  const EntryIndex at = DirectoryEntryNamed(d, left);
+  if (at == 0) return;
+  d.current = at;
+  d.first = PageHolding(d, at);
+  RedrawList(d);
+}
+
 void Choose(PickerDialog& d) {
   const PickEntry& entry = EntryAt(d.list, d.current);
   if (!IsDirectoryEntry(entry)) {
@@ -140,8 +161,11 @@ void Choose(PickerDialog& d) {
     d.finished = true;
     return;
   }
-  d.dirSpec = entry.fullName == ".." ? ParentDirectory(d.dirSpec)
-                                     : ChildDirectory(d.dirSpec, entry.fullName);
+  if (entry.fullName == "..") {
+    EnterParent(d);
+    return;
+  }
+  d.dirSpec = ChildDirectory(d.dirSpec, entry.fullName);
   ReloadList(d);
 }
 

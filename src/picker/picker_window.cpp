@@ -3,7 +3,7 @@
 #include "picker/entry_text.h"
 #include "picker/picker.h"
 #include "picker/picker_dialog.h"
-#include "textscreen/key_input.h"
+#include "terminal/key_input.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"

@@ -5,9 +5,9 @@
 #include "screens/palette_box.h"
 #include "screens/screen_table.h"
 #include "screens/screens.h"
+#include "terminal/terminal_output.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
-#include "textscreen/terminal_output.h"
 
 namespace {
 
@@ -166,6 +166,10 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int f
   const ShownFacts& shown = ShownNow();
   DrawStepRange(screen, keyField.redraw, shown);
   DrawStepRange(screen, keyField.thenRedraw, shown);
+  if (screen.marksCurrentField) {
+    DrawStepRange(screen, FieldNumber(screen, fieldBefore).redraw, shown);
+    DrawStepRange(screen, CurrentField().redraw, shown);
+  }
   if (screen.repaintAfterKey) DrawSteps(screen, shown);
   if (!ReachedInOrder(screen, fieldBefore)) DrawStatusLine();
   if (screen.statusUpdate != nullptr)

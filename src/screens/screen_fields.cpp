@@ -1,5 +1,6 @@
 #include "screens/screen_fields.h"
 
+#include <algorithm>
 #include <array>
 
 #include "screens/color_ops.h"
@@ -24,18 +25,24 @@ int TargetTenths(Ink ink) {
 }
 
 std::vector<ScreenField> ColorScreenFields() {
-  const std::array<ScreenOfTable, 5> screens{{
+  const std::array<ScreenOfTable, 6> screens{{
       {PictureScreen::Message, MessageScreenTable},
       {PictureScreen::Editor, EditorScreenTable},
       {PictureScreen::Area, AreaScreenTable},
       {PictureScreen::Find, FindScreenTable},
       {PictureScreen::Boxes, BoxesScreenTable},
+      {PictureScreen::Keys, KeysScreenTable},
   }};
   std::vector<ScreenField> fields;
+  const auto listed = [&fields](Slot slot) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [slot](const ScreenField& field) { return field.slot == slot; });
+  };
   for (const ScreenOfTable& s : screens)
     for (const ColorField& field : s.table.fields)
-      fields.push_back({s.screen, WithoutTrailingBlanks(field.label), field.slot,
-                        DrawnValue(ValueOf(field.slot)), field.ink});
+      if (!listed(field.slot))
+        fields.push_back({s.screen, WithoutTrailingBlanks(field.label), field.slot,
+                          DrawnValue(ValueOf(field.slot)), field.ink});
   return fields;
 }
 

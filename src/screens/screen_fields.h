@@ -33,6 +33,7 @@ struct FieldChange {
 // each paired slot's pair in step; the changes in screen and field order.
 std::vector<FieldChange> MakeFieldsReadable(ColorView view);
 
-// Every field of the five colour screens in the colours of the table: the screens in the menu's
-// order, each in Space order.
+// Every slot once, as a field of the colour screens in the colours of the table: the fields of
+// the five mock-ups, the screens in the menu's order and each in Space order, then those of the
+// keys screen whose slot no mock-up edits.
 std::vector<ScreenField> ColorScreenFields();

@@ -159,6 +159,7 @@ TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
   EXPECT_TRUE(s.LineSettingsRestored());
   s.Send("\r");
   ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();
+  EXPECT_TRUE(s.WaitUntil([&s] { return s.Props().mouse != 0; })) << "no clicks at the menu again";
   QuitWithoutSavingAsTheScreenShows(s);
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
 }

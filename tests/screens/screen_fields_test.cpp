@@ -10,6 +10,7 @@
 #include "screen_fixture.h"
 #include "screens/cell_slots.h"
 #include "screens/screen_picture.h"
+#include "screens/screen_tables.h"
 #include "textscreen/color_vision.h"
 
 namespace {
@@ -31,6 +32,16 @@ TEST(ScreenFields, EachIsMarkedTextExactlyWhenItsColoursDrawText) {
   ResetScreenRun(25);
   for (const ScreenField& field : ColorScreenFields())
     EXPECT_EQ(field.ink == Ink::Text, DrawsText(field.screen, field.slot)) << field.label;
+}
+
+// The keys screen shows every slot as text, yet a slot keeps the mark of the mock-up that draws it.
+TEST(ScreenFields, TheKeysScreenMarksEachSlotAsItsOwnScreenDoes) {
+  ResetScreenRun(25);
+  for (const ColorField& key : KeysScreenTable.fields)
+    for (const ScreenField& field : ColorScreenFields())
+      if (field.slot == key.slot) {
+        EXPECT_EQ(key.ink, field.ink) << key.label;
+      }
 }
 
 TEST(ScreenFields, TextIsReadAtFourAndAHalfShapesAtThree) {

@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "screen_rows.h"
-#include "textscreen/console.h"
 #include "textscreen/screen.h"
 
 namespace {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetConsole(24);
-    ResetScreen(25);
-  }
+  void SetUp() override { ResetScreen(25); }
 };
 
 TEST_F(ScreenTest, ResetGivesABlankScreenOfTheHeightCappedAtFifty) {
