@@ -236,3 +236,5 @@ void ShowValue(int value);  // the value alone, in the same place
 // background, or the colour vision view the screen is shown through; but for a value of 0, which
 // a colour file cannot keep, "0 read as unset".
 void ShowReadability(const ColorField& field);
+// The same columns after a C that found the field at its target already: "readable as is".
+void ShowAlreadyReadable();
