@@ -72,15 +72,15 @@ void RemoveLeftovers(const Target& target) {
       RemoveIfUnheld(directory + name, target);
 }
 
-// The new text followed by blank lines up to the old length, which every reader skips: a file
-// cut off between the write and the cut to its new length still reads as the new text.
+// The new text followed by blank lines over all of the old length (a byte beyond it, should one
+// be left over), which every reader skips: a file cut off between the write and the cut to its
+// new length still reads as the new text.
 std::string Padded(std::string_view text, std::size_t size) {
   std::string out(text);
-  while (out.size() + 2 <= size) {
-    out.append(std::min(kPaddingLine, size - out.size()) - 2, ' ');
+  while (out.size() < size) {
+    out.append(std::min(kPaddingLine, std::max<std::size_t>(size - out.size(), 2)) - 2, ' ');
     out += "\r\n";
   }
-  out.resize(std::max(size, out.size()), ' ');
   return out;
 }
 
