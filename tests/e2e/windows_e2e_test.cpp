@@ -383,17 +383,3 @@ INSTANTIATE_TEST_SUITE_P(Systems, NamesOnBothE2E, testing::Bool(),
 
 }  // namespace
 
-namespace {
-
-TEST_F(WindowsE2E, ExperimentResize) {
-  PtySession s;
-  StartWindowsAtMenu(s, dir_);
-  s.Resize(80, 40);
-  const bool laidOut = s.WaitUntil([&] { return PictureDiff(s, MainMenuPicture(40), MainMenuLegend(), TerminalDefaults::AsPcColors).empty(); }, 15000);
-  std::fprintf(stderr, "laid out: %d\n%s\n", laidOut, s.Picture().c_str());
-  s.Send("q");
-  s.Send("n");
-  s.WaitExit();
-}
-
-}  // namespace
