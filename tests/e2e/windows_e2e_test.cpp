@@ -382,4 +382,3 @@ INSTANTIATE_TEST_SUITE_P(Systems, NamesOnBothE2E, testing::Bool(),
                          [](const auto& p) { return std::string(SystemName(p.param)); });
 
 }  // namespace
-
