@@ -36,6 +36,19 @@ void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs) {
     if (s.name == name) DrawScreenPicture(s.screen, inputs);
 }
 
+std::vector<Cell> SheetCells(const ScreenInputs& inputs) {
+  std::vector<Cell> cells;
+  const auto perScreen = static_cast<std::ptrdiff_t>(Screen.rows * kScreenColumns);
+  DrawNamedScreen("menu", inputs);
+  cells.insert(cells.end(), Screen.cells.begin(), Screen.cells.begin() + perScreen);
+  for (const NamedScreen& s : kColorScreens) {
+    if (s.screen == PictureScreen::Keys || s.screen == PictureScreen::Help) continue;
+    DrawNamedScreen(s.name, inputs);
+    cells.insert(cells.end(), Screen.cells.begin(), Screen.cells.begin() + perScreen);
+  }
+  return cells;
+}
+
 std::string_view ColorScreenName(PictureScreen screen) {
   for (const NamedScreen& s : kColorScreens)
     if (s.screen == screen) return s.name;

@@ -108,10 +108,8 @@ void PreviousField(const ScreenTable& screen) {
   Editing.currentField = (Editing.currentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
 }
 
-// A paired slot keeps its pair in step with the value set.
 void SetFieldValue(const ColorField& field, int value) {
-  ValueOf(field.slot) = static_cast<ColorValue>(value);
-  if (InfoOf(field.slot).paired) SyncPairFromValue(field.slot);
+  SetSlotValue(field.slot, static_cast<ColorValue>(value));
 }
 
 // P: the palette over the screen; false when the keys ended inside it.
@@ -121,14 +119,22 @@ bool ChooseFromPalette(const ColorField& field) {
   return !choice.keysEnded;
 }
 
+// C: the nearest colours that reach the field's target as the screen is shown now.
+void MakeFieldReadable(const ColorField& field) {
+  const int drawn = DrawnValue(ValueOf(field.slot));
+  const int readable = ReadableAttr(drawn, field.ink, ShownColorView());
+  if (readable != drawn) SetFieldValue(field, readable);
+}
+
 // The editing aids, on keys the loop leaves alone otherwise: Tab and Shift+Tab between fields,
-// D for the default, P for the palette, V for the next colour vision view. False when the keys
-// ended inside the palette.
+// D for the default, C for readable colours, P for the palette, V for the next colour vision
+// view. False when the keys ended inside the palette.
 bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent key) {
   if (key == Keys::Tab) NextField(screen);
   if (key == Keys::ShiftTab) PreviousField(screen);
   const char letter = UpperLetterOf(key);
   if (letter == 'D') SetFieldValue(field, InfoOf(field.slot).defaultValue);
+  if (letter == 'C') MakeFieldReadable(field);
   if (letter == 'V') SetColorView(NextColorView(ShownColorView()));
   if (letter == 'P') return ChooseFromPalette(field);
   return true;
@@ -215,12 +221,14 @@ bool ActOnKey(const ScreenTable& screen, EditHistory& history, KeyEvent& key) {
     RedrawAfterKey(screen, FieldNumber(screen, step->field), fieldNumber);
     return true;
   }
+  const bool fixKey = UpperLetterOf(key) == 'C';
   const ColorField& keyField = CurrentField();
   const SlotColors before = ColorsOf(keyField.slot);
   const bool going = HandleKey(screen, keyField, key);
   const SlotColors after = ColorsOf(keyField.slot);
   if (after != before) RecordStep(history, {fieldNumber, keyField.slot, before, after});
   RedrawAfterKey(screen, keyField, fieldNumber);
+  if (fixKey && after == before) ShowAlreadyReadable();
   return going;
 }
 

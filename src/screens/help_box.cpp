@@ -47,7 +47,7 @@ constexpr auto kScreenHelpSteps = BoxWith<12>({{
     KeyLine(11, "B     Toggle blinking"),
     KeyLine(12, "SPACE Change field"),
     KeyLine(13, "TAB   Next, SHIFT+TAB previous"),
-    KeyLine(14, "D     Default color"),
+    KeyLine(14, "D C   Default, readable colors"),
     KeyLine(15, "U R   Undo, redo"),
     KeyLine(16, "P     Palette"),
     KeyLine(17, "V     Color vision view"),
@@ -56,7 +56,7 @@ constexpr auto kScreenHelpSteps = BoxWith<12>({{
     KeyLine(20, "CLICK Pick a field; wheel \x18 \x19"),
 }});
 
-constexpr auto kMenuHelpSteps = BoxWith<10>({{
+constexpr auto kMenuHelpSteps = BoxWith<11>({{
     KeyLine(9, "M     Message screen"),
     KeyLine(10, "E     Editor screen"),
     KeyLine(11, "A     Area-selection screen"),
@@ -64,9 +64,10 @@ constexpr auto kMenuHelpSteps = BoxWith<10>({{
     KeyLine(13, "B     Boxes (dialogs/help)"),
     KeyLine(14, "K     All colors by key"),
     KeyLine(15, "L     Load a color file"),
-    KeyLine(16, "Q     Quit, then save"),
-    KeyLine(17, "F1    Help"),
-    KeyLine(18, "CLICK Open an entry"),
+    KeyLine(16, "G     Built-in schemes"),
+    KeyLine(17, "Q     Quit, then save"),
+    KeyLine(18, "F1    Help"),
+    KeyLine(19, "CLICK Open an entry"),
 }});
 // clang-format on
 

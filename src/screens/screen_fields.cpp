@@ -5,6 +5,7 @@
 
 #include "screens/color_ops.h"
 #include "screens/screen_tables.h"
+#include "textscreen/readable_colors.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ std::string_view WithoutTrailingBlanks(std::string_view label) {
 }
 
 }  // namespace
+
+int TargetTenths(Ink ink) {
+  return ink == Ink::Text ? kTextContrastTenths : kLargeTextContrastTenths;
+}
 
 std::vector<ScreenField> ColorScreenFields() {
   const std::array<ScreenOfTable, 6> screens{{
@@ -37,6 +42,21 @@ std::vector<ScreenField> ColorScreenFields() {
     for (const ColorField& field : s.table.fields)
       if (!listed(field.slot))
         fields.push_back({s.screen, WithoutTrailingBlanks(field.label), field.slot,
-                          DrawnValue(ValueOf(field.slot))});
+                          DrawnValue(ValueOf(field.slot)), field.ink});
   return fields;
+}
+
+int ReadableAttr(int drawnValue, Ink ink, ColorView view) {
+  return NearestReadableAttr(drawnValue, TargetTenths(ink), view);
+}
+
+std::vector<FieldChange> MakeFieldsReadable(ColorView view) {
+  std::vector<FieldChange> changes;
+  for (const ScreenField& field : ColorScreenFields()) {
+    const int after = ReadableAttr(field.drawnValue, field.ink, view);
+    if (after == field.drawnValue) continue;
+    SetSlotValue(field.slot, static_cast<ColorValue>(after));
+    changes.push_back({field, after});
+  }
+  return changes;
 }

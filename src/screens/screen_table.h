@@ -13,6 +13,7 @@
 #include "config/color_table.h"
 #include "screens/color_ops.h"
 #include "screens/editing_state.h"
+#include "screens/screen_fields.h"
 #include "screens/screens.h"
 
 // A row counted from the top (the row itself), from the bottom (ScreenRows + offset, so the
@@ -189,6 +190,7 @@ struct ColorField {
   bool pairForm;  // edited through the slot's ColorPair
   StepRange redraw;
   StepRange thenRedraw{};
+  Ink ink = Ink::Text;  // what the field's colours draw, and so the contrast they must reach
 };
 
 struct ScreenTable {
@@ -234,3 +236,5 @@ void ShowValue(int value);  // the value alone, in the same place
 // background, or the colour vision view the screen is shown through; but for a value of 0, which
 // a colour file cannot keep, "0 read as unset".
 void ShowReadability(const ColorField& field);
+// The same columns after a C that found the field at its target already: "readable as is".
+void ShowAlreadyReadable();

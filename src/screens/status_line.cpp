@@ -15,6 +15,7 @@ constexpr int kVisibilityColumn = 50;
 constexpr std::string_view kInvisible = "invisible";
 // Pavix, like the reader here, takes a 0 in the file for a colour not set: said before it is saved.
 constexpr std::string_view kZeroUnset = "0 read as unset";
+constexpr std::string_view kAlreadyReadable = "readable as is";
 
 // "~": the terminal shows each colour of the view as the nearest of its sixteen.
 std::string ViewNote(ColorView view) {
@@ -69,4 +70,8 @@ void ShowReadability(const ColorField& field) {
     WriteColors(kVisibilityColumn, row, kYellow, kBlue, kInvisible);
   else
     ShowContrast(drawn);
+}
+
+void ShowAlreadyReadable() {
+  WriteColors(kNoteColumn, Screen.rows, kWhite, kBlue, PadRight(kAlreadyReadable, kNoteWidth));
 }

@@ -189,16 +189,18 @@ TEST_F(CommandLoopTest, HelpOnTheMenuListsTheMenusKeys) {
   CommandLoop(Inputs);
   ASSERT_TRUE(Script.ShowScreenAtEnd());
   const char* const lines[] = {
-      "M     Message screen",    "E     Editor screen",        "A     Area-selection screen",
-      "F     Find screen",       "B     Boxes (dialogs/help)", "K     All colors by key",
-      "L     Load a color file", "Q     Quit, then save",      "F1    Help",
+      "M     Message screen",        "E     Editor screen",
+      "A     Area-selection screen", "F     Find screen",
+      "B     Boxes (dialogs/help)",  "K     All colors by key",
+      "L     Load a color file",     "G     Built-in schemes",
+      "Q     Quit, then save",       "F1    Help",
       "CLICK Open an entry",
   };
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 11; ++i) {
     const std::string line = lines[i];
     EXPECT_EQ(TextAt(9 + i, 27, 26 + static_cast<int>(line.size())), line);
   }
-  EXPECT_EQ(TextAt(19, 25, 57), std::string(33, ' '));
+  EXPECT_EQ(TextAt(20, 25, 57), std::string(33, ' '));
   EXPECT_EQ(TextAt(7, 38, 43), "\xB4Help\xC3");
 }
 
