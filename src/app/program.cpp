@@ -228,8 +228,8 @@ std::string SchemeList() {
   for (const Scheme& scheme : BuiltInSchemes()) widest = std::max(widest, scheme.name.size());
   std::string list;
   for (const Scheme& scheme : BuiltInSchemes())
-    list += PadRight(scheme.name, static_cast<int>(widest)) + "  " + std::string(scheme.about) +
-            "\n";
+    list +=
+        PadRight(scheme.name, static_cast<int>(widest)) + "  " + std::string(scheme.about) + "\n";
   return list;
 }
 
