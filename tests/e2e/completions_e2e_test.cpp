@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,8 +112,7 @@ Words BashOffers(const std::vector<std::string>& typed, const std::string& dir =
 
 // What fish's completion offers for the command line typed.
 Words FishOffers(const std::string& line, const std::string& dir = kDir) {
-  const std::string script =
-      "source " + kDir + "/hueforge.fish; complete -C" + Quoted(line) + "";
+  const std::string script = "source " + kDir + "/hueforge.fish; complete -C" + Quoted(line) + "";
   return OutputWords("cd " + Quoted(dir) + " && LC_ALL=C.UTF-8 HOME=" + Quoted(dir) +
                      " fish --no-config -c \"" + script + "\"");
 }
@@ -138,8 +137,8 @@ class CompletionsE2E : public testing::Test {
 
 TEST_F(CompletionsE2E, BashOffersTheProgramsOwnWords) {
   if (!Installed("bash")) GTEST_SKIP() << "no bash (apt-get install bash)";
-  EXPECT_EQ(OutputWords("bash --norc -c " + Quoted("source " + kDir +
-                                                   "/hueforge.bash; complete -p hueforge")),
+  EXPECT_EQ(OutputWords("bash --norc -c " +
+                        Quoted("source " + kDir + "/hueforge.bash; complete -p hueforge")),
             Words{"complete -F _hueforge hueforge"});
   EXPECT_EQ(BashOffers({"hueforge", "--render", "m"}), (Words{"menu", "message"}));
   EXPECT_EQ(BashOffers({"hueforge", "--render", "mes"}), Words{"message"});
@@ -164,7 +163,8 @@ TEST_F(CompletionsE2E, FishOffersTheProgramsOwnWords) {
   for (const ValueOption& v : kValueOptions) {
     SCOPED_TRACE(v.option);
     EXPECT_EQ(FishOffers("hueforge " + v.option + " "), AcceptedValues(v));
-    EXPECT_EQ(FishOffers("hueforge " + v.option + "="), WithPrefix(AcceptedValues(v), v.option + "="));
+    EXPECT_EQ(FishOffers("hueforge " + v.option + "="),
+              WithPrefix(AcceptedValues(v), v.option + "="));
   }
   EXPECT_EQ(FishOffers("hueforge bl", dir_), (Words{"black.COL", "blue.COL"}));
   EXPECT_EQ(FishOffers("hueforge --check blue.COL s", dir_), Words{"sub/"});
@@ -175,9 +175,9 @@ TEST_F(CompletionsE2E, FishOffersTheProgramsOwnWords) {
 class ZshSession {
  public:
   explicit ZshSession(const std::string& dir) {
-    WriteFileBytes(dir + "/.zshrc",
-                   "fpath=(" + kDir + " $fpath)\nautoload -Uz compinit\ncompinit -u -D\n"
-                   "PS1='%% '\nunsetopt beep list_ambiguous\n");
+    WriteFileBytes(dir + "/.zshrc", "fpath=(" + kDir +
+                                        " $fpath)\nautoload -Uz compinit\ncompinit -u -D\n"
+                                        "PS1='%% '\nunsetopt beep list_ambiguous\n");
     PtyOptions options;
     options.argv = {ShellPath("zsh"), "-d", "-i"};
     options.workDir = dir;
@@ -185,7 +185,9 @@ class ZshSession {
     started_ = s_.Start(options) && s_.WaitUntil([&] { return s_.RowText(1) == "%"; });
   }
   ~ZshSession() {
-    s_.Send("\x15" "exit\r");
+    s_.Send(
+        "\x15"
+        "exit\r");
     s_.WaitExit();
   }
   bool started() const { return started_; }
@@ -272,7 +274,8 @@ TEST_F(InstalledCompletionsE2E, FishFindsIt) {
 TEST_F(InstalledCompletionsE2E, ZshFindsItUnderTheDefaultPrefix) {
   if (!Installed("zsh")) GTEST_SKIP() << "no zsh (apt-get install zsh)";
   EXPECT_EQ(::access((prefix_ + "/share/zsh/site-functions/_hueforge").c_str(), R_OK), 0);
-  EXPECT_TRUE(OutputWords("zsh -fc 'print -l $fpath'").contains("/usr/local/share/zsh/site-functions"));
+  EXPECT_TRUE(
+      OutputWords("zsh -fc 'print -l $fpath'").contains("/usr/local/share/zsh/site-functions"));
 }
 
 }  // namespace
