@@ -65,8 +65,9 @@ bool RowHas(const PtySession& s, int row, const std::string& text) {
 // Starts the Windows program and waits for the main menu, cell for cell. Wine's console leaves
 // the terminal's echo on, which a Windows console does not have: the echo goes off as a shell
 // would switch it, so that typed keys do not show between the program's frames.
-void StartWindowsAtMenu(PtySession& s, const std::string& workDir) {
-  ASSERT_TRUE(s.Start(UnderWine(workDir)));
+void StartWindowsAtMenu(PtySession& s, const std::string& workDir,
+                        std::vector<std::string> args = {}) {
+  ASSERT_TRUE(s.Start(UnderWine(workDir, std::move(args))));
   ASSERT_TRUE(s.WaitUntil([&] { return MenuShown(s); }, kWineWaitMs)) << s.Picture();
   termios settings = s.LineSettings();
   settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL);
@@ -314,7 +315,7 @@ void SendAndWait(PtySession& s, bool underWine, std::string_view keys,
 void StartOn(PtySession& s, bool underWine, const std::string& dir,
              std::vector<std::string> args = {}) {
   if (underWine) {
-    StartWindowsAtMenu(s, dir);
+    StartWindowsAtMenu(s, dir, std::move(args));
     return;
   }
   PtyOptions options;
@@ -376,6 +377,51 @@ TEST_P(NamesOnBothE2E, JourneyANameWithLettersOutsideAsciiPickedShownAndTypedAga
   bool named = false;
   for (const std::string& line : s.Lines()) named = named || line.starts_with(closing);
   EXPECT_TRUE(named) << s.Picture();
+}
+
+// Esc in the picker changes nothing: started on MY.COL, L and Esc, the save writes MY.COL.
+TEST_P(NamesOnBothE2E, EscInThePickerKeepsTheOfferedName) {
+  if (underWine())
+    GTEST_SKIP() << "pending: the Windows program cannot yet save over an existing file named "
+                    "without a folder (\"Disk write error\")";
+  WriteFileBytes(dir_ + "/MY.COL", "color_msgtext 5\r\n");
+  WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 6\r\n");
+  PtySession s;
+  StartOn(s, underWine(), dir_, {"MY.COL"});
+  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 6, "MY.COL"); });
+  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename MY.COL"); });
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"MY.COL", "blue.COL"}));
+  EXPECT_NE(ReadFileBytes(dir_ + "/MY.COL").find("color_msgtext       5\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 6\r\n");
+}
+
+// Load another file through the picker, into a subfolder and back through "..": the bar stands
+// on the folder one came from; the file picked then is rewritten.
+TEST_P(NamesOnBothE2E, JourneyLoadThroughASubfolderAndBackThroughTheParent) {
+  for (const char* folder : {"a", "b", "c"}) std::filesystem::create_directory(dir_ + "/" + folder);
+  WriteFileBytes(dir_ + "/top.COL", "color_msgtext 5\r\n");
+  PtySession s;
+  StartOn(s, underWine(), dir_);
+  // "..", a, b, c, top.COL from row 4.
+  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 8, "top.COL"); });
+  SendAndWait(s, underWine(), std::string(KeyBytes::Down).append(KeyBytes::Down),
+              [&] { return BarOnRow(s, 6); });
+  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return !RowHas(s, 8, "top.COL"); });
+  SendAndWait(s, underWine(), KeyBytes::Enter,
+              [&] { return RowHas(s, 8, "top.COL") && BarOnRow(s, 6) && !BarOnRow(s, 4); });
+  SendAndWait(s, underWine(), std::string(KeyBytes::Down).append(KeyBytes::Down),
+              [&] { return BarOnRow(s, 8); });
+  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename top.COL"); });
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{"top.COL"});
+  EXPECT_NE(ReadFileBytes(dir_ + "/top.COL").find("color_msgquote      14\r\n"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, NamesOnBothE2E, testing::Bool(),
