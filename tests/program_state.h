@@ -7,7 +7,7 @@
 #include "config/config_file.h"
 #include "config/run_state.h"
 #include "screens/editing_state.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 

@@ -1,6 +1,6 @@
 #include "app/exit_banner.h"
 
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/text.h"
 #include "version.h"
 

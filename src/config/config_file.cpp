@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "config/file_identity.h"
-#include "config/open_for_reading.h"
 #include "config/run_state.h"
 #include "errors/error_report.h"
+#include "files/file_identity.h"
+#include "files/open_for_reading.h"
 #include "textscreen/text.h"
 
 ReadFileIdentity LastReadFile;
@@ -43,7 +43,7 @@ ConfigLine Line;
 void RememberReadFile(std::string_view path, int fd) {
   LastReadFile = ReadFileIdentity{};
   LastReadFile.path = path;
-  LastReadFile.existed = fd >= 0 && IdentityOfOpen(fd, LastReadFile);
+  LastReadFile.existed = fd >= 0 && IdentityOfOpen(fd, LastReadFile.file);
 }
 
 // The observed read keeps a copy of each line, since the value rule changes the line in place.

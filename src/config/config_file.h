@@ -11,6 +11,7 @@
 
 #include "config/color_table.h"
 #include "config/config_stream.h"
+#include "files/file_identity.h"
 
 // Sets Run.configFileExists: whether path opens as a regular file.
 void TestConfigFile(std::string_view path);
@@ -62,10 +63,7 @@ void ReadConfigFileObserved(std::string_view path, const ReadObserver& observer)
 struct ReadFileIdentity {
   std::string path;  // as given to the read; empty before the first read
   bool existed = false;
-  std::uint64_t device = 0;  // the device and inode; on Windows the volume and file index
-  std::uint64_t inode = 0;
-  std::int64_t size = 0;
-  timespec modified{};
+  FileIdentity file;
 };
 extern ReadFileIdentity LastReadFile;
 

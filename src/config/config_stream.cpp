@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "config/open_for_reading.h"
 #include "errors/error_report.h"
+#include "files/open_for_reading.h"
 
 namespace {
 

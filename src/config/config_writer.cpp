@@ -4,9 +4,9 @@
 
 #include "config/color_table.h"
 #include "config/config_file.h"
-#include "config/file_identity.h"
-#include "config/file_ops.h"
 #include "errors/error_report.h"
+#include "files/file_identity.h"
+#include "files/file_ops.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -25,14 +25,14 @@ bool SamePlace(const std::string& a, const std::string& b) {
 bool ChangedSinceRead(const std::string& path) {
   const ReadFileIdentity& read = LastReadFile;
   if (read.path.empty()) return false;
-  ReadFileIdentity now;
+  FileIdentity now;
   bool regular = false;
   if (!IdentityAt(path, now, regular)) return false;  // gone: writing it loses nothing
   const bool sameName = SamePlace(path, read.path);
   if (!read.existed) return sameName && regular;
-  const bool sameFile = now.device == read.device && now.inode == read.inode;
+  const bool sameFile = now.device == read.file.device && now.inode == read.file.inode;
   if (!sameFile) return sameName;
-  return now.size != read.size || !SameTime(now.modified, read.modified);
+  return now.size != read.file.size || !SameTime(now.modified, read.file.modified);
 }
 }  // namespace
 

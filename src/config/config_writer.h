@@ -2,7 +2,7 @@
 // The colour file as Pavix reads it, and writing it.
 #include <string>
 
-#include "config/replace_file.h"
+#include "files/replace_file.h"
 #include "version.h"
 
 inline constexpr const char* kConfigHeader =

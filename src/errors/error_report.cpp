@@ -16,13 +16,13 @@
 #include "errors/fault_address.h"
 #include "errors/report_exit.h"
 #include "errors/report_text.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_output.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
 #include "textscreen/fd_io.h"
 #include "textscreen/sgr.h"
-#include "textscreen/terminal.h"
-#include "textscreen/terminal_output.h"
 #include "textscreen/text.h"
 
 namespace {

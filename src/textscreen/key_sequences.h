@@ -1,8 +1,8 @@
 #pragma once
-// What a finished input sequence stands for: the tables behind the key decoder. Every function
-// gives nothing for a sequence that is understood but has no BIOS pair, is a reply to a query,
-// or is not understood at all: the decoder drops it whole.
-// Internal header: only src/textscreen and its tests include it.
+// What a finished input sequence stands for: the tables behind the key decoder, which the
+// Windows console's key mapping shares. Every function gives nothing for a sequence that is
+// understood but has no BIOS pair, is a reply to a query, or is not understood at all: the
+// decoder drops it whole.
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -9,6 +9,9 @@
 struct KeyEvent {
   std::uint8_t character = 0;
   std::uint8_t scan = 0;
+  // A typed character that code page 437 lacks, for text entry; character and scan are 0 then,
+  // so that no command takes it for a key of its own.
+  char32_t unicode = 0;
   bool operator==(const KeyEvent&) const = default;
 };
 
@@ -51,8 +54,12 @@ inline constexpr int Up = 0x80, Down = 0x81, Left = 0x82, Right = 0x83, RightBut
                      LeftButton = 0x85;
 }
 
-// The GetKey code of a key pair: the character when not 0, else scan code + 128.
-constexpr int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
+// The GetKey code of a key pair: the character when not 0, else scan code + 128; 0 for a
+// character beyond code page 437, which has neither.
+constexpr int CodeOf(KeyEvent key) {
+  if (key.character != 0) return key.character;
+  return key.scan != 0 ? key.scan + 128 : 0;
+}
 
 // How far the pointer moves before motion counts as an arrow key (the picker asks for more).
 struct KeyboardState {

@@ -29,8 +29,6 @@ struct TerminalCaps {
 
 // What an xterm-like terminal has: every shortcut and the VT100 graphics set.
 TerminalCaps XtermLikeCaps();
-// The terminfo entry of `term` (nullptr: $TERM); an xterm-like terminal when there is none.
-TerminalCaps CapsFromTerminfo(const char* term);
 // Whether CSI n b may repeat `glyph`, the bytes of one character just sent. As ncurses decides:
 // never in a UTF-8 locale, where many terminals repeat only ASCII or nothing at all, and
 // elsewhere only a printable ASCII character outside the line-drawing set.

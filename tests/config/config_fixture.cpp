@@ -13,7 +13,7 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 

@@ -508,7 +508,7 @@ TEST_F(ReaderTest, AnObserverHearsOfEveryLine) {
   EXPECT_EQ(ValueOf(color_msgquote), 14);
   EXPECT_EQ(LastReadFile.path, "PAVIX.COL");
   EXPECT_TRUE(LastReadFile.existed);
-  EXPECT_EQ(LastReadFile.size, 8 + 3 + 2 + 33 + 301 + 16);
+  EXPECT_EQ(LastReadFile.file.size, 8 + 3 + 2 + 33 + 301 + 16);
 }
 
 struct EndCase {

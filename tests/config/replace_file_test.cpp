@@ -21,11 +21,11 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/config_writer.h"
-#include "config/replace_file.h"
 #include "config/run_state.h"
-#include "config/temp_files.h"
 #include "config_fixture.h"
 #include "errors/error_report.h"
+#include "files/replace_file.h"
+#include "files/temp_files.h"
 
 namespace {
 

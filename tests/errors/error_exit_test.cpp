@@ -18,7 +18,7 @@
 #include "child_end.h"
 #include "errors/error_report.h"
 #include "errors/fault_address.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/fatal.h"
 #include "textscreen/sgr.h"
 

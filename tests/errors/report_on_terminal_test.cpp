@@ -9,9 +9,9 @@
 
 #include "errors/error_report.h"
 #include "support/pty_session.h"
+#include "terminal/terminal.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/screen.h"
-#include "textscreen/terminal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "picker/picker.h"
 #include "program_state.h"
-#include "textscreen/console.h"
+#include "terminal/console.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 

@@ -9,8 +9,8 @@
 #include "config/color_table.h"
 #include "program_state.h"
 #include "screens/screens.h"
-#include "textscreen/console.h"
-#include "textscreen/key_script.h"
+#include "terminal/console.h"
+#include "terminal/key_script.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "textscreen/terminal.h"
+#include "terminal/terminal.h"
 
 struct PseudoConsole {
   HANDLE input = nullptr;   // CONIN$, standard input while attached; inheritable

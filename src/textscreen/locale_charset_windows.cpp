@@ -1,4 +1,0 @@
-#include "textscreen/locale_charset.h"
-
-// The console module writes UTF-16 to the console and converts what it writes of UTF-8.
-LocaleCharset ReadUserCharset() { return LocaleCharset{}; }
