@@ -24,9 +24,9 @@ void DrawPreview(const Scheme& scheme, const ScreenInputs& inputs) {
   const ColorTable current = ColorConfig;
   ApplyScheme(scheme);
   DrawScreenPicture(PictureScreen::Message, ScreenInputs{.keys = {},
-                                                          .dateTexts = inputs.dateTexts,
-                                                          .freeBytes = inputs.freeBytes,
-                                                          .random = inputs.random});
+                                                         .dateTexts = inputs.dateTexts,
+                                                         .freeBytes = inputs.freeBytes,
+                                                         .random = inputs.random});
   ColorConfig = current;
   for (int row = 1; row <= Screen.rows; ++row)
     for (int column = kScreenColumns; column > kListRight; --column)
@@ -41,8 +41,7 @@ std::vector<std::string> Wrapped(std::string_view text, int width) {
     std::size_t end = text.find(' ', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view word = text.substr(start, end - start);
-    if (!lines.back().empty() &&
-        static_cast<int>(lines.back().size() + 1 + word.size()) > width)
+    if (!lines.back().empty() && static_cast<int>(lines.back().size() + 1 + word.size()) > width)
       lines.emplace_back();
     lines.back() += (lines.back().empty() ? "" : " ") + std::string(word);
     start = end + 1;
@@ -57,8 +56,7 @@ void DrawList(int current) {
   for (int i = 0; i < SchemeCount(); ++i) {
     const bool bar = i == current;
     WriteColors(2, kFirstName + i, bar ? kWhite : kGrey, bar ? kBlue : kBlack,
-                " " + PadRight(BuiltInSchemes()[static_cast<std::size_t>(i)].name,
-                               kListRight - 3));
+                " " + PadRight(BuiltInSchemes()[static_cast<std::size_t>(i)].name, kListRight - 3));
   }
   int row = kFirstName + SchemeCount() + 1;
   for (const std::string& line :

@@ -164,8 +164,8 @@ TEST_F(ReadableE2E, SchemesListsEveryNameAndEachPassesContrast) {
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 36);
   }
   for (const char* view : {"protan", "deutan", "tritan", "achroma"})
-    EXPECT_EQ(RunOffTerminal({"--contrast", "--scheme", "colour-safe", "--view", view}, dir_).status,
-              0)
+    EXPECT_EQ(
+        RunOffTerminal({"--contrast", "--scheme", "colour-safe", "--view", view}, dir_).status, 0)
         << view;
   const OffTerminalRun unknown = RunOffTerminal({"--print", "--scheme", "sepia"}, dir_);
   EXPECT_EQ(unknown.status, 2);
@@ -202,18 +202,16 @@ TEST_F(ReadableE2E, FixOfTheBuiltInColoursListsEachChange) {
 std::pair<int, int> PngSize(const std::string& png) {
   if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
   auto word = [&](std::size_t at) {
-    return static_cast<int>(static_cast<std::uint8_t>(png[at]) << 24 |
-                            static_cast<std::uint8_t>(png[at + 1]) << 16 |
-                            static_cast<std::uint8_t>(png[at + 2]) << 8 |
-                            static_cast<std::uint8_t>(png[at + 3]));
+    return static_cast<int>(
+        static_cast<std::uint8_t>(png[at]) << 24 | static_cast<std::uint8_t>(png[at + 1]) << 16 |
+        static_cast<std::uint8_t>(png[at + 2]) << 8 | static_cast<std::uint8_t>(png[at + 3]));
   };
   return {word(16), word(20)};
 }
 
 TEST_F(ReadableE2E, ThePngPictureAndTheSheet) {
   const OffTerminalRun one = RunOffTerminal({"--render", "message", "--format", "png"}, dir_);
-  if (one.status == 2 && one.err.find("not built in") != std::string::npos)
-    GTEST_SKIP() << one.err;
+  if (one.status == 2 && one.err.find("not built in") != std::string::npos) GTEST_SKIP() << one.err;
   EXPECT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(PngSize(one.out), std::make_pair(640, 400));
   const OffTerminalRun sheet = RunOffTerminal({"--render", "all", "--format", "png"}, dir_);

@@ -388,9 +388,8 @@ TEST_P(ReadableOnBothE2E, JourneyTheContrastNoteWhileEditingWithCThenABuiltInSch
   PtySession s;
   StartOn(s, underWine(), dir_);
   SendAndWait(s, underWine(), "f", [&] { return RowHas(s, 25, "color-code:   1"); });
-  SendAndWait(s, underWine(), "c", [&] {
-    return RowHas(s, 25, "contrast  4.1:1") && RowHas(s, 25, "color-code:   9");
-  });
+  SendAndWait(s, underWine(), "c",
+              [&] { return RowHas(s, 25, "contrast  4.1:1") && RowHas(s, 25, "color-code:   9"); });
   SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
   SendAndWait(s, underWine(), "g", [&] { return RowHas(s, 1, "Schemes"); });
   SendAndWait(s, underWine(), std::string(KeyBytes::Down) + std::string(KeyBytes::Down),

@@ -30,10 +30,10 @@ std::string Note() { return TextAt(25, 48, 62); }
 struct FixCase {
   const char* name;
   ScreenRun screen;
-  int spaces;    // to the field
+  int spaces;  // to the field
   Slot slot;
-  int start;     // every slot's value; -1: the built-in colours
-  int fixed;     // the field's value after C
+  int start;  // every slot's value; -1: the built-in colours
+  int fixed;  // the field's value after C
 };
 
 class ReadableKey : public ScreenTest, public ::testing::WithParamInterface<FixCase> {};
@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"FlatLineDarkGreyOnRed", MessageScreen, 9, color_msgline, 0x48, 0x47},
         FixCase{"FlatFindTextDarkGreyOnRed", FindScreen, 2, color_findtext, 0x48, 0x4F},
         FixCase{"FlatFindFrameDarkGreyOnRed", FindScreen, 1, color_findactive, 0x48, 0x47},
-        FixCase{"BlinkingBlueOnBlackKeepsBlinking", MessageScreen, 0, color_msgtext, 0x81,
-                0x8D}),
+        FixCase{"BlinkingBlueOnBlackKeepsBlinking", MessageScreen, 0, color_msgtext, 0x81, 0x8D}),
     [](const ::testing::TestParamInfo<FixCase>& param) { return std::string(param.param.name); });
 
 struct ViewCase {
