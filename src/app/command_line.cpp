@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kScreenNames{"menu",  "message", "editor", "area",
-                                                       "find",  "boxes",   "keys",   "help"};
+constexpr std::array<std::string_view, 8> kScreenNames{"menu", "message", "editor", "area",
+                                                       "find", "boxes",   "keys",   "help"};
 
 struct FormatName {
   std::string_view name;

@@ -54,7 +54,8 @@ int ContrastReport(std::string& out, ColorView view) {
   for (const FieldContrast& row : rows)
     out += PadLeft(RatioText(row.tenths), kRatioTextWidth) + "  " +
            PadRight(ScreenText(row), screenWidth) + "  " + PadRight(LabelText(row), labelWidth) +
-           "  " + PadRight(KeyText(row), keyWidth) + "  " + AttributeColorsText(row.field.drawnValue) + "\n";
+           "  " + PadRight(KeyText(row), keyWidth) + "  " +
+           AttributeColorsText(row.field.drawnValue) + "\n";
   const int belowText = CountBelow(rows, kTextContrastTenths);
   const int belowLarge = CountBelow(rows, kLargeTextContrastTenths);
   out += IntToText(static_cast<long long>(rows.size())) + " fields: " + IntToText(belowText) +

@@ -37,6 +37,7 @@
 #include "terminal/terminal.h"
 #include "terminal/terminal_output.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -106,6 +107,12 @@ int Interactive(const CommandLine& line) {
   InitPicker();
   HideCursor();
   ScreenInputs inputs = ProgramInputs();
+  // The bottom layer, which stays to the end.
+  ScreenLayer menu([] {
+    HideCursor();
+    MainMenu();
+  });
+  menu.LeaveAsDrawn();
   MainMenu();
   ReadStartFile(line);
   EndOfRun(CommandsUntilQuit(inputs));
@@ -221,8 +228,8 @@ std::string SchemeList() {
   for (const Scheme& scheme : BuiltInSchemes()) widest = std::max(widest, scheme.name.size());
   std::string list;
   for (const Scheme& scheme : BuiltInSchemes())
-    list += PadRight(scheme.name, static_cast<int>(widest)) + "  " + std::string(scheme.about) +
-            "\n";
+    list +=
+        PadRight(scheme.name, static_cast<int>(widest)) + "  " + std::string(scheme.about) + "\n";
   return list;
 }
 

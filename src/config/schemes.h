@@ -7,8 +7,8 @@
 #include "config/color_table.h"
 
 struct Scheme {
-  std::string_view name;   // as the command line and the list take it: "amber"
-  std::string_view about;  // a few words for the list
+  std::string_view name;                      // as the command line and the list take it: "amber"
+  std::string_view about;                     // a few words for the list
   std::array<ColorValue, kSlotCount> values;  // indexed by Slot
 };
 

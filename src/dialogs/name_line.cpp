@@ -83,8 +83,10 @@ NameFieldView ViewOfNameLine(const NameLine& line, std::size_t width) {
   const std::string cells = Utf8ToCp437(line.text);  // one cell per character
   const std::size_t length = cells.size();
   std::size_t first = 0;
-  if (length > width && line.cursor >= length) first = length - (width - 1);
-  else if (length > width && line.cursor + 2 > width) first = line.cursor + 3 - width;
+  if (length > width && line.cursor >= length)
+    first = length - (width - 1);
+  else if (length > width && line.cursor + 2 > width)
+    first = line.cursor + 3 - width;
   std::string shown = first > 0 ? std::string(1, kMoreOnTheLeft) : std::string();
   shown += cells.substr(first, width - shown.size());
   if (first + shown.size() - (first > 0 ? 1 : 0) < length) shown.back() = kMoreOnTheRight;

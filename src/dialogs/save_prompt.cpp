@@ -17,6 +17,7 @@
 #include "textscreen/cp437.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -31,6 +32,14 @@ constexpr char kEnter = static_cast<char>(Keys::Enter.character);
 constexpr char kEscape = static_cast<char>(Keys::Esc.character);
 constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
 constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
+
+// What the prompt shows, from which it is drawn again at any height: the question, then the
+// name entry over it, and a question box over that.
+struct PromptView {
+  bool entryOpen = false;
+  NameLine name;                   // the name as typed so far, and the cursor in it
+  std::vector<std::string> lines;  // the question box over the entry; none when empty
+};
 
 // Every key the prompt reads comes through here; nothing once the keys have ended.
 std::optional<KeyEvent> NextKey(const KeyInput& keys) { return keys.nextKey(); }
@@ -83,24 +92,31 @@ std::optional<char> Answer(const KeyInput& keys, bool escapeAllowed) {
   }
 }
 
-// The key that ended the menu is neither Y nor N, so the question always waits for one. Esc
-// puts the menu back as it was; after Y or N the question stays over it.
-std::optional<char> AskSaveChanges(const KeyInput& keys) {
-  ScreenBeneath menu;
+void DrawQuestion() {
   DrawBoxInPair(31, 11, 54, 13, color_popframe);
   WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
-  const std::optional<char> answer = Answer(keys, true);
-  if (answer != kEscape) menu.LeaveAsDrawn();
-  return answer;
 }
 
-// A box over the name entry with a few lines and a Y/N question on the last.
-std::optional<bool> AnsweredYesInBox(const KeyInput& keys, const std::vector<std::string>& lines) {
+// The key that ended the menu is neither Y nor N, so the question always waits for one.
+std::optional<char> AskSaveChanges(const KeyInput& keys) {
+  DrawQuestion();
+  return Answer(keys, true);
+}
+
+void DrawLinesBox(const std::vector<std::string>& lines) {
   DrawBoxInPair(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, color_popframe);
   int row = kBoxTop + 1;
   for (const std::string& line : lines)
     WriteAt(kBoxLeft + 2, row++, Attr(color_poptext), Fit(Utf8ToCp437(line), kBoxTextWidth));
+}
+
+// A box over the name entry with a few lines and a Y/N question on the last.
+std::optional<bool> AnsweredYesInBox(const KeyInput& keys, PromptView& view,
+                                     std::vector<std::string> lines) {
+  view.lines = std::move(lines);
+  DrawLinesBox(view.lines);
   const std::optional<char> answer = Answer(keys, false);
+  view.lines.clear();
   if (!answer) return std::nullopt;
   return *answer == 'Y';
 }
@@ -120,9 +136,20 @@ void DrawEntryBox() {
 // An offered name longer than the field can be typed back to its full length after an edit.
 std::size_t LongestName() { return std::max(kFileNameLimit, CharacterCount(Offered.name)); }
 
+void DrawPrompt(const PromptView& view) {
+  DrawQuestion();
+  if (!view.entryOpen) return;
+  DrawEntryBox();
+  ShowCursor();
+  DrawNameLine(view.name);
+  if (view.lines.empty()) return;
+  HideCursor();
+  DrawLinesBox(view.lines);
+}
+
 // False when the keys ended before Enter or Esc.
-bool EditName(const KeyInput& keys, std::string& name) {
-  NameLine line = NameLineAtEnd(name);
+bool EditName(const KeyInput& keys, NameLine& line) {
+  line = NameLineAtEnd(line.text);
   ShowCursor();
   DrawNameLine(line);
   std::optional<KeyEvent> key;
@@ -133,7 +160,6 @@ bool EditName(const KeyInput& keys, std::string& name) {
     DrawNameLine(line);
   }
   HideCursor();
-  name = line.text;
   return key.has_value();
 }
 
@@ -154,23 +180,25 @@ std::string ReasonText(int error) {
 
 // Writes under names from the entry until a write succeeds; the text edited stays as typed.
 // The full path of the file written, or nothing when the keys ended first.
-std::optional<std::string> EnterNameAndWrite(const KeyInput& keys) {
-  std::string text = Run.configFileName;
+std::optional<std::string> EnterNameAndWrite(const KeyInput& keys, PromptView& view) {
+  const std::string& text = view.name.text;
+  view.name = NameLineAtEnd(Run.configFileName);
+  view.entryOpen = true;
   for (;;) {
     DrawEntryBox();
-    if (!EditName(keys, text)) return std::nullopt;
+    if (!EditName(keys, view.name)) return std::nullopt;
     const std::string path = PathToWrite(text);
     ReplaceOutcome outcome = WriteConfigFileUnlessChanged(path);
     if (outcome.declined) {
       const std::optional<bool> overwrite =
-          AnsweredYesInBox(keys, {path, "changed since it was read.", "Overwrite (Y/N)"});
+          AnsweredYesInBox(keys, view, {path, "changed since it was read.", "Overwrite (Y/N)"});
       if (!overwrite) return std::nullopt;
       if (!*overwrite) continue;
       outcome = WriteConfigFile(path);
     }
     if (outcome.error == 0) return FullPath(outcome.target);
     const std::optional<bool> retry =
-        AnsweredYesInBox(keys, {path, ReasonText(outcome.error), "Try another name (Y/N)"});
+        AnsweredYesInBox(keys, view, {path, ReasonText(outcome.error), "Try another name (Y/N)"});
     if (!retry) return std::nullopt;
     if (!*retry) EndWithWriteFailure(path, outcome.error);
   }
@@ -199,11 +227,15 @@ std::string AdjustedFileName(std::string name) {
   return name.empty() ? std::string(kDefaultConfigFileName) : name;
 }
 
+// Esc at the question puts the menu back as it was; after Y or N the prompt stays over it.
 SaveOutcome SavePrompt(const KeyInput& keys) {
+  PromptView view;
+  ScreenLayer layer([&view] { DrawPrompt(view); });
   const std::optional<char> answer = AskSaveChanges(keys);
   if (answer == kEscape) return {SaveEnd::Cancelled, ""};
+  layer.LeaveAsDrawn();
   if (answer != 'Y') return {SaveEnd::NotSaved, ""};
-  const std::optional<std::string> written = EnterNameAndWrite(keys);
+  const std::optional<std::string> written = EnterNameAndWrite(keys, view);
   if (!written) return {SaveEnd::NotSaved, ""};
   return {SaveEnd::Saved, *written};
 }

@@ -113,18 +113,10 @@ void PageDown(PickerDialog& d) {
   RedrawList(d);
 }
 
-// The page that holds entry k: the pages from entry 1 on, the one reaching past the end replaced
-// by the last page.
-EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
-  const EntryIndex page = PageSize(d);
-  const EntryIndex first = (k - 1) / page * page + 1;
-  return first + page - 1 > Count(d) ? LastPageStart(d) : first;
-}
-
 void SwitchLayout(PickerDialog& d) {
   if (!d.settings.pickerToggleAllowed) return;
   SetLayout(d, !d.detailed);
-  std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
+  d.putBackBeneath();
   ComputeGeometry(d);
   d.first = PageHolding(d, d.current);
   DrawDialog(d);

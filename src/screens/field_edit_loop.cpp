@@ -8,6 +8,7 @@
 #include "terminal/terminal_output.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -187,13 +188,18 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int f
   ShowReadability(CurrentField());
 }
 
-void DrawEntry(const ScreenTable& screen) {
-  Editing.currentField = 1;
+// The screen as it opens with the current field as it stands.
+void DrawOpenScreen(const ScreenTable& screen) {
   const ShownFacts& shown = ShownNow();
   if (screen.background != nullptr) screen.background(shown);
   ClearCellSlots();
   DrawSteps(screen, shown);
   ShowReadability(CurrentField());
+}
+
+void DrawEntry(const ScreenTable& screen) {
+  Editing.currentField = 1;
+  DrawOpenScreen(screen);
 }
 
 // U and R: the step taken back or done again, its field current; nullptr for any other key
@@ -273,7 +279,7 @@ const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.curr
 std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs) {
   std::optional<KeyEvent> last;
   {
-    const ScreenBeneath beneath;
+    const ScreenLayer layer([&screen] { DrawOpenScreen(screen); });
     const OpenScope open(screen, inputs);
     DrawEntry(screen);
     last = RunKeys(screen, inputs.keys);

@@ -4,6 +4,7 @@
 #include "screens/screens.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -86,8 +87,9 @@ std::optional<KeyEvent> ShowHelp(std::span<const DrawStep> steps, const KeyInput
   const ScreenTable help{.fields = {}, .steps = steps};
   std::optional<KeyEvent> closing;
   {
-    const ScreenBeneath beneath;
-    DrawSteps(help, ShownFacts{});  // the box shows no facts
+    const auto draw = [&help] { DrawSteps(help, ShownFacts{}); };  // the box shows no facts
+    const ScreenLayer layer(draw);
+    draw();
     closing = ClosingInput(keys);
   }
   HideCursor();

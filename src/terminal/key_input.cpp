@@ -31,8 +31,10 @@ void PresentWithMouse() {
   TerminalPresent();
 }
 
-const KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent, TerminalReadEvents};
-const KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse, TerminalReadEvents};
+const KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent, TerminalReadEvents,
+                           TerminalResized};
+const KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse, TerminalReadEvents,
+                            TerminalResized};
 
 // The terminal's erase character and the user's ESC wait, as they are when a read begins.
 void TakeTerminalSettings(KeyDecoder& decoder) {

@@ -5,8 +5,11 @@
 #include <span>
 #include <vector>
 
+#include "terminal/console.h"
+#include "terminal/terminal.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -47,17 +50,34 @@ void ReadMore(KeyReader& reader, const KeySource& source) {
   } else if (ReadBytes(reader, source, wait, out) == 0) {
     DecoderTick(reader.decoder, source.nowMs(), out);
   }
+  if (WindowSize size; source.resized != nullptr && source.resized(size))
+    out.push_back(Decoded{.kind = DecodedKind::Resize, .size = size});
   for (const Decoded& item : out) {
     if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
   }
   reader.items.insert(reader.items.end(), out.begin(), out.end());
 }
 
+// A window the screen fits in gives it its height, up to 50 rows, and everything open is drawn
+// again at that height. (A smaller one shows a notice instead; the screen keeps its height until
+// the window is enlarged.)
+void FollowWindow(WindowSize size) {
+  if (!WindowFits(size)) return;
+  Console.lastRow = size.rows - 1;
+  const int screenRows = std::min(size.rows, kMaxScreenRows);
+  if (screenRows != Screen.rows) DrawLayersAt(screenRows);
+}
+
+// A new size of the window is followed here, for every loop: the screen takes the height and
+// everything open is drawn again on it before the next wait presents it.
 Decoded NextItem(KeyReader& reader, const KeySource& source) {
-  while (reader.items.empty()) ReadMore(reader, source);
-  const Decoded item = reader.items.front();
-  reader.items.pop_front();
-  return item;
+  for (;;) {
+    while (reader.items.empty()) ReadMore(reader, source);
+    const Decoded item = reader.items.front();
+    reader.items.pop_front();
+    if (item.kind != DecodedKind::Resize) return item;
+    FollowWindow(item.size);
+  }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct KeySource {
   // Where the system gives whole key and mouse events instead of bytes (the Windows console):
   // waits like read, stores up to capacity items, 0 on timeout. Bytes are not read then.
   int (*readEvents)(Decoded* events, int capacity, int timeoutMs) = nullptr;
+  // Where the window can change size: true once after it did, with the new size.
+  bool (*resized)(WindowSize& size) = nullptr;
 };
 
 // Decoded items not yet consumed stay here for the next read.

@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
-struct Decoded;
+#include "textscreen/key_decoder.h"
 
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-  bool operator==(const TerminalSize&) const = default;
-};
+using TerminalSize = WindowSize;
 
 // True when standard input and output are a terminal that can place the cursor; otherwise
 // `problem` holds one line saying what is missing. Touches nothing.
@@ -55,14 +51,17 @@ void TerminalLimitWrites(int totalMs);
 // Sends what differs between the in-memory screen and what the terminal shows, in one write.
 void TerminalPresent();
 void TerminalSetMouse(bool on);
-// Waits up to timeoutMs (-1: no limit) for input; returns the bytes read, 0 on timeout. A repaint
-// that became due while waiting (resize, SIGCONT) is sent before it goes on waiting. A terminal
-// that hung up (a failed read, with or without SIGHUP) ends the program as a hang-up does.
+// Waits up to timeoutMs (-1: no limit) for input; returns the bytes read, 0 on timeout or once the
+// window took a new size that fits the screen (TerminalResized then gives it). A repaint that
+// became due while waiting (SIGCONT, a window too small) is sent before it goes on waiting. A
+// terminal that hung up (a failed read, with or without SIGHUP) ends the program as a hang-up does.
 int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs);
 // Where the system gives whole key and mouse events instead of bytes (the Windows console):
 // waits like TerminalRead and stores up to capacity of them. nullptr where the terminal gives
 // bytes for the key decoder.
 extern int (*const TerminalReadEvents)(Decoded* events, int capacity, int timeoutMs);
+// True once after the window took a new size that fits the screen, with that size.
+bool TerminalResized(WindowSize& size);
 // The terminal's erase character (termios VERASE), 0x7F or 0x08.
 std::uint8_t TerminalEraseChar();
 bool TerminalIsLinuxConsole();

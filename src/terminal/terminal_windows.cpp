@@ -194,8 +194,19 @@ ConsoleMouseRecord MouseRecordOf(const MOUSE_EVENT_RECORD& mouse) {
                             mouse.dwControlKeyState, mouse.dwEventFlags};
 }
 
-// Reads what is waiting into the pending items; a resize repaints. While the window is too small
-// everything but Ctrl-Break is dropped.
+// A new size: in a window the screen fits, everything is laid out again at its height before
+// the next presentation, through an item of its own; a smaller one shows the notice at once.
+void TakeResize() {
+  TakeWindow();
+  if (WindowTooSmall()) {
+    PresentNow();
+    return;
+  }
+  Con.pending.push_back(Decoded{.kind = DecodedKind::Resize, .size = Con.view.fitted});
+}
+
+// Reads what is waiting into the pending items. While the window is too small everything but
+// Ctrl-Break is dropped.
 void TakeRecords() {
   INPUT_RECORD records[kRecordsPerRead];
   DWORD count = 0;
@@ -211,7 +222,7 @@ void TakeRecords() {
     else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT)
       resized = true;
   }
-  if (resized) PresentNow();
+  if (resized) TakeResize();
   for (const Decoded& item : items) {
     if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
     if (!WindowTooSmall()) Con.pending.push_back(item);
@@ -401,6 +412,9 @@ int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
   }
   return count;
 }
+
+// The console gives its new sizes among the input items.
+bool TerminalResized(WindowSize&) { return false; }
 
 std::uint8_t TerminalEraseChar() { return 0x08; }
 

@@ -153,8 +153,8 @@ TEST(CommandLineTest, UsageNamesEveryOptionAndScreenOnALineOfItsOwn) {
   for (std::string_view option :
        {"  -h, --help ", "  -V, --version ", "      --check FILE... ", "      --print [FILE] ",
         "      --contrast [FILE] ", "      --fix [FILE] ", "      --scheme NAME ",
-        "      --schemes ", "      --render SCREEN ", "      --rows N ",
-        "      --format F ", "      --view V ", "      --palette P ", "      -- "})
+        "      --schemes ", "      --render SCREEN ", "      --rows N ", "      --format F ",
+        "      --view V ", "      --palette P ", "      -- "})
     EXPECT_NE(usage.find("\n" + std::string(option)), std::string::npos) << option;
   for (std::string_view screen : PictureScreenNames())
     EXPECT_NE(usage.find(screen), std::string::npos) << screen;

@@ -189,10 +189,12 @@ TEST_F(CommandLoopTest, HelpOnTheMenuListsTheMenusKeys) {
   CommandLoop(Inputs);
   ASSERT_TRUE(Script.ShowScreenAtEnd());
   const char* const lines[] = {
-      "M     Message screen",    "E     Editor screen",        "A     Area-selection screen",
-      "F     Find screen",       "B     Boxes (dialogs/help)", "K     All colors by key",
-      "L     Load a color file", "G     Built-in schemes",     "Q     Quit, then save",
-      "F1    Help",              "CLICK Open an entry",
+      "M     Message screen",        "E     Editor screen",
+      "A     Area-selection screen", "F     Find screen",
+      "B     Boxes (dialogs/help)",  "K     All colors by key",
+      "L     Load a color file",     "G     Built-in schemes",
+      "Q     Quit, then save",       "F1    Help",
+      "CLICK Open an entry",
   };
   for (int i = 0; i < 11; ++i) {
     const std::string line = lines[i];

@@ -76,8 +76,8 @@ TEST_F(ContrastCommandTest, DefaultsLowestFirstTiesInScreenAndFieldOrder) {
   EXPECT_EQ(Columns(run.lines[34]),
             (Row{"21.0:1", "message", "Data", "color_msgdata", "white on black"}));
   // The one slot no mock-up edits comes in from the keys screen.
-  EXPECT_EQ(Columns(run.lines[24]), (Row{"12.4:1", "keys", "color_msgbaraccent",
-                                         "color_msgbaraccent", "yellow on blue"}));
+  EXPECT_EQ(Columns(run.lines[24]),
+            (Row{"12.4:1", "keys", "color_msgbaraccent", "color_msgbaraccent", "yellow on blue"}));
   EXPECT_EQ(run.lines.back(), "35 fields: 7 below 4.5:1, 5 below 3.0:1");
 }
 

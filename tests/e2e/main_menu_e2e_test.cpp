@@ -144,10 +144,12 @@ TEST(MainMenuE2E, HelpOnTheMenuListsTheMenusKeys) {
   s.Send(KeyBytes::F1);
   ASSERT_TRUE(s.WaitIdle());
   const std::string lines[] = {
-      "M     Message screen",    "E     Editor screen",        "A     Area-selection screen",
-      "F     Find screen",       "B     Boxes (dialogs/help)", "K     All colors by key",
-      "L     Load a color file", "G     Built-in schemes",     "Q     Quit, then save",
-      "F1    Help",              "CLICK Open an entry",
+      "M     Message screen",        "E     Editor screen",
+      "A     Area-selection screen", "F     Find screen",
+      "B     Boxes (dialogs/help)",  "K     All colors by key",
+      "L     Load a color file",     "G     Built-in schemes",
+      "Q     Quit, then save",       "F1    Help",
+      "CLICK Open an entry",
   };
   EXPECT_EQ(TextAt(s, 39, 7, 4), "Help");
   for (int i = 0; i < 11; ++i)

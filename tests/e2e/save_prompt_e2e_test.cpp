@@ -82,8 +82,8 @@ std::string Field(const std::string& nameUtf8, int nameLength) {
 
 // The cells a UTF-8 text takes: one per character.
 int CellCount(std::string_view utf8) {
-  return static_cast<int>(std::count_if(utf8.begin(), utf8.end(),
-                                        [](char ch) { return (ch & 0xC0) != 0x80; }));
+  return static_cast<int>(
+      std::count_if(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
 }
 
 std::string Times(int count, std::string_view bytes) {

@@ -92,7 +92,8 @@ TEST_F(PickFileTest, MovesIntoAndOutOfDirectories) {
 // Back through "..", the bar stands on the directory left, on the page that holds it: of the
 // 61 entries ("..", d00 to d59) on pages of 17, d50 is entry 52, on the last page (45 to 61).
 TEST_F(PickFileTest, BackThroughTheParentTheBarStandsOnTheDirectoryLeft) {
-  for (int i = 0; i < 60; ++i) tree.Directory("d" + std::to_string(i / 10) + std::to_string(i % 10));
+  for (int i = 0; i < 60; ++i)
+    tree.Directory("d" + std::to_string(i / 10) + std::to_string(i % 10));
   tree.File("d50/x.COL");
   PickUntilCodesRunOut(tree.Dir() + "d50/*.COL", {kEnter});
   EXPECT_EQ(RowText(4, 15, 17), "d43");

@@ -106,7 +106,8 @@ const std::vector<DecodeCase> kKeyCases = {
     // Characters beyond ASCII: their code page 437 byte.
     {"UTF-8 two bytes", "\xc3\xa9", {K(0x82, 0)}},
     {"UTF-8 three bytes", "\xe2\x96\x91\xe2\x98\xba", {K(0xB0, 0), K(0x01, 0)}},
-    {"characters code page 437 lacks, as themselves", "\xd0\xb6\xe2\x82\xac\xf0\x9f\x98\x80",
+    {"characters code page 437 lacks, as themselves",
+     "\xd0\xb6\xe2\x82\xac\xf0\x9f\x98\x80",
      {U(0x436), U(0x20AC), U(0x1F600)}},
     // Modified keys get the BIOS pair where it has one.
     {"Ctrl+Left Ctrl+Right", CSI "1;5D" CSI "1;5C", {X(0x73), X(0x74)}},

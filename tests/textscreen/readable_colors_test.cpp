@@ -38,10 +38,10 @@ TEST(ColorDifference, OfTheVgaColors) {
   EXPECT_NEAR(white.l, 100, 1e-3);
   EXPECT_NEAR(white.a, 0, 1e-3);
   EXPECT_NEAR(white.b, 0, 1e-3);
-  EXPECT_NEAR(grey.l, 69.61, 0.01);  // 0xAAAAAA
+  EXPECT_NEAR(grey.l, 69.61, 0.01);                  // 0xAAAAAA
   EXPECT_NEAR(CielabOf(VgaRgb(1)).b, -79.60, 0.01);  // blue lies far along -b
   EXPECT_EQ(PcColorDifference(9, 9), 0);
-  EXPECT_NEAR(PcColorDifference(0, 15), 100, 1e-3);  // black to white: lightness alone
+  EXPECT_NEAR(PcColorDifference(0, 15), 100, 1e-3);              // black to white: lightness alone
   EXPECT_LT(PcColorDifference(1, 9), PcColorDifference(1, 14));  // blue nearer light blue
 }
 
@@ -100,8 +100,8 @@ bool ReachableWith(int attr, int target, ColorView view, Tier tier) {
 // the blink bit stays, no smaller kind of change would do, and nothing of the same kind that
 // reaches the target lies nearer.
 TEST(NearestReadable, EveryAttributeInEveryView) {
-  for (ColorView view : {ColorView::Normal, ColorView::Protan, ColorView::Deutan,
-                         ColorView::Tritan, ColorView::Achroma})
+  for (ColorView view : {ColorView::Normal, ColorView::Protan, ColorView::Deutan, ColorView::Tritan,
+                         ColorView::Achroma})
     for (int target : {kLargeTextContrastTenths, kTextContrastTenths})
       for (int attr = 0; attr < 256; ++attr) {
         const std::string what = std::string(ColorViewName(view)) + " " + std::to_string(attr) +
