@@ -7,6 +7,7 @@
 #include "config/schemes.h"
 #include "screens/screen_picture.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -103,11 +104,14 @@ bool ChooseScheme(const ScreenInputs& inputs) {
   int current = 0;
   Choice choice = Choice::Going;
   {
-    const ScreenBeneath beneath;
-    HideCursor();
-    while (choice == Choice::Going) {
+    const auto draw = [&current, &inputs] {
       DrawPreview(BuiltInSchemes()[static_cast<std::size_t>(current)], inputs);
       DrawList(current);
+    };
+    const ScreenLayer layer(draw);
+    HideCursor();
+    while (choice == Choice::Going) {
+      draw();
       const std::optional<KeyOrMouse> input = inputs.keys.nextKeyOrPress();
       if (!input) return false;
       choice = input->fromMouse ? ActOnMouse(input->mouse, current) : ActOnKey(input->key, current);
