@@ -83,8 +83,19 @@ struct Ending {
   }
   // The last line the program left, blank lines after it aside.
   std::string LastLine() const { return lines.empty() ? "" : lines.back(); }
+  // Wine's console drawn into a terminal leaves what the program's own screen showed beside the
+  // lines written after it: there a line may go on with that.
   bool HasLine(const std::string& line) const {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& shown) {
+      return shown == line || (seen.system == System::Wine && shown.starts_with(line));
+    });
+  }
+  // The line after the error report: the program's last, its cause.
+  std::string CauseLine() const {
+    const auto cause = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
+      return line.starts_with("hueforge: ");
+    });
+    return cause == lines.rend() ? "" : *cause;
   }
 };
 
@@ -190,7 +201,6 @@ const Journey kJourneys[] = {
         .before = {{"PAVIX.COL", kOwnFile}},
         .steps = Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
         .after = [](const Ending& end) { SavedAs(end, "PAVIX.COL"); },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
     },
     {
         .name = "ANameTypedWithoutAFolderSavesOverThatFileBesideIt",
@@ -201,7 +211,6 @@ const Journey kJourneys[] = {
               EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
               SavedAs(end, "mine.COL", {"PAVIX.COL"});
             },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
     },
     {
         .name = "ANameTypedInASubfolderSavesOverThatFileThere",
@@ -214,7 +223,6 @@ const Journey kJourneys[] = {
               // The closing line names the file as the system does.
               SavedAs(end, "sub/mine.COL", {"PAVIX.COL"});
             },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
     },
     {
         .name = "ANameWithLettersOutsideAsciiPickedShownAndSavedUnderANewNameTypedWithThem",
@@ -275,15 +283,17 @@ const Journey kJourneys[] = {
               const std::vector<std::string> report = ReportLines(5, "File access denied");
               EXPECT_TRUE(end.HasLine(report[4])) << end.seen.screen.Picture();
               const std::string cause = "hueforge: cannot write 'PAVIX.COL': ";
-              EXPECT_TRUE(end.LastLine().starts_with(cause)) << end.seen.screen.Picture();
-              EXPECT_GT(end.LastLine().size(), cause.size());
-              EXPECT_EQ(end.LastLine().find("Unknown error"), std::string::npos);
+              if (end.seen.system == System::Posix) {
+                EXPECT_EQ(end.LastLine(), end.CauseLine()) << "the cause comes last";
+              }
+              EXPECT_TRUE(end.CauseLine().starts_with(cause)) << end.seen.screen.Picture();
+              EXPECT_GT(end.CauseLine().size(), cause.size());
+              EXPECT_EQ(end.CauseLine().find("Unknown error"), std::string::npos);
             },
         .cannotSetUp = [](System system) -> std::string {
           return system == System::Posix && ::geteuid() == 0 ? "root may write a read-only file"
                                                              : "";
         },
-        .pendingOnWine = "pending: the last line naming a Windows error",
     },
     {
         .name = "ADriveEntryInThePickerAtTheRootOfADriveOpensThatDrive",
