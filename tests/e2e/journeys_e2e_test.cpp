@@ -7,8 +7,9 @@
 //
 // To add a journey, add a row to kJourneys: its name (the journey in words), the files before,
 // the steps (keys, then what the screen shows once they are taken), the exit status and the
-// checks after. A row that one system cannot make names the reason in `onlyOn`; a row waiting
-// for a fix elsewhere carries a "pending: <what>" mark for the system it fails on.
+// checks after. Journeys of two runs at once follow the table. A row that one system cannot make
+// names the reason in `onlyOn`; a row waiting for a fix elsewhere carries a "pending: <what>" mark
+// for the system it fails on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -296,6 +297,20 @@ const Journey kJourneys[] = {
         },
     },
     {
+        // During the save itself every signal that ends the program waits for it: the signal
+        // table and the kills at each step of the save are POSIX tests of their own.
+        .name = "CtrlCAtAnyPointHereAtTheNameEntryEndsWith255AndLeavesTheFileWhole",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps = Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
+        .endKeys = std::string(KeyBytes::CtrlC),
+        .exitCode = 255,
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              EXPECT_EQ(end.Names(), std::vector<std::string>{"PAVIX.COL"}) << "nothing left";
+            },
+    },
+    {
         .name = "ADriveEntryInThePickerAtTheRootOfADriveOpensThatDrive",
         .steps = {Keys("l", [](const Seen& s) { return s.RowHas(4, ".."); }, {3}),
                   // Up to the root: Home puts the bar on ".." after each step up.
@@ -487,5 +502,94 @@ INSTANTIATE_TEST_SUITE_P(Table, JourneysE2E,
                          testing::Combine(testing::ValuesIn(kJourneys),
                                           testing::Values(System::Posix, System::Wine)),
                          TestName);
+
+// --- two runs at once ------------------------------------------------------------------------
+
+// One file with a name in each of two folders (hard links), a run in each: M, Right (once, or
+// twice), Esc, Q, Y, then Enter in both within a millisecond. One saves; the other finds the
+// file changed since it was read and asks; Y there writes its edit over, seen. Every try, on
+// every build.
+class TwoRunsE2E : public testing::TestWithParam<System> {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override { RemoveTree(dir_); }
+  std::string dir_;
+};
+
+// A run in folder on the file `name`, at the name entry after its edit.
+bool AtNameEntryAfterEdit(PtySession& s, System system, const std::string& folder,
+                          const std::string& name, int rights) {
+  PtyOptions options =
+      system == System::Wine ? UnderWine(folder, {name}) : OptionsFor(system, folder);
+  if (system == System::Posix) options.argv = {HueforgeProgram(), name};
+  const Seen seen{s, system, folder};
+  const auto await = [&](const Check& shown) {
+    if (system == System::Posix) return s.WaitIdle() && shown(seen);
+    return s.WaitUntil([&] { return shown(seen); }, kWineWaitMs);
+  };
+  if (!s.Start(options) || !await(MenuShown)) return false;
+  if (system == System::Wine && !EchoOffAsAConsole(s)) return false;
+  s.Send("m");
+  if (!await([](const Seen& now) { return now.CellIs(1, 8, U'H', 15, 0); })) return false;
+  s.Send(Times(rights, KeyBytes::Right));
+  if (!await([rights](const Seen& now) { return now.CellIs(1, 8, U'H', 15, rights); }))
+    return false;
+  s.Send(std::string(KeyBytes::Esc));
+  if (!await(MenuShown)) return false;
+  s.Send("q");
+  if (!await([](const Seen& now) { return now.RowHas(12, kSaveQuestion); })) return false;
+  s.Send("y");
+  return await([&](const Seen& now) { return now.RowHas(17, "Enter filename " + name); });
+}
+
+TEST_P(TwoRunsE2E, TwoRunsOnTheSameFileBothSavingAtOnceThroughHardLinksInTwoFolders) {
+  const System system = GetParam();
+  std::string why;
+  if (system == System::Wine && !WindowsProgramRuns(why)) GTEST_SKIP() << why;
+  const std::string edits[2] = {ColorFile({{"color_msgtext", 31}}),
+                                ColorFile({{"color_msgtext", 47}})};
+  const int tries = system == System::Wine ? 5 : 20;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    SCOPED_TRACE("try " + std::to_string(attempt));
+    const std::string root = dir_ + "/" + std::to_string(attempt);
+    const std::string folders[2] = {root + "/d", root + "/d2"};
+    const std::string names[2] = {"PAVIX.COL", "ALIAS.COL"};
+    for (const std::string& folder : folders) std::filesystem::create_directories(folder);
+    WriteFileBytes(folders[0] + "/PAVIX.COL", kOwnFile);
+    ASSERT_EQ(::link((folders[0] + "/PAVIX.COL").c_str(), (folders[1] + "/ALIAS.COL").c_str()), 0);
+    PtySession runs[2];
+    for (int r = 0; r < 2; ++r)
+      ASSERT_TRUE(AtNameEntryAfterEdit(runs[r], system, folders[r], names[r], r + 1))
+          << runs[r].Picture();
+    runs[0].Send(KeyBytes::Enter);
+    runs[1].Send(KeyBytes::Enter);
+    const auto asks = [](const PtySession& s) {
+      return s.Running() && s.Picture().find("changed since it was read.") != std::string::npos;
+    };
+    const auto saved = [](const PtySession& s) {
+      return !s.Running() && s.Picture().find("Color scheme saved to") != std::string::npos;
+    };
+    const int limit = system == System::Wine ? kWineWaitMs : kWaitLimitMs;
+    for (PtySession& run : runs)
+      ASSERT_TRUE(run.WaitUntil([&] { return asks(run) || saved(run); }, limit)) << run.Picture();
+    ASSERT_NE(saved(runs[0]), saved(runs[1])) << "not one save and one question:\n"
+                                              << runs[0].Picture() << runs[1].Picture();
+    const int saver = saved(runs[0]) ? 0 : 1;
+    EXPECT_EQ(ReadFileBytes(folders[0] + "/PAVIX.COL"), edits[saver]);
+    runs[1 - saver].Send("y");  // the other edit written over, seen
+    EXPECT_EQ(runs[1 - saver].WaitExit().code, 0);
+    for (int r = 0; r < 2; ++r) {
+      EXPECT_EQ(ReadFileBytes(folders[r] + "/" + names[r]), edits[1 - saver]);
+      EXPECT_EQ(FilesBelow(folders[r]), std::vector<std::string>{names[r]}) << "nothing left";
+    }
+  }
+}
+
+std::string SystemName(const testing::TestParamInfo<System>& info) {
+  return info.param == System::Wine ? "UnderWine" : "OnPosix";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, TwoRunsE2E, testing::Values(System::Posix, System::Wine),
+                         SystemName);
 
 }  // namespace
