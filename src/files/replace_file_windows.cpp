@@ -197,20 +197,15 @@ int WaitForLock(int fd) {
   return 0;
 }
 
-// Only a regular file on disk the user may write; the read-only attribute refuses it as an
-// overwrite of it would be. No file: 0 with fd -1.
+// Only a regular file on disk the user may write: a read-only one or a directory is access
+// denied. No file: 0 with fd -1.
 int OpenTarget(Target& target) {
   const HANDLE file =
       CreateFileW(WideFromUtf8(target.path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD failure = GetLastError();
-    if (failure == ERROR_FILE_NOT_FOUND) return 0;
-    const DWORD attributes = GetFileAttributesW(WideFromUtf8(target.path).c_str());
-    if (failure == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      return EISDIR;
-    return FileErrorOfWindows(failure);
+    return failure == ERROR_FILE_NOT_FOUND ? 0 : FileErrorOfWindows(failure);
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(file) != FILE_TYPE_DISK || GetFileInformationByHandle(file, &info) == 0) {
