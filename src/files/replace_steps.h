@@ -13,7 +13,7 @@ std::string ResolveLinks(std::string path, int& error);
 // The file a save writes, held by its save lock: a lock on the file itself, which every name of
 // it shares.
 struct Target {
-  std::string path;    // full, links followed
+  std::string path;    // links followed; full on Windows
   int fd = -1;         // open to read and write, locked; -1 while there is no file of that name
   unsigned names = 0;  // how many names the file has
 };
@@ -40,8 +40,9 @@ int CreateOwnFileNamed(const std::string& name, int& fd);
 void DiscardOwnFile(OwnFile& file);
 // Lets it go and leaves it there, for the next save of its target to remove (shared).
 void LeaveOwnFile(OwnFile& file);
-// What an ended save left, once the target is whole again; a file that a running save (one that
-// found no file of that name) still writes, Windows keeps, and POSIX that save asks about anew.
+// Removes what an ended save of the target left, once the target is whole again. The only save
+// of it that can still run (one that found no file of that name) keeps its new file open on
+// Windows, where it stays; on POSIX that save finds it gone and asks about the file now there.
 void RemoveOwnFile(const std::string& path);
 // The names in directory ("" for the current one) that begin with start.
 std::vector<std::string> NamesStartingWith(const std::string& directory, const std::string& start);
