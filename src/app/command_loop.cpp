@@ -53,7 +53,7 @@ void CommandLoop(ScreenInputs& inputs) {
   const std::uint8_t quitScan = Letter('q').scan;
   std::optional<KeyEvent> currentKey = KeyEvent{};
   while (currentKey && currentKey->scan != quitScan) {
-    currentKey = inputs.keys.nextKey();
+    currentKey = NextKey(inputs.keys);
     for (const MenuCommand& command : kCommands)
       if (currentKey && Matches(command, *currentKey))
         currentKey = command.run(inputs, *currentKey);

@@ -31,9 +31,6 @@ constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
 constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
 constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
 
-// Every key the prompt reads comes through here; nothing once the keys have ended.
-std::optional<KeyEvent> NextKey(const KeyInput& keys) { return keys.nextKey(); }
-
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 
 void DrawBoxInPair(int x1, int y1, int x2, int y2, Slot slot) {

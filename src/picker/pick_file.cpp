@@ -34,13 +34,13 @@ void ShowNothingFound(const PickerDialog& d, const KeyInput& keys) {
   const PickerColorSet& c = d.settings.pickerColors;
   WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
               "No files found.... press any key");
-  keys.nextCode();
+  NextCode(keys);
 }
 
 // Keys that end before the dialog does cancel it.
 void HandleInputUntilDone(PickerDialog& d, const KeyInput& keys) {
   while (!d.finished) {
-    const std::optional<InputEvent> input = keys.nextInput();
+    const std::optional<InputEvent> input = NextInput(keys);
     if (!input) {
       d.status = PickStatusCode::Cancelled;
       return;

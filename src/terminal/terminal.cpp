@@ -357,9 +357,6 @@ bool WriteBeforeDeadline(std::string_view bytes) {
 
 }  // namespace
 
-// The tty gives bytes.
-int (*const TerminalReadEvents)(Decoded*, int, int) = nullptr;
-
 bool TerminalAvailable(std::string& problem) {
   const bool input = ::isatty(STDIN_FILENO) != 0;
   const bool output = ::isatty(STDOUT_FILENO) != 0;

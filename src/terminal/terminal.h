@@ -1,11 +1,12 @@
 #pragma once
 // The real terminal: the only code that touches the tty. Everything above draws into the
-// in-memory screen and reads keys through keys.h.
+// in-memory screen, which it takes as frames, and reads the key and mouse events it gives.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-struct Decoded;
+#include "textscreen/keys.h"
 
 struct TerminalSize {
   int columns = 0;
@@ -55,14 +56,9 @@ void TerminalLimitWrites(int totalMs);
 // Sends what differs between the in-memory screen and what the terminal shows, in one write.
 void TerminalPresent();
 void TerminalSetMouse(bool on);
-// Waits up to timeoutMs (-1: no limit) for input; returns the bytes read, 0 on timeout. A repaint
-// that became due while waiting (resize, SIGCONT) is sent before it goes on waiting. A terminal
-// that hung up (a failed read, with or without SIGHUP) ends the program as a hang-up does.
-int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs);
-// Where the system gives whole key and mouse events instead of bytes (the Windows console):
-// waits like TerminalRead and stores up to capacity of them. nullptr where the terminal gives
-// bytes for the key decoder.
-extern int (*const TerminalReadEvents)(Decoded* events, int capacity, int timeoutMs);
-// The terminal's erase character (termios VERASE), 0x7F or 0x08.
-std::uint8_t TerminalEraseChar();
+// Waits up to timeoutMs (-1: no limit) for input and appends the key and mouse events it stands
+// for; returns how many, 0 on timeout. A repaint that became due while waiting (resize, SIGCONT)
+// is sent before it goes on waiting. Ctrl-Break ends the program (255). A terminal that hung up
+// ends the program as a hang-up does.
+int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs);
 bool TerminalIsLinuxConsole();

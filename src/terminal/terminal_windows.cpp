@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +61,7 @@ struct ConsoleRecord {
   CursorState cursor{};
   bool cursorKnown = false;
   ConsoleMouseState mouse{};
-  std::deque<Decoded> pending;
+  std::vector<KeyOrMouse> pending;
   bool exitHookRegistered = false;
 };
 
@@ -214,7 +213,7 @@ void TakeRecords() {
   if (resized) PresentNow();
   for (const Decoded& item : items) {
     if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
-    if (!WindowTooSmall()) Con.pending.push_back(item);
+    if (!WindowTooSmall()) Con.pending.push_back(EventOf(item));
   }
 }
 
@@ -234,16 +233,6 @@ void WaitForItems(int timeoutMs) {
         timeoutMs >= 0 && GetTickCount64() - start >= static_cast<ULONGLONG>(timeoutMs);
     if (limitPassed && !WindowTooSmall()) return;
   }
-}
-
-int ReadEvents(Decoded* events, int capacity, int timeoutMs) {
-  WaitForItems(timeoutMs);
-  int count = 0;
-  while (count < capacity && !Con.pending.empty()) {
-    events[count++] = Con.pending.front();
-    Con.pending.pop_front();
-  }
-  return count;
 }
 
 void GiveBack() {
@@ -299,8 +288,6 @@ bool WriteToConsole(HANDLE output, std::string_view bytes) {
 }
 
 }  // namespace
-
-int (*const TerminalReadEvents)(Decoded*, int, int) = ReadEvents;
 
 bool TerminalAvailable(std::string& problem) {
   const bool input = IsConsole(GetStdHandle(STD_INPUT_HANDLE));
@@ -389,19 +376,12 @@ void TerminalPresent() {
 // Mouse events come all the time the program runs: QuickEdit is off until the end.
 void TerminalSetMouse(bool) {}
 
-// The console gives events, not bytes; the characters typed stand for them here.
-int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
+int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs) {
   WaitForItems(timeoutMs);
-  int count = 0;
-  while (count < size && !Con.pending.empty()) {
-    const Decoded item = Con.pending.front();
-    Con.pending.pop_front();
-    if (item.kind == DecodedKind::Key && item.key.character != 0)
-      buffer[count++] = item.key.character;
-  }
+  const int count = static_cast<int>(Con.pending.size());
+  out.insert(out.end(), Con.pending.begin(), Con.pending.end());
+  Con.pending.clear();
   return count;
 }
-
-std::uint8_t TerminalEraseChar() { return 0x08; }
 
 bool TerminalIsLinuxConsole() { return false; }

@@ -31,6 +31,9 @@ struct Decoded {
   bool operator==(const Decoded&) const = default;
 };
 
+// The input event a key or mouse item stands for (not for Ctrl-Break).
+KeyOrMouse EventOf(const Decoded& item);
+
 enum class DecoderState : std::uint8_t {
   Ground,
   Escape,        // ESC

@@ -1,10 +1,12 @@
-// The key reader over a scripted source: what it keeps between calls, what each kind of read
-// drops, when it waits and for how long, Ctrl-Break, and the codes mouse motion gives.
+// The key reader over a scripted source, and the views of a key source over it: what a source
+// keeps between calls, what each view passes over, when it waits and for how long, Ctrl-Break,
+// and the codes mouse motion gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ struct ScriptedInput {
   std::deque<Chunk> chunks;
   std::int64_t nowMs = 0;
   std::vector<int> timeouts;  // one per read
-  int waits = 0;              // calls of beforeWait
+  int waits = 0;              // waits of the key source for more events
 };
 
 ScriptedInput Scripted;
@@ -51,9 +53,32 @@ int ScriptedRead(std::uint8_t* buffer, int size, int timeoutMs) {
 }
 
 std::int64_t ScriptedNow() { return Scripted.nowMs; }
-void CountWait() { ++Scripted.waits; }
 
-constexpr KeySource kSource{ScriptedRead, ScriptedNow, CountWait};
+constexpr ByteSource kSource{ScriptedRead, ScriptedNow};
+
+// A key source over the reader, as the terminal's is: events read and not yet taken wait for
+// the next call.
+struct DecodedKeys {
+  KeyDecoder decoder;
+  std::deque<KeyOrMouse> events;
+
+  KeyInput Input() {
+    return KeyInput{
+        .next = [this](bool) -> std::optional<KeyOrMouse> {
+          if (events.empty()) {
+            ++Scripted.waits;
+            std::vector<KeyOrMouse> read;
+            while (read.empty()) ReadDecoded(decoder, kSource, -1, read);
+            events.assign(read.begin(), read.end());
+          }
+          const KeyOrMouse event = events.front();
+          events.pop_front();
+          return event;
+        },
+        .holdMouse = [](bool) {},
+    };
+  }
+};
 
 struct EndedWith {
   int number;
@@ -62,49 +87,69 @@ void ThrowEnd(int number) { throw EndedWith{number}; }
 
 class KeyReaderTest : public testing::Test {
  protected:
-  void SetUp() override { Scripted = ScriptedInput{}; }
+  void SetUp() override {
+    Scripted = ScriptedInput{};
+    ResetKeyboard();
+  }
   void TearDown() override { SetFatalHandler(nullptr); }
   void Script(std::initializer_list<Chunk> chunks) { Scripted.chunks = chunks; }
-  KeyReader reader;
+  DecodedKeys reader;
+  const KeyInput keys = reader.Input();
 };
 
 TEST_F(KeyReaderTest, KeepsDecodedKeysForTheNextCallAndWaitsOnlyWhenNoneIsLeft) {
   Script({{0, "ab"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'a', 0x1E}));
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'b', 0x30}));
+  EXPECT_EQ(NextKey(keys), (KeyEvent{'a', 0x1E}));
+  EXPECT_EQ(NextKey(keys), (KeyEvent{'b', 0x30}));
   EXPECT_EQ(Scripted.waits, 1);
   EXPECT_EQ(Scripted.timeouts, std::vector<int>{-1});
 }
 
 TEST_F(KeyReaderTest, KeyReadDropsMouseReportsWhole) {
   Script({{0, CSI "<0;5;5M" CSI "<35;6;5M"}, {10, "q"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'q', 0x10}));
+  EXPECT_EQ(NextKey(keys), (KeyEvent{'q', 0x10}));
+}
+
+// A read with a time limit waits no longer, the decoder's own wait included, and gives nothing
+// when nothing came; what comes later waits for the next read.
+TEST_F(KeyReaderTest, ATimedReadEndsWithItsTime) {
+  Script({{0, ESC}, {100, "x"}});
+  DecodedKeys timed;
+  std::vector<KeyOrMouse> read;
+  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 10, read), 0);
+  EXPECT_EQ(Scripted.nowMs, 10);
+  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 50, read), 1);
+  EXPECT_EQ(read, std::vector<KeyOrMouse>{Keys::Esc});
+  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 50, read), 0);
+  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, -1, read), 1);
+  EXPECT_EQ(read.back(), KeyOrMouse(KeyEvent{'x', 0x2D}));
+  EXPECT_EQ(Scripted.timeouts, (std::vector<int>{10, 10, 15, 50, -1}));
 }
 
 TEST_F(KeyReaderTest, LoneEscWaitsItsTimeThenIsEsc) {
   Script({{0, ESC}, {500, "x"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::Esc);
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'x', 0x2D}));
+  EXPECT_EQ(NextKey(keys), Keys::Esc);
+  EXPECT_EQ(NextKey(keys), (KeyEvent{'x', 0x2D}));
   EXPECT_EQ(Scripted.timeouts, (std::vector<int>{-1, 25, -1}));
 }
 
 TEST_F(KeyReaderTest, EscFollowedInTimeIsAlt) {
   Script({{0, ESC}, {10, "x"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{0, 0x2D}));
+  EXPECT_EQ(NextKey(keys), (KeyEvent{0, 0x2D}));
 }
 
 TEST_F(KeyReaderTest, UsesTheDecodersEraseCharacter) {
   reader.decoder.eraseChar = 0x08;
   Script({{0, "\x08\x7f"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::Backspace);
-  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::CtrlBackspace);
+  EXPECT_EQ(NextKey(keys), Keys::Backspace);
+  EXPECT_EQ(NextKey(keys), Keys::CtrlBackspace);
 }
 
 TEST_F(KeyReaderTest, CtrlBreakEndsTheProgramBeforeKeysTypedAheadOfIt) {
   SetFatalHandler(ThrowEnd);
   Script({{0, "a\x03"}});
   try {
-    ReaderNextKey(reader, kSource);
+    NextKey(keys);
     FAIL() << "Ctrl-Break did not end the program";
   } catch (const EndedWith& end) {
     EXPECT_EQ(end.number, 255);
@@ -131,27 +176,28 @@ TEST_F(KeyReaderTest, CodesOfKeysAndMouse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scripted = ScriptedInput{};
-    KeyReader fresh;
+    ResetKeyboard();
+    DecodedKeys fresh;
+    const KeyInput freshKeys = fresh.Input();
     Script({{0, c.bytes}});
-    std::vector<int> codes;
-    for (std::size_t i = 0; i < c.codes.size(); ++i) {
-      codes.push_back(ReaderNextCode(fresh, kSource, 1, 1));
-    }
-    EXPECT_EQ(codes, c.codes);
-    EXPECT_TRUE(fresh.items.empty());
+    std::vector<std::optional<int>> codes;
+    for (std::size_t i = 0; i < c.codes.size(); ++i) codes.push_back(NextCode(freshKeys));
+    EXPECT_EQ(codes, std::vector<std::optional<int>>(c.codes.begin(), c.codes.end()));
+    EXPECT_TRUE(fresh.events.empty());
   }
 }
 
 TEST_F(KeyReaderTest, MotionSumsGoOnFromOneCodeReadToTheNext) {
   Script({{0, CSI "<35;5;5M"}, {1, CSI "<35;6;5M"}, {2, CSI "<35;7;5M"}});
-  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 1), 0x83);
+  EXPECT_EQ(NextCode(keys), 0x83);
   Script({{3, CSI "<35;8;5M"}, {4, CSI "<35;9;5M"}});
-  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 1), 0x83);
+  EXPECT_EQ(NextCode(keys), 0x83);
 }
 
-TEST_F(KeyReaderTest, ThresholdsComeFromTheCaller) {
+TEST_F(KeyReaderTest, ThresholdsComeFromTheKeyboardState) {
+  Keyboard.mouseThresholdY = 2;
   Script({{0, CSI "<35;5;5M" CSI "<35;5;7M" CSI "<35;5;8M"}});
-  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 2), 0x81);
+  EXPECT_EQ(NextCode(keys), 0x81);
   EXPECT_EQ(Scripted.waits, 1);
 }
 
@@ -179,7 +225,7 @@ TEST_F(KeyReaderTest, InputReadDeliversMouseEventsBesideKeys) {
       {0xC8, false, {}},
   };
   for (const Expected& e : expected) {
-    const InputEvent input = ReaderNextInput(reader, kSource, 1, 1);
+    const InputEvent input = NextInput(keys).value();
     EXPECT_EQ(input.code, e.code);
     EXPECT_EQ(input.fromMouse, e.fromMouse);
     if (e.fromMouse) {
@@ -201,10 +247,7 @@ TEST_F(KeyReaderTest, KeyOrPressReadPassesOverMotionAndReleases) {
       KeyEvent{0, 0x48},
   };
   for (const KeyOrMouse& e : expected) {
-    const KeyOrMouse item = ReaderNextKeyOrPress(reader, kSource);
-    EXPECT_EQ(item.fromMouse, e.fromMouse);
-    EXPECT_EQ(item.key, e.key);
-    EXPECT_EQ(item.mouse, e.mouse);
+    EXPECT_EQ(NextKeyOrPress(keys), e);
   }
   EXPECT_EQ(Scripted.waits, 1);
 }

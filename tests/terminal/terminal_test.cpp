@@ -2,6 +2,7 @@
 // in its own foreground process group below a small shell (so that stop signals work), while
 // the test reads the terminal back through an emulator and looks at the terminal's modes.
 #include "terminal/terminal.h"
+#include "terminal/terminal_input.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -138,8 +138,8 @@ TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
 
   ResizeShown(own.handle, {120, 40}, {150, 50});
   ASSERT_TRUE(TellOfResize(input_, {120, 40}));
-  Decoded events[4];
-  EXPECT_EQ(TerminalReadEvents(events, 4, 0), 0);
+  std::vector<KeyOrMouse> events;
+  EXPECT_EQ(TerminalReadEvents(events, 0), 0);
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{120, 40}));
   EXPECT_EQ(BufferOf(own.handle), (TerminalSize{120, 40}));
   EXPECT_EQ(WindowOf(own.handle), (TerminalSize{120, 40}));
@@ -170,8 +170,8 @@ TEST_F(ConsoleOfItsOwn, ASmallWindowIsWaitedForAndWhatIsTypedMeanwhileDropped) {
   TerminalWaitForRoom();
   user.join();
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{100, 30}));
-  Decoded events[4];
-  EXPECT_EQ(TerminalReadEvents(events, 4, 0), 0);
+  std::vector<KeyOrMouse> events;
+  EXPECT_EQ(TerminalReadEvents(events, 0), 0);
   EXPECT_EQ(TerminalGiveBack(), 0);
 }
 
