@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -52,8 +53,9 @@ struct TerminalStateRecord {
   TerminalSize size{80, 25};
   TerminalView shown{};
   bool repaintDue = false;
-  bool noticeShown = false;  // the window is too small and says so
-  PresentOptions output{};   // what the terminal and the user's settings allow
+  bool noticeShown = false;          // the window is too small and says so
+  PresentOptions output{};           // what the terminal and the user's settings allow
+  std::optional<TerminalCaps> caps;  // the terminfo entry's, read once: by the check or the start
   bool exitHookRegistered = false;
 };
 
@@ -355,6 +357,11 @@ bool WriteBeforeDeadline(std::string_view bytes) {
   return written;
 }
 
+const TerminalCaps& EntryCaps() {
+  if (!Tty.caps) Tty.caps = CapsFromTerminfo(nullptr);
+  return *Tty.caps;
+}
+
 }  // namespace
 
 bool TerminalAvailable(std::string& problem) {
@@ -368,7 +375,7 @@ bool TerminalAvailable(std::string& problem) {
     problem = std::string("standard input and output must be a terminal; ") + found;
     return false;
   }
-  if (!CapsFromTerminfo(nullptr).cup) {
+  if (!EntryCaps().cup) {
     const char* term = std::getenv("TERM");
     problem = std::string("the terminal cannot place the cursor (TERM=") + term + ")";
     return false;
@@ -395,7 +402,7 @@ void TerminalStart() {
   Tty.originalKnown = true;
   Tty.raw = RawModeOf(Tty.original);
   Tty.linuxConsole = TerminalIsLinuxConsole();
-  Tty.output = OutputOptionsFromEnvironment(Tty.linuxConsole);
+  Tty.output = OutputOptionsFromEnvironment(Tty.linuxConsole, EntryCaps());
   Tty.size = ReadSize();
   Tty.shown = TerminalView{};
   Resized = 0;

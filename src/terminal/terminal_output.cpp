@@ -6,7 +6,6 @@
 #include <string>
 
 #include "terminal/locale_charset.h"
-#include "terminal/terminfo_caps.h"
 #include "textscreen/cp437.h"
 #include "textscreen/cp437_narrow.h"
 
@@ -81,12 +80,12 @@ std::string_view Cp437ForOutput(std::uint8_t ch) {
   return std::string_view(&kNarrow[ch], 1);
 }
 
-PresentOptions OutputOptionsFromEnvironment(bool linuxConsole) {
+PresentOptions OutputOptionsFromEnvironment(bool linuxConsole, const TerminalCaps& caps) {
   if (!Output.paletteChosen) Output.palette = PaletteFromEnvironment();
   Output.charset = ReadUserCharset();
   PresentOptions options;
   options.linuxConsole = linuxConsole;
-  options.caps = CapsFromTerminfo(nullptr);
+  options.caps = caps;
   options.utf8 = UserCharset().utf8;
   options.rgb = ColorPalette() == Palette::Vga;
   return options;

@@ -41,7 +41,7 @@ bool IsUtf8Codeset(std::string_view codeset);
 // A code page 437 character as text the user's locale can show, for plain console output.
 std::string_view Cp437ForOutput(std::uint8_t ch);
 
-// Reads the environment: $TERM's terminfo entry, COLORTERM (unless a palette was set) and the
-// locale's character set, kept for the console's own output as well; returns what the presenter
-// needs of them.
-PresentOptions OutputOptionsFromEnvironment(bool linuxConsole);
+// Reads the environment: COLORTERM (unless a palette was set) and the locale's character set,
+// kept for the console's own output as well; returns what the presenter needs of them and of
+// the terminal's capabilities.
+PresentOptions OutputOptionsFromEnvironment(bool linuxConsole, const TerminalCaps& caps);

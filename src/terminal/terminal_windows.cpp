@@ -310,7 +310,7 @@ void TerminalStart() {
       GetConsoleMode(Con.userOutput, &Con.userOutputMode) == 0)
     Fatal(ErrorNumbers::GeneralFailure);
   GetConsoleCursorInfo(Con.userOutput, &Con.userCursor);
-  OutputOptionsFromEnvironment(false);
+  OutputOptionsFromEnvironment(false, XtermLikeCaps());
   Con.own =
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
