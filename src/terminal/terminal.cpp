@@ -161,7 +161,23 @@ void OnResize(int) {
   WakeUpReader();
 }
 
-// Gives the terminal back, then stops for real; runs on when continued.
+bool ContinuePending() {
+  sigset_t pending;
+  return ::sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
+}
+
+void MaskStopSignal(int how) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(how, &set, nullptr);
+}
+
+// Gives the terminal back, then stops for real; runs on when continued. Both job control
+// handlers run with both signals held back, so that neither can come while the other takes or
+// gives back the terminal. The stop is raised while held back and so happens once when let in,
+// together with any other stop that came meanwhile; it is held back again before the terminal
+// is taken, so that the next stop finds it taken and gives it back in its turn.
 void OnStop(int) {
   const int savedErrno = errno;
   if (Ours() && ModesHeld) GiveBackModes(true);
@@ -170,15 +186,14 @@ void OnStop(int) {
   sigemptyset(&dflt.sa_mask);
   struct sigaction ours {};
   ::sigaction(SIGTSTP, &dflt, &ours);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(SIGTSTP);
+  MaskStopSignal(SIG_UNBLOCK);  // stopped here until continued; a stop let in now finds the
+  MaskStopSignal(SIG_BLOCK);    // terminal given back
   ::sigaction(SIGTSTP, &ours, nullptr);
-  // A process group with no shell to continue it (the session leader under `xterm -e`) is not
-  // stopped: the system discards the stop, so the terminal is taken straight back.
-  if (Ours() && !ModesHeld && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+  // The continue waits for this handler and takes the terminal then. Without one the system
+  // discarded the stop (no shell continues the group: the session leader under `xterm -e`), and
+  // in the foreground the terminal is taken straight back.
+  if (Ours() && !ModesHeld && !ContinuePending() && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
     TakeModes();
     Continued = 1;
   }
@@ -188,10 +203,16 @@ void OnStop(int) {
 
 // Continued in the foreground: take the terminal again and repaint. Continued in the background,
 // the terminal stays the user's; reading it stops us again, and the next continue takes it.
+// Continued with the terminal still ours (a stop that never reached the handler, or a continue
+// without a stop), only the mode is set again, which a shell may have changed: the screen bytes
+// sent again would save the cursor on the alternate screen over the user's.
 void OnContinue(int) {
   const int savedErrno = errno;
   if (Ours() && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
-    TakeModes();
+    if (ModesHeld)
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.raw);
+    else
+      TakeModes();
     Continued = 1;
     WakeUpReader();
   }
@@ -232,6 +253,8 @@ void Handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGTSTP);
+  sigaddset(&action.sa_mask, SIGCONT);
   action.sa_flags = flags;
   ::sigaction(signal, &action, nullptr);
 }
