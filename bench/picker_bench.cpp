@@ -106,7 +106,7 @@ double KeyCost(EntryIndex n, bool detailed, const KeyFigure& key) {
   d.fileMask = "*.COL";
   SetLayout(d, detailed);
   ComputeGeometry(d);
-  d.screenCopy.assign(Screen.cells.begin(), Screen.cells.begin() + 80 * 25);
+  d.putBackBeneath = [beneath = Screen.cells] { Screen.cells = beneath; };
   d.list.entries.resize(static_cast<std::size_t>(n), PickEntry{"scheme.COL", 1, 0, 0x20});
   RedrawList(d);
   HandlePickerKey(d, CodeOf(Keys::CtrlEnd));  // start from the end, where the arithmetic is busiest

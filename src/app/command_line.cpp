@@ -5,29 +5,33 @@
 #include <charconv>
 #include <optional>
 
+#include "app/png_picture.h"
 #include "config/config_file_name.h"
+#include "config/schemes.h"
 #include "textscreen/text.h"
 #include "version.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kScreenNames{"menu", "message", "editor", "area",
-                                                       "find", "boxes",   "help"};
+constexpr std::array<std::string_view, 8> kScreenNames{"menu", "message", "editor", "area",
+                                                       "find", "boxes",   "keys",   "help"};
 
 struct FormatName {
   std::string_view name;
   PictureFormat format;
 };
-constexpr std::array<FormatName, 4> kFormatNames{{{"ansi", PictureFormat::Ansi},
+constexpr std::array<FormatName, 5> kFormatNames{{{"ansi", PictureFormat::Ansi},
                                                   {"ans", PictureFormat::Ans},
                                                   {"html", PictureFormat::Html},
-                                                  {"svg", PictureFormat::Svg}}};
+                                                  {"svg", PictureFormat::Svg},
+                                                  {"png", PictureFormat::Png}}};
 
 // What the options have set so far, beyond the command line itself.
 struct ParseState {
   CommandLine line;
-  bool pictureOption = false;  // --rows, --format or --view seen
+  bool pictureOption = false;  // --rows or --format seen
   std::string pictureName;     // the first of them, for the message
+  bool viewOption = false;     // --view seen
   bool stop = false;           // --help or --version: the rest is not read
 };
 
@@ -76,8 +80,31 @@ std::string ApplyContrast(ParseState& state, std::string_view) {
   return SetCommand(state, Command::Contrast, "--contrast");
 }
 
+std::string ApplyFix(ParseState& state, std::string_view) {
+  return SetCommand(state, Command::Fix, "--fix");
+}
+
+std::string ApplySchemes(ParseState& state, std::string_view) {
+  return SetCommand(state, Command::Schemes, "--schemes");
+}
+
+std::string SchemeNames() {
+  std::string names;
+  for (const Scheme& scheme : BuiltInSchemes())
+    names += (names.empty() ? "" : ", ") + std::string(scheme.name);
+  return names;
+}
+
+std::string ApplyScheme(ParseState& state, std::string_view value) {
+  if (SchemeNamed(value) == nullptr)
+    return "unknown scheme " + Quoted(value) + " for '--scheme' (" + SchemeNames() + ")";
+  state.line.scheme = std::string(value);
+  return {};
+}
+
 std::string ApplyRender(ParseState& state, std::string_view value) {
-  if (std::find(kScreenNames.begin(), kScreenNames.end(), value) == kScreenNames.end())
+  if (std::find(kScreenNames.begin(), kScreenNames.end(), value) == kScreenNames.end() &&
+      value != kSheetName)
     return "unknown screen " + Quoted(value) + " for '--render'";
   state.line.screen = std::string(value);
   return SetCommand(state, Command::Render, "--render");
@@ -107,10 +134,12 @@ std::string ApplyFormat(ParseState& state, std::string_view value) {
   NotePictureOption(state, "--format");
   for (const FormatName& f : kFormatNames)
     if (f.name == value) {
+      if (f.format == PictureFormat::Png && !PngPicturesBuiltIn())
+        return "the png format is not built into this hueforge";
       state.line.format = f.format;
       return {};
     }
-  return "unknown format " + Quoted(value) + " for '--format' (ansi, ans, html or svg)";
+  return "unknown format " + Quoted(value) + " for '--format' (ansi, ans, html, svg or png)";
 }
 
 std::string ApplyPalette(ParseState& state, std::string_view value) {
@@ -122,7 +151,7 @@ std::string ApplyPalette(ParseState& state, std::string_view value) {
 
 // Every view but the normal one, which a picture without --view is drawn in.
 std::string ApplyView(ParseState& state, std::string_view value) {
-  NotePictureOption(state, "--view");
+  state.viewOption = true;
   const std::optional<ColorView> view = ColorViewNamed(value);
   if (!view || *view == ColorView::Normal)
     return "unknown view " + Quoted(value) + " for '--view' (protan, deutan, tritan or achroma)";
@@ -131,15 +160,18 @@ std::string ApplyView(ParseState& state, std::string_view value) {
 }
 
 // clang-format off
-constexpr std::array<OptionInfo, 10> kOptions{{
+constexpr std::array<OptionInfo, 13> kOptions{{
     {'h', "help", "", "-h, --help", "show this help and end", ApplyHelp},
     {'V', "version", "", "-V, --version", "show the version and end", ApplyVersion},
     {0, "check", "", "    --check FILE...", "report what in each FILE is not read as written", ApplyCheck},
     {0, "print", "", "    --print [FILE]", "write the scheme to standard output as a save writes it", ApplyPrint},
     {0, "contrast", "", "    --contrast [FILE]", "list each field's contrast ratio, lowest first", ApplyContrast},
+    {0, "fix", "", "    --fix [FILE]", "write the scheme with every field made readable", ApplyFix},
+    {0, "scheme", "NAME", "    --scheme NAME", "start from the built-in scheme NAME (see below)", ApplyScheme},
+    {0, "schemes", "", "    --schemes", "list the built-in schemes", ApplySchemes},
     {0, "render", "SCREEN", "    --render SCREEN", "draw SCREEN to standard output (see below)", ApplyRender},
     {0, "rows", "N", "    --rows N", "the picture's rows, 25 to 50 (default 25)", ApplyRows},
-    {0, "format", "F", "    --format F", "the picture's format: ansi (default), ans, html, svg", ApplyFormat},
+    {0, "format", "F", "    --format F", "the picture: ansi (default), ans, html, svg or png", ApplyFormat},
     {0, "view", "V", "    --view V", "colour vision V: protan, deutan, tritan or achroma", ApplyView},
     {0, "palette", "P", "    --palette P", "colours: vga (the exact RGB) or terminal (its own)", ApplyPalette},
 }};
@@ -183,10 +215,26 @@ std::string ReadOption(ParseState& state, std::span<const std::string_view> args
   return option->apply(state, value);
 }
 
+bool Measures(Command command) {
+  return command == Command::Render || command == Command::Contrast || command == Command::Fix;
+}
+
+bool ReadsAScheme(Command command) {
+  return command != Command::Check && command != Command::Schemes;
+}
+
 std::string CheckOperands(const ParseState& state) {
   const CommandLine& line = state.line;
   if (state.pictureOption && line.command != Command::Render)
     return Quoted(state.pictureName) + " goes only with '--render'";
+  if (state.viewOption && !Measures(line.command))
+    return "'--view' goes only with '--render', '--contrast' or '--fix'";
+  if (!line.scheme.empty() && !ReadsAScheme(line.command))
+    return "'--scheme' does not go with '--check' or '--schemes'";
+  if (!line.scheme.empty() && line.command != Command::Run && !line.files.empty())
+    return "'--scheme' takes the place of FILE, not also " + Quoted(line.files[0]);
+  if (line.command == Command::Schemes && !line.files.empty())
+    return "'--schemes' takes no FILE, not " + Quoted(line.files[0]);
   if (line.command == Command::Check && line.files.empty()) return "'--check' needs a FILE";
   if (line.command != Command::Check && line.files.size() > 1)
     return "one FILE at most, not also " + Quoted(line.files[1]);
@@ -196,17 +244,23 @@ std::string CheckOperands(const ParseState& state) {
 // Before and after the default file's name.
 constexpr const char* kOperandNotes =
     "      --                end of the options: what follows is a FILE\n\n"
-    "SCREEN: menu, message, editor, area, find, boxes, or help (over the message\n"
-    "  screen). --check takes one or more FILEs; --print, --contrast and --render\n"
-    "  read FILE, else ";
+    "SCREEN: menu, message, editor, area, find, boxes, keys (all 35 colours),\n"
+    "  help (over the message screen), or all (the menu and the five colour\n"
+    "  screens on one sheet).\n";
+constexpr const char* kFileNotes =
+    "--check takes one or more FILEs; --print, --contrast, --fix and --render\n"
+    "  read FILE (or the colours of --scheme), else ";
 constexpr const char* kKeyNotes =
     ".\n\n"
-    "Menu keys: M E A F B open a colour screen, L loads a colour file, F1 help,\n"
-    "  Q quits (and asks whether to save).\n"
+    "Menu keys: M E A F B open a colour screen, K all 35 colours by key, L loads\n"
+    "  a colour file, G a built-in scheme, F1 help, Q quits (and asks whether to\n"
+    "  save); a click on a line opens it.\n"
     "Colour screens: Up/Down foreground, Right/Left background, B blink,\n"
     "  Space or Tab next field, Shift+Tab previous field, D default colour,\n"
-    "  U undo, R redo, P palette, V colour vision view, F1 help, Esc back to the\n"
-    "  menu; a click picks the field of a cell, the wheel is Up/Down.\n\n"
+    "  C readable colours, U undo, R redo, P palette, V colour vision view,\n"
+    "  F1 help, Esc back to the menu; a click picks the field of a cell, the\n"
+    "  wheel is Up/Down. A field set to 0 is read back as unset: the status line\n"
+    "  says so.\n\n"
     "Exit status: 0 done; 1 something to report (--check, --contrast) or no\n"
     "  terminal; 2 a wrong command line or a file that cannot be read;\n"
     "  otherwise the error number of the report.\n"
@@ -256,7 +310,8 @@ std::string UsageText() {
     left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
     text += left + std::string(o.help) + "\n";
   }
-  return text + kOperandNotes + fileName + kKeyNotes;
+  return text + kOperandNotes + "NAME: " + SchemeNames() + ".\n" + kFileNotes + fileName +
+         kKeyNotes;
 }
 
 std::string VersionText() { return "hueforge " HUEFORGE_VERSION "\n"; }

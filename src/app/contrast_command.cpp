@@ -16,10 +16,10 @@ struct FieldContrast {
   int tenths;
 };
 
-std::vector<FieldContrast> FieldsByContrast() {
+std::vector<FieldContrast> FieldsByContrast(ColorView view) {
   std::vector<FieldContrast> rows;
   for (const ScreenField& field : ColorScreenFields())
-    rows.push_back({field, AttributeContrastTenths(field.drawnValue)});
+    rows.push_back({field, AttributeContrastTenths(field.drawnValue, view)});
   std::stable_sort(rows.begin(), rows.end(), [](const FieldContrast& a, const FieldContrast& b) {
     return a.tenths < b.tenths;
   });
@@ -31,11 +31,6 @@ int WidestOf(const std::vector<FieldContrast>& rows, Text text) {
   std::size_t widest = 0;
   for (const FieldContrast& row : rows) widest = std::max(widest, text(row).size());
   return static_cast<int>(widest);
-}
-
-std::string ColorsText(int value) {
-  return std::string(PcColorName(ForegroundOf(value))) + " on " +
-         std::string(PcColorName(BackgroundOf(value)));
 }
 
 std::string ScreenText(const FieldContrast& row) {
@@ -51,15 +46,16 @@ int CountBelow(const std::vector<FieldContrast>& rows, int tenths) {
 
 }  // namespace
 
-int ContrastReport(std::string& out) {
-  const std::vector<FieldContrast> rows = FieldsByContrast();
+int ContrastReport(std::string& out, ColorView view) {
+  const std::vector<FieldContrast> rows = FieldsByContrast(view);
   const int screenWidth = WidestOf(rows, ScreenText);
   const int labelWidth = WidestOf(rows, LabelText);
   const int keyWidth = WidestOf(rows, KeyText);
   for (const FieldContrast& row : rows)
     out += PadLeft(RatioText(row.tenths), kRatioTextWidth) + "  " +
            PadRight(ScreenText(row), screenWidth) + "  " + PadRight(LabelText(row), labelWidth) +
-           "  " + PadRight(KeyText(row), keyWidth) + "  " + ColorsText(row.field.drawnValue) + "\n";
+           "  " + PadRight(KeyText(row), keyWidth) + "  " +
+           AttributeColorsText(row.field.drawnValue) + "\n";
   const int belowText = CountBelow(rows, kTextContrastTenths);
   const int belowLarge = CountBelow(rows, kLargeTextContrastTenths);
   out += IntToText(static_cast<long long>(rows.size())) + " fields: " + IntToText(belowText) +

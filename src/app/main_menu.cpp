@@ -4,6 +4,7 @@
 #include <string>
 
 #include "terminal/console.h"
+#include "textscreen/keys.h"
 #include "textscreen/screen.h"
 #include "textscreen/text.h"
 #include "version.h"
@@ -16,15 +17,19 @@ struct MenuLine {
   const char* hotLetter;
 };
 
-constexpr std::array<MenuLine, 7> kMenuLines{{
-    {9, "[ ] Message-screen color configuration", "M"},
-    {11, "[ ] Editor-screen color configuration", "E"},
-    {13, "[ ] Area-selection-screen", "A"},
-    {15, "[ ] Find-screen", "F"},
-    {17, "[ ] Boxes (dialogs/help)", "B"},
-    {19, "[ ] Load alternative color configuration", "L"},
-    {21, "[ ] Quit", "Q"},
+constexpr std::array<MenuLine, 8> kMenuLines{{
+    {8, "[ ] Message-screen color configuration", "M"},
+    {10, "[ ] Editor-screen color configuration", "E"},
+    {12, "[ ] Area-selection-screen", "A"},
+    {14, "[ ] Find-screen", "F"},
+    {16, "[ ] Boxes (dialogs/help)", "B"},
+    {18, "[ ] Keys: all 35 colors in file order", "K"},
+    {20, "[ ] Load alternative color configuration", "L"},
+    {22, "[ ] Quit", "Q"},
 }};
+
+// The menu box's inside, where a line can be clicked.
+constexpr int kBoxInsideLeft = 9, kBoxInsideRight = 72;
 
 constexpr int kCyan = 3, kGrey = 7, kRed = 4, kBlue = 1, kLightBlue = 9, kBlack = 0;
 
@@ -60,6 +65,13 @@ void DrawBadge() {
 }
 
 }  // namespace
+
+std::optional<KeyEvent> MenuKeyAt(int column, int row) {
+  if (column < kBoxInsideLeft || column > kBoxInsideRight) return std::nullopt;
+  for (const MenuLine& line : kMenuLines)
+    if (line.row == row) return Letter(line.hotLetter[0]);
+  return std::nullopt;
+}
 
 void MainMenu() {
   ClearScreen();

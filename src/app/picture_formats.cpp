@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/picture_glyphs.h"
+#include "app/png_picture.h"
 #include "terminal/terminal_output.h"
 #include "textscreen/cp437.h"
 #include "textscreen/presenter.h"
@@ -14,13 +15,11 @@
 namespace {
 
 constexpr int kBlinkBit = 0x80;
-// The font of the text: a monospace face most systems have, then any; its baseline in the cell.
+// The font of the text: a monospace face most systems have, then any.
 constexpr std::string_view kPictureFonts =
     "'DejaVu Sans Mono','Liberation Mono','Noto Sans Mono',Menlo,Consolas,monospace";
-constexpr int kPictureFontSize = 13;
-constexpr int kPictureBaseline = 12;
 
-const Cell& CellOf(const ScreenState& screen, int column, int row) {
+const Cell& CellOf(const PictureCells& screen, int column, int row) {
   return screen.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
 }
 
@@ -65,7 +64,7 @@ std::uint8_t ArtViewerByte(std::uint8_t ch) {
 }
 
 // cp437: the art viewers' bytes and colours; else UTF-8 in the style given.
-std::string TerminalPicture(const ScreenState& screen, bool cp437, SgrStyle style,
+std::string TerminalPicture(const PictureCells& screen, bool cp437, SgrStyle style,
                             std::string_view lineEnd) {
   std::string out;
   for (int row = 0; row < screen.rows; ++row) {
@@ -123,7 +122,7 @@ std::string GlyphPath(std::uint8_t ch) {
 }
 
 // The drawn glyphs the screen holds and the patterns of them in each colour it holds them in.
-std::string SvgDefinitions(const ScreenState& screen, ColorView view) {
+std::string SvgDefinitions(const PictureCells& screen, ColorView view) {
   std::array<bool, 256> glyphUsed{};
   std::array<std::array<bool, 16>, 256> patternUsed{};
   for (int i = 0; i < screen.rows * kScreenColumns; ++i) {
@@ -153,7 +152,7 @@ std::string CellRect(int column, int row, int columns) {
 }
 
 // A rectangle for each run of one background on the row.
-std::string SvgBackgrounds(const ScreenState& screen, int row, ColorView view) {
+std::string SvgBackgrounds(const PictureCells& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
     const int bg = BackgroundOf(CellOf(screen, column, row).attr);
@@ -175,7 +174,7 @@ std::string BlinkClass(int attr, std::string_view other = {}) {
 }
 
 // A rectangle filled with the glyph's pattern for each run of one drawn glyph in one look.
-std::string SvgDrawnGlyphs(const ScreenState& screen, int row) {
+std::string SvgDrawnGlyphs(const PictureCells& screen, int row) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
     const Cell& cell = CellOf(screen, column, row);
@@ -199,7 +198,7 @@ bool IsFontGlyph(std::uint8_t ch) { return !IsBlankChar(ch) && !IsDrawnGlyph(ch)
 
 // A run of one foreground and blink starts at a character the font draws and goes on through
 // blanks, whose foreground no one sees, up to the last such character.
-int TextRunEnd(const ScreenState& screen, int row, int column) {
+int TextRunEnd(const PictureCells& screen, int row, int column) {
   const int look = Look(CellOf(screen, column, row));
   int end = column + 1, lastShown = column + 1;
   for (; end < kScreenColumns; ++end) {
@@ -213,7 +212,7 @@ int TextRunEnd(const ScreenState& screen, int row, int column) {
 
 // Each character placed in its cell: the font's own advance and blanks play no part, so no
 // viewer can collapse, stretch or shift them.
-std::string SvgText(const ScreenState& screen, int row, int column, int end, ColorView view) {
+std::string SvgText(const PictureCells& screen, int row, int column, int end, ColorView view) {
   const int attr = CellOf(screen, column, row).attr;
   std::string xs, text;
   for (int c = column; c < end; ++c) {
@@ -228,7 +227,7 @@ std::string SvgText(const ScreenState& screen, int row, int column, int end, Col
          "</text>\n";
 }
 
-std::string SvgTexts(const ScreenState& screen, int row, ColorView view) {
+std::string SvgTexts(const PictureCells& screen, int row, ColorView view) {
   std::string out;
   for (int column = 0; column < kScreenColumns;) {
     if (!IsFontGlyph(CellOf(screen, column, row).ch)) {
@@ -244,7 +243,7 @@ std::string SvgTexts(const ScreenState& screen, int row, ColorView view) {
 
 // The picture as an svg element: the backgrounds, the drawn glyphs over them, the text on top.
 // Blinking is a CSS animation that stops where the viewer asks for less motion.
-std::string SvgElement(const ScreenState& screen, ColorView view) {
+std::string SvgElement(const PictureCells& screen, ColorView view) {
   const int width = kScreenColumns * kPictureCellWidth;
   const int height = screen.rows * kPictureCellHeight;
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\"" + Attribute("width", width) +
@@ -266,26 +265,26 @@ std::string SvgElement(const ScreenState& screen, ColorView view) {
 
 }  // namespace
 
-std::string AnsiPicture(const ScreenState& screen, SgrStyle style) {
+std::string AnsiPicture(const PictureCells& screen, SgrStyle style) {
   return TerminalPicture(screen, false, style, "\n");
 }
 
-std::string AnsPicture(const ScreenState& screen, ColorView view) {
+std::string AnsPicture(const PictureCells& screen, ColorView view) {
   return TerminalPicture(screen, true, {.linuxConsole = true, .view = view}, "\r\n");
 }
 
-std::string HtmlPicture(const ScreenState& screen, ColorView view) {
+std::string HtmlPicture(const PictureCells& screen, ColorView view) {
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>HUEFORGE</title>\n"
          "<style>body{background-color:#000000;margin:0}svg{display:block}</style></head>\n"
          "<body>\n" +
          SvgElement(screen, view) + "</body></html>\n";
 }
 
-std::string SvgPicture(const ScreenState& screen, ColorView view) {
+std::string SvgPicture(const PictureCells& screen, ColorView view) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + SvgElement(screen, view);
 }
 
-std::string Picture(const ScreenState& screen, PictureFormat format, ColorView view) {
+std::string Picture(const PictureCells& screen, PictureFormat format, ColorView view) {
   switch (format) {
     case PictureFormat::Ans:
       return AnsPicture(screen, view);
@@ -293,6 +292,8 @@ std::string Picture(const ScreenState& screen, PictureFormat format, ColorView v
       return HtmlPicture(screen, view);
     case PictureFormat::Svg:
       return SvgPicture(screen, view);
+    case PictureFormat::Png:
+      return PngPicture(screen, view);
     case PictureFormat::Ansi:
       break;
   }

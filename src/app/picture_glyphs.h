@@ -9,6 +9,9 @@
 // A picture's cell in pixels: the VGA text display's 8 by 16.
 inline constexpr int kPictureCellWidth = 8;
 inline constexpr int kPictureCellHeight = 16;
+// The text's font size in pixels and its baseline in the cell.
+inline constexpr int kPictureFontSize = 13;
+inline constexpr int kPictureBaseline = 12;
 
 struct GlyphRect {
   int x = 0;  // in the cell, from its top left corner

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/check_command.h"
 #include "app/command_line.h"
@@ -16,13 +17,17 @@
 #include "app/contrast_command.h"
 #include "app/date_texts.h"
 #include "app/exit_banner.h"
+#include "app/fix_command.h"
 #include "app/free_memory.h"
 #include "app/main_menu.h"
 #include "app/picture_formats.h"
+#include "app/png_picture.h"
 #include "app/render_command.h"
 #include "config/config_file.h"
 #include "config/config_file_name.h"
+#include "config/config_writer.h"
 #include "config/run_state.h"
+#include "config/schemes.h"
 #include "dialogs/save_prompt.h"
 #include "errors/error_report.h"
 #include "picker/picker.h"
@@ -32,6 +37,7 @@
 #include "terminal/terminal.h"
 #include "terminal/terminal_output.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -74,13 +80,15 @@ void EndOfRun(const SaveOutcome& outcome) {
 }
 
 // The colour file of the run: FILE, else PAVIX.COL, read as the start-up reads it; the save
-// prompt offers it and writes it back exactly.
+// prompt offers it and writes it back exactly. With --scheme the scheme's colours take the
+// place of the file's, as if loaded right after.
 void ReadStartFile(const CommandLine& line) {
   const std::string name =
       line.files.empty() ? std::string(kDefaultConfigFileName) : line.files.front();
   OfferForSave(name, name);
   TestConfigFile(name);
   ReadConfigFile(name);
+  if (!line.scheme.empty()) ApplyScheme(*SchemeNamed(line.scheme));
 }
 
 // Esc at the save question goes back to the menu; the loop asks again on the next Q.
@@ -99,6 +107,12 @@ int Interactive(const CommandLine& line) {
   InitPicker();
   HideCursor();
   ScreenInputs inputs = ProgramInputs();
+  // The bottom layer, which stays to the end.
+  ScreenLayer menu([] {
+    HideCursor();
+    MainMenu();
+  });
+  menu.LeaveAsDrawn();
   MainMenu();
   ReadStartFile(line);
   EndOfRun(CommandsUntilQuit(inputs));
@@ -123,8 +137,12 @@ void EndReadErrorsWithLine(const std::string& name) {
 }
 
 // --print and --render read the named FILE; one that cannot be read is an error, not the
-// defaults in its place.
+// defaults in its place. A built-in scheme needs no file.
 bool ReadNamedScheme(const CommandLine& line) {
+  if (!line.scheme.empty()) {
+    ApplyScheme(*SchemeNamed(line.scheme));
+    return true;
+  }
   if (!line.files.empty()) {
     if (const std::string why = ReadProblem(line.files.front()); !why.empty()) {
       std::fprintf(stderr, "%s: %s\n", CannotRead(line.files.front()).c_str(), why.c_str());
@@ -143,6 +161,7 @@ Palette PicturePalette(const CommandLine& line) {
   switch (line.format) {
     case PictureFormat::Html:
     case PictureFormat::Svg:
+    case PictureFormat::Png:
       return Palette::Vga;
     case PictureFormat::Ans:
       return Palette::Terminal;
@@ -169,16 +188,49 @@ int Render(const CommandLine& line) {
   SetColorView(line.view);
   ResetConsole(line.rows - 1);
   ResetScreen(line.rows);
-  DrawNamedScreen(line.screen, fixedTime ? ReproducibleInputs(*fixedTime) : ProgramInputs());
-  return WriteOut(Picture(Screen, line.format, line.view));
+  const ScreenInputs inputs = fixedTime ? ReproducibleInputs(*fixedTime) : ProgramInputs();
+  std::vector<Cell> sheet;
+  if (line.screen == kSheetName)
+    sheet = SheetCells(inputs);
+  else
+    DrawNamedScreen(line.screen, inputs);
+  const PictureCells cells =
+      sheet.empty() ? PictureCells(Screen) : PictureCells(kSheetScreens * line.rows, sheet);
+  if (line.format != PictureFormat::Png) return WriteOut(Picture(cells, line.format, line.view));
+  std::string problem;
+  const std::string png = PngPicture(cells, line.view, &problem);
+  if (png.empty()) {
+    std::fprintf(stderr, "hueforge: %s\n", problem.c_str());
+    return kUsageErrorStatus;
+  }
+  return WriteOut(png);
 }
 
 int Contrast(const CommandLine& line) {
   if (!ReadNamedScheme(line)) return kUsageErrorStatus;
   std::string report;
-  const int status = ContrastReport(report);
+  const int status = ContrastReport(report, line.view);
   const int written = WriteOut(report);
   return written != 0 ? written : status;
+}
+
+// The changes go to standard error, the scheme in the save's form to standard output.
+int Fix(const CommandLine& line) {
+  if (!ReadNamedScheme(line)) return kUsageErrorStatus;
+  std::string changes;
+  FixScheme(changes, line.view);
+  std::fputs(changes.c_str(), stderr);
+  return WriteOut(ConfigFileText());
+}
+
+std::string SchemeList() {
+  std::size_t widest = 0;
+  for (const Scheme& scheme : BuiltInSchemes()) widest = std::max(widest, scheme.name.size());
+  std::string list;
+  for (const Scheme& scheme : BuiltInSchemes())
+    list +=
+        PadRight(scheme.name, static_cast<int>(widest)) + "  " + std::string(scheme.about) + "\n";
+  return list;
 }
 
 bool WriteCheckReport(std::string_view piece, void* failed) {
@@ -220,6 +272,10 @@ int RunProgram(int argc, char** argv) {
       return Render(line);
     case Command::Contrast:
       return Contrast(line);
+    case Command::Fix:
+      return Fix(line);
+    case Command::Schemes:
+      return WriteOut(SchemeList());
     case Command::Run:
       break;
   }

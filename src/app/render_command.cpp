@@ -14,12 +14,13 @@ struct NamedScreen {
   PictureScreen screen;
 };
 
-constexpr std::array<NamedScreen, 6> kColorScreens{{
+constexpr std::array<NamedScreen, 7> kColorScreens{{
     {"message", PictureScreen::Message},
     {"editor", PictureScreen::Editor},
     {"area", PictureScreen::Area},
     {"find", PictureScreen::Find},
     {"boxes", PictureScreen::Boxes},
+    {"keys", PictureScreen::Keys},
     {"help", PictureScreen::Help},
 }};
 
@@ -33,6 +34,19 @@ void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs) {
   MainMenu();
   for (const NamedScreen& s : kColorScreens)
     if (s.name == name) DrawScreenPicture(s.screen, inputs);
+}
+
+std::vector<Cell> SheetCells(const ScreenInputs& inputs) {
+  std::vector<Cell> cells;
+  const auto perScreen = static_cast<std::ptrdiff_t>(Screen.rows * kScreenColumns);
+  DrawNamedScreen("menu", inputs);
+  cells.insert(cells.end(), Screen.cells.begin(), Screen.cells.begin() + perScreen);
+  for (const NamedScreen& s : kColorScreens) {
+    if (s.screen == PictureScreen::Keys || s.screen == PictureScreen::Help) continue;
+    DrawNamedScreen(s.name, inputs);
+    cells.insert(cells.end(), Screen.cells.begin(), Screen.cells.begin() + perScreen);
+  }
+  return cells;
 }
 
 std::string_view ColorScreenName(PictureScreen screen) {

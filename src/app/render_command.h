@@ -3,13 +3,19 @@
 #include <ctime>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "screens/screen_picture.h"
 #include "screens/screens.h"
+#include "textscreen/screen.h"
 
 // Draws the named screen (one of PictureScreenNames) on the in-memory screen, which the caller
 // has set up at the picture's rows, as the menu opens it with these inputs (their keys unused).
 void DrawNamedScreen(std::string_view name, const ScreenInputs& inputs);
+// The menu and the five colour screens, each drawn as DrawNamedScreen draws it at the screen's
+// rows, their cells one screen under another: the sheet of --render all.
+std::vector<Cell> SheetCells(const ScreenInputs& inputs);
+inline constexpr int kSheetScreens = 6;
 // A colour screen's name on the command line: "message", "editor", ...
 std::string_view ColorScreenName(PictureScreen screen);
 

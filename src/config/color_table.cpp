@@ -70,7 +70,9 @@ void SyncPairFromValue(Slot slot) { PairOf(slot) = PairFromValue(ValueOf(slot));
 
 void SyncValueFromPair(Slot slot) { ValueOf(slot) = ValueFromPair(PairOf(slot)); }
 
-void ApplyDefault(Slot slot) {
-  ValueOf(slot) = InfoOf(slot).defaultValue;
+void SetSlotValue(Slot slot, ColorValue value) {
+  ValueOf(slot) = value;
   if (InfoOf(slot).paired) SyncPairFromValue(slot);
 }
+
+void ApplyDefault(Slot slot) { SetSlotValue(slot, InfoOf(slot).defaultValue); }

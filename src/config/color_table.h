@@ -83,5 +83,7 @@ ColorPair PairFromValue(ColorValue value);
 ColorValue ValueFromPair(ColorPair pair);
 void SyncPairFromValue(Slot slot);  // pair = (value mod 16, value div 16)
 void SyncValueFromPair(Slot slot);  // value = 16 * bg + fg
+// Sets a slot's value, and a paired slot's pair in step with it.
+void SetSlotValue(Slot slot, ColorValue value);
 // Gives a slot its default, and a paired slot the default's pair too.
 void ApplyDefault(Slot slot);

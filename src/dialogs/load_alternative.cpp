@@ -7,8 +7,10 @@
 #include "config/config_file.h"
 #include "config/run_state.h"
 #include "dialogs/save_prompt.h"
+#include "files/file_ops.h"
 #include "picker/picker.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -25,10 +27,12 @@ void DrawShadedScreen(int rows) {
   WriteCentered(rows - 3, text.fg, text.bg, "Choose a color-config file to load.");
 }
 
-PickerSettings PickerForLoad(int rows) {
+int ListRowsAt(int screenRows) { return screenRows - 14; }
+
+PickerSettings PickerForLoad() {
   PickerSettings settings = DefaultPickerSettings();
   settings.pickerColumns = 5;
-  settings.pickerRows = rows - 14;
+  settings.pickerRowsAt = ListRowsAt;
   settings.pickerTop = 2;
   settings.pickerEscapeAllowed = true;
   return settings;
@@ -37,10 +41,9 @@ PickerSettings PickerForLoad(int rows) {
 // The picked file's name as seen from the current directory when it lies below that, with the
 // system's separators; "" when it does not.
 std::string NameBelow(const std::string& fullName, const std::string& directory) {
-  const std::filesystem::path relative =
-      std::filesystem::path(fullName).lexically_relative(directory);
+  const std::filesystem::path relative = PathOf(fullName).lexically_relative(PathOf(directory));
   if (relative.empty() || *relative.begin() == "." || *relative.begin() == "..") return {};
-  return relative.string();
+  return TextOf(relative);
 }
 
 // Reads the picked file over the current colours, by its full name. The save prompt offers it
@@ -56,17 +59,14 @@ void ReadPickedFile(const std::string& fullName, const std::string& directory) {
 }  // namespace
 
 void LoadAlternative(const KeyInput& keys) {
-  const int rows = Screen.rows;
   std::string directory;
   std::string picked;
   {
-    const ScreenBeneath beneath;
-    OfferForSave("", "");
-    DrawShadedScreen(rows);
+    const ScreenLayer layer([] { DrawShadedScreen(Screen.rows); });
+    DrawShadedScreen(Screen.rows);
     ReadCurrentDirectory(directory);  // a failure shows again in the picker, which then gives up
     int pickStatus = 0;
-    picked =
-        PickFile(AddSlash(directory) + std::string(kMask), PickerForLoad(rows), pickStatus, keys);
+    picked = PickFile(AddSlash(directory) + std::string(kMask), PickerForLoad(), pickStatus, keys);
   }
   HideCursor();
   if (!picked.empty()) ReadPickedFile(picked, directory);

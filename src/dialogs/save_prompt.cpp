@@ -9,12 +9,15 @@
 #include "config/color_table.h"
 #include "config/config_file_name.h"
 #include "config/run_state.h"
+#include "dialogs/name_line.h"
 #include "errors/error_report.h"
 #include "files/file_ops.h"
 #include "picker/picker.h"
 #include "terminal/console.h"
+#include "textscreen/cp437.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -27,9 +30,16 @@ constexpr char kFieldShade = '\xB1';
 constexpr char kMoreOnTheLeft = '\x11';
 constexpr char kEnter = static_cast<char>(Keys::Enter.character);
 constexpr char kEscape = static_cast<char>(Keys::Esc.character);
-constexpr char kBackspace = static_cast<char>(Keys::Backspace.character);
 constexpr int kBoxLeft = 11, kBoxTop = 15, kBoxRight = 69, kBoxBottom = 19;
 constexpr int kBoxTextWidth = kBoxRight - kBoxLeft - 3;
+
+// What the prompt shows, from which it is drawn again at any height: the question, then the
+// name entry over it, and a question box over that.
+struct PromptView {
+  bool entryOpen = false;
+  NameLine name;                   // the name as typed so far, and the cursor in it
+  std::vector<std::string> lines;  // the question box over the entry; none when empty
+};
 
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 
@@ -60,10 +70,12 @@ void DrawEmptyField() {
   WriteConsoleAt(kFieldColumn, kFieldRow, std::string(kFieldWidth, kFieldShade));
 }
 
-// Leaves the cursor right after the name, or after the part of it the field shows.
-void DrawName(const std::string& name) {
-  UseConsoleColors(PairFromValue(ValueOf(color_entry)));
-  WriteConsoleAt(kFieldColumn, kFieldRow, Fit(name, kFieldWidth));
+// The field as the line shows in it, the cursor where the next character goes.
+void DrawNameLine(const NameLine& line) {
+  const NameFieldView view = ViewOfNameLine(line, kFieldWidth);
+  DrawEmptyField();
+  WriteConsoleAt(kFieldColumn, kFieldRow, view.cells);
+  PlaceCursor(kFieldColumn + static_cast<int>(view.cursor), kFieldRow);
 }
 
 // The upper-cased character of the first key that answers a question: Y, N, or Esc where
@@ -77,24 +89,31 @@ std::optional<char> Answer(const KeyInput& keys, bool escapeAllowed) {
   }
 }
 
-// The key that ended the menu is neither Y nor N, so the question always waits for one. Esc
-// puts the menu back as it was; after Y or N the question stays over it.
-std::optional<char> AskSaveChanges(const KeyInput& keys) {
-  ScreenBeneath menu;
+void DrawQuestion() {
   DrawBoxInPair(31, 11, 54, 13, color_popframe);
   WriteAt(34, 12, Attr(color_poptext), "Save changes (Y/N)");
-  const std::optional<char> answer = Answer(keys, true);
-  if (answer != kEscape) menu.LeaveAsDrawn();
-  return answer;
 }
 
-// A box over the name entry with a few lines and a Y/N question on the last.
-std::optional<bool> AnsweredYesInBox(const KeyInput& keys, const std::vector<std::string>& lines) {
+// The key that ended the menu is neither Y nor N, so the question always waits for one.
+std::optional<char> AskSaveChanges(const KeyInput& keys) {
+  DrawQuestion();
+  return Answer(keys, true);
+}
+
+void DrawLinesBox(const std::vector<std::string>& lines) {
   DrawBoxInPair(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, color_popframe);
   int row = kBoxTop + 1;
   for (const std::string& line : lines)
-    WriteAt(kBoxLeft + 2, row++, Attr(color_poptext), Fit(line, kBoxTextWidth));
+    WriteAt(kBoxLeft + 2, row++, Attr(color_poptext), Fit(Utf8ToCp437(line), kBoxTextWidth));
+}
+
+// A box over the name entry with a few lines and a Y/N question on the last.
+std::optional<bool> AnsweredYesInBox(const KeyInput& keys, PromptView& view,
+                                     std::vector<std::string> lines) {
+  view.lines = std::move(lines);
+  DrawLinesBox(view.lines);
   const std::optional<char> answer = Answer(keys, false);
+  view.lines.clear();
   if (!answer) return std::nullopt;
   return *answer == 'Y';
 }
@@ -112,29 +131,33 @@ void DrawEntryBox() {
 }
 
 // An offered name longer than the field can be typed back to its full length after an edit.
-std::size_t LongestName() { return std::max(kFileNameLimit, Offered.name.size()); }
+std::size_t LongestName() { return std::max(kFileNameLimit, CharacterCount(Offered.name)); }
 
-// Only printable ASCII goes into a name: control characters and DEL are never part of one.
-bool TypesIntoName(unsigned char code) { return code >= ' ' && code < 127; }
+void DrawPrompt(const PromptView& view) {
+  DrawQuestion();
+  if (!view.entryOpen) return;
+  DrawEntryBox();
+  ShowCursor();
+  DrawNameLine(view.name);
+  if (view.lines.empty()) return;
+  HideCursor();
+  DrawLinesBox(view.lines);
+}
 
 // False when the keys ended before Enter or Esc.
-bool EditName(const KeyInput& keys, std::string& name) {
+bool EditName(const KeyInput& keys, NameLine& line) {
+  line = NameLineAtEnd(line.text);
   ShowCursor();
-  DrawName(name);
-  char key = 0;
-  while (key != kEnter && key != kEscape) {
-    const std::optional<KeyEvent> next = NextKey(keys);
-    if (!next) break;
-    key = static_cast<char>(next->character);
-    if (TypesIntoName(next->character) && name.size() < LongestName()) name += key;
-    if (key == kBackspace) {
-      if (!name.empty()) name.pop_back();
-      DrawEmptyField();
-    }
-    DrawName(name);
+  DrawNameLine(line);
+  std::optional<KeyEvent> key;
+  for (;;) {
+    key = NextKey(keys);
+    if (!key || key->character == kEnter || key->character == kEscape) break;
+    line = EditNameLine(line, *key, LongestName());
+    DrawNameLine(line);
   }
   HideCursor();
-  return key == kEnter || key == kEscape;
+  return key.has_value();
 }
 
 // The offered name left as it was writes the offered file; any other text follows the rules.
@@ -154,23 +177,25 @@ std::string ReasonText(int error) {
 
 // Writes under names from the entry until a write succeeds; the text edited stays as typed.
 // The full path of the file written, or nothing when the keys ended first.
-std::optional<std::string> EnterNameAndWrite(const KeyInput& keys) {
-  std::string text = Run.configFileName;
+std::optional<std::string> EnterNameAndWrite(const KeyInput& keys, PromptView& view) {
+  const std::string& text = view.name.text;
+  view.name = NameLineAtEnd(Run.configFileName);
+  view.entryOpen = true;
   for (;;) {
     DrawEntryBox();
-    if (!EditName(keys, text)) return std::nullopt;
+    if (!EditName(keys, view.name)) return std::nullopt;
     const std::string path = PathToWrite(text);
     ReplaceOutcome outcome = WriteConfigFileUnlessChanged(path);
     if (outcome.declined) {
       const std::optional<bool> overwrite =
-          AnsweredYesInBox(keys, {path, "changed since it was read.", "Overwrite (Y/N)"});
+          AnsweredYesInBox(keys, view, {path, "changed since it was read.", "Overwrite (Y/N)"});
       if (!overwrite) return std::nullopt;
       if (!*overwrite) continue;
       outcome = WriteConfigFile(path);
     }
     if (outcome.error == 0) return FullPath(outcome.target);
     const std::optional<bool> retry =
-        AnsweredYesInBox(keys, {path, ReasonText(outcome.error), "Try another name (Y/N)"});
+        AnsweredYesInBox(keys, view, {path, ReasonText(outcome.error), "Try another name (Y/N)"});
     if (!retry) return std::nullopt;
     if (!*retry) EndWithWriteFailure(path, outcome.error);
   }
@@ -199,11 +224,15 @@ std::string AdjustedFileName(std::string name) {
   return name.empty() ? std::string(kDefaultConfigFileName) : name;
 }
 
+// Esc at the question puts the menu back as it was; after Y or N the prompt stays over it.
 SaveOutcome SavePrompt(const KeyInput& keys) {
+  PromptView view;
+  ScreenLayer layer([&view] { DrawPrompt(view); });
   const std::optional<char> answer = AskSaveChanges(keys);
   if (answer == kEscape) return {SaveEnd::Cancelled, ""};
+  layer.LeaveAsDrawn();
   if (answer != 'Y') return {SaveEnd::NotSaved, ""};
-  const std::optional<std::string> written = EnterNameAndWrite(keys);
+  const std::optional<std::string> written = EnterNameAndWrite(keys, view);
   if (!written) return {SaveEnd::NotSaved, ""};
   return {SaveEnd::Saved, *written};
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small operations on paths, directories and open files that the writers share.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@ std::string DirectoryOf(const std::string& path);
 // The path made absolute and normal ("a/./b/../c" is "a/c"); as given when the current
 // directory cannot be found.
 std::string FullPath(const std::string& path);
+// A UTF-8 name as a path and back, alike on every system: the narrow forms of std::filesystem
+// take the Windows code page there, which garbles any name beyond ASCII.
+std::filesystem::path PathOf(std::string_view utf8);
+std::string TextOf(const std::filesystem::path& path);
 
 // Each system's own (file_ops_posix.cpp, file_ops_windows.cpp), for the save that replaces a
 // file. Errors are errno values, or the DOS number itself where the system gives it (see

@@ -1,39 +1,22 @@
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "picker/picker.h"
 #include "picker/picker_dialog.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
-std::size_t ScreenCellCount() { return static_cast<std::size_t>(Screen.rows) * kScreenColumns; }
-
-// The copy of the screen the dialog puts back when it closes, taken from free memory now.
-bool CopyScreen(PickerDialog& d) {
-  try {
-    d.screenCopy.assign(Screen.cells.begin(),
-                        Screen.cells.begin() + static_cast<std::ptrdiff_t>(ScreenCellCount()));
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
 void Close(PickerDialog& d, const KeyInput& keys) {
   keys.holdMouse(false);
-  std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
-  PlaceCursor(d.cursor.column, d.cursor.row);
-  SetCursorShape(d.cursor.top, d.cursor.bottom);
   EmptyList(d.list);
-  std::vector<Cell>().swap(d.screenCopy);
 }
 
 void ShowNothingFound(const PickerDialog& d, const KeyInput& keys) {
-  const PickerColorSet& c = d.settings.pickerColors;
-  WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
-              "No files found.... press any key");
+  DrawNothingFound(d);
   NextCode(keys);
 }
 
@@ -82,11 +65,16 @@ std::string PickFile(std::string_view spec, const PickerSettings& settings, int&
   PickerDialog d;
   d.settings = settings;
   SetLayout(d, settings.pickerDetailed);
-  if (!CopyScreen(d)) {
+  // The copy of the screen beneath, which the dialog puts back when it closes, is taken from
+  // free memory.
+  std::optional<ScreenLayer> layer;
+  try {
+    layer.emplace([&d] { RedrawDialog(d); });
+  } catch (const std::bad_alloc&) {
     pickStatus = PickStatusCode::MemoryShort;
     return {};
   }
-  d.cursor = ReadCursor();
+  d.putBackBeneath = [&layer] { layer->PutBackBeneath(); };
   HideCursor();
   keys.holdMouse(true);  // the bar follows the pointer for as long as the dialog is open
   RunDialog(d, spec, keys);

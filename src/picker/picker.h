@@ -18,9 +18,11 @@ struct PickerColorSet {
 // How a dialog is placed and what it allows: a caller starts from DefaultPickerSettings() and
 // changes what it needs before PickFile.
 struct PickerSettings {
-  int pickerLeft = 0;               // left column of the box; 0 centres it
-  int pickerTop = 0;                // the box's top row is pickerTop + 1 when it fits, else row 5
-  int pickerRows = 0;               // list rows: 1 to 48 used directly, anything else means 40
+  int pickerLeft = 0;  // left column of the box; 0 centres it
+  int pickerTop = 0;   // the box's top row is pickerTop + 1 when it fits, else row 5
+  int pickerRows = 0;  // list rows: 1 to 48 used directly, anything else means 40
+  // When set, the list rows as pickerRows would give them at each screen height instead.
+  int (*pickerRowsAt)(int screenRows) = nullptr;
   int pickerColumns = 5;            // name columns of the names-only layout
   bool pickerDetailed = true;       // opens in the one-column layout with sizes and dates
   bool pickerToggleAllowed = true;  // the space bar switches the layout

@@ -2,8 +2,8 @@
 // The open picker dialog: its geometry, its window over the entry list and the key actions.
 // PickFile runs it; the pieces are here so that they can be driven one at a time.
 // Internal header: only src/picker and its tests include it.
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "picker/dir_scan.h"
 #include "picker/picker.h"
@@ -19,11 +19,10 @@ struct PickerDialog {
   std::string dirSpec;
   std::string fileMask;
   EntryList list;
-  EntryIndex first = 1;    // the first entry shown, always the first of a row
-  EntryIndex last = 0;     // the last entry shown
-  EntryIndex current = 1;  // the entry under the bar
-  std::vector<Cell> screenCopy;
-  CursorState cursor{};
+  EntryIndex first = 1;                  // the first entry shown, always the first of a row
+  EntryIndex last = 0;                   // the last entry shown
+  EntryIndex current = 1;                // the entry under the bar
+  std::function<void()> putBackBeneath;  // the cells beneath the dialog, put back
   std::string result;
   int status = 0;
   bool finished = false;
@@ -36,6 +35,10 @@ EntryIndex LastPageStart(const PickerDialog& d);
 // The shown entry drawn in the screen cell, or 0 for a cell that holds none.
 EntryIndex EntryAtCell(const PickerDialog& d, int column, int row);
 
+// The page of entries that holds entry k: the pages from entry 1 on, the one reaching past the
+// end replaced by the last page.
+EntryIndex PageHolding(const PickerDialog& d, EntryIndex k);
+
 void DrawDialog(const PickerDialog& d);
 void DrawPathLine(const PickerDialog& d);
 void RedrawList(PickerDialog& d);
@@ -43,6 +46,12 @@ void MoveBar(PickerDialog& d,
              EntryIndex to);  // the old entry in normal colours, the new as the bar
 // Reads the directory anew and shows it; an empty one shows "No files ... ".
 void ReloadList(PickerDialog& d);
+// Over an empty list, before the dialog ends: the key that ends it is waited for.
+void DrawNothingFound(const PickerDialog& d);
+// The open dialog drawn again at the screen's height, from its state: the same directory,
+// layout and bar, on the same page where the bar still fits on it, else on the page that holds
+// the bar; never past the last page.
+void RedrawDialog(PickerDialog& d);
 // Acts on one GetKey code; an empty list afterwards finishes the dialog with status 3.
 void HandlePickerKey(PickerDialog& d, int code);
 // Acts on where the pointer is: motion over an entry puts the bar on it, a left press there

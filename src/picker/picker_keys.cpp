@@ -113,22 +113,35 @@ void PageDown(PickerDialog& d) {
   RedrawList(d);
 }
 
-// The page that holds entry k: the pages from entry 1 on, the one reaching past the end replaced
-// by the last page.
-EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
-  const EntryIndex page = PageSize(d);
-  const EntryIndex first = (k - 1) / page * page + 1;
-  return first + page - 1 > Count(d) ? LastPageStart(d) : first;
-}
-
 void SwitchLayout(PickerDialog& d) {
   if (!d.settings.pickerToggleAllowed) return;
   SetLayout(d, !d.detailed);
-  std::copy(d.screenCopy.begin(), d.screenCopy.end(), Screen.cells.begin());
+  d.putBackBeneath();
   ComputeGeometry(d);
   d.first = PageHolding(d, d.current);
   DrawDialog(d);
   DrawPathLine(d);
+  RedrawList(d);
+}
+
+// The entry of the directory named, or 0.
+EntryIndex DirectoryEntryNamed(const PickerDialog& d, std::string_view name) {
+  for (EntryIndex i = 1; i <= Count(d); ++i)
+    if (IsDirectoryEntry(EntryAt(d.list, i)) && EntryAt(d.list, i).fullName == name) return i;
+  return 0;
+}
+
+// Back through "..", the bar stands on the directory left, on the page that holds it.
+void EnterParent(PickerDialog& d) {
+  const std::string parent = ParentDirectory(d.dirSpec);
+  std::string left = d.dirSpec.substr(parent.size());
+  if (!left.empty() && LastSeparator(left) == left.size() - 1) left.pop_back();
+  d.dirSpec = parent;
+  ReloadList(d);
+  const EntryIndex at = DirectoryEntryNamed(d, left);
+  if (at == 0) return;
+  d.current = at;
+  d.first = PageHolding(d, at);
   RedrawList(d);
 }
 
@@ -140,8 +153,11 @@ void Choose(PickerDialog& d) {
     d.finished = true;
     return;
   }
-  d.dirSpec = entry.fullName == ".." ? ParentDirectory(d.dirSpec)
-                                     : ChildDirectory(d.dirSpec, entry.fullName);
+  if (entry.fullName == "..") {
+    EnterParent(d);
+    return;
+  }
+  d.dirSpec = ChildDirectory(d.dirSpec, entry.fullName);
   ReloadList(d);
 }
 

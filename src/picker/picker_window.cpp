@@ -27,7 +27,8 @@ int BoxLeft(const PickerSettings& settings, int width) {
 }
 
 int ListRows(const PickerSettings& settings) {
-  const int setting = settings.pickerRows;
+  const int setting =
+      settings.pickerRowsAt != nullptr ? settings.pickerRowsAt(Screen.rows) : settings.pickerRows;
   const int rows = setting >= 1 && setting <= kMaxListRows ? setting : kDefaultRows;
   return std::min(rows, Screen.rows - 2);  // a taller list would push the box off the top
 }
@@ -90,6 +91,12 @@ EntryIndex EntryAtCell(const PickerDialog& d, int column, int row) {
   return i <= d.last ? i : 0;
 }
 
+EntryIndex PageHolding(const PickerDialog& d, EntryIndex k) {
+  const EntryIndex page = PageSize(d);
+  const EntryIndex first = (k - 1) / page * page + 1;
+  return first + page - 1 > EntryCount(d.list) ? LastPageStart(d) : first;
+}
+
 void DrawDialog(const PickerDialog& d) {
   const PickerColorSet& c = d.settings.pickerColors;
   ClearArea(d.left, d.top, d.right, d.bottom, c.fileForeground, c.listBackground);
@@ -120,6 +127,15 @@ void MoveBar(PickerDialog& d, EntryIndex to) {
   DrawEntry(d, d.current, true);
 }
 
+namespace {
+
+void DrawNoFiles(const PickerDialog& d) {
+  const PickerColorSet& c = d.settings.pickerColors;
+  WriteColors(d.left + 2, d.top + 1, c.fileForeground, c.listBackground, "No files ... ");
+}
+
+}  // namespace
+
 void ReloadList(PickerDialog& d) {
   const PickerColorSet& c = d.settings.pickerColors;
   DrawDialog(d);
@@ -131,10 +147,31 @@ void ReloadList(PickerDialog& d) {
   ScanDirectory(d.dirSpec, d.fileMask, d.settings.pickerAttributes, showProgress, d.list);
   DrawPathLine(d);
   if (d.list.entries.empty()) {
-    WriteColors(d.left + 2, d.top + 1, c.fileForeground, c.listBackground, "No files ... ");
+    DrawNoFiles(d);
     return;
   }
   d.first = 1;
   d.current = 1;
+  RedrawList(d);
+}
+
+void DrawNothingFound(const PickerDialog& d) {
+  const PickerColorSet& c = d.settings.pickerColors;
+  WriteColors(d.left + 1, d.top + 1, c.directoryForeground, c.frameBackground,
+              "No files found.... press any key");
+}
+
+void RedrawDialog(PickerDialog& d) {
+  ComputeGeometry(d);
+  DrawDialog(d);
+  DrawPathLine(d);
+  if (d.list.entries.empty()) {
+    DrawNoFiles(d);
+    DrawNothingFound(d);
+    return;
+  }
+  d.first = std::min(d.first, LastPageStart(d));
+  if (d.current < d.first || d.current >= d.first + PageSize(d))
+    d.first = PageHolding(d, d.current);
   RedrawList(d);
 }

@@ -112,7 +112,7 @@ constexpr std::array<DrawStep, 20> kSteps{{
 // clang-format off
 constexpr std::array<ColorField, 7> kFields{{
     {"Area Selection Frame Color", 28, color_asframe, true, {ListFrame, ListFrame},
-     {PopupFrame, PopupFrame}},
+     {PopupFrame, PopupFrame}, Ink::Shapes},
     {"Area Selection Text Color", 26, color_astext, false, {TitleEnds, ListRows},
      {PopupEntries, PopupLetters}},
     {"Area Highlighted Bar Color", 26, color_ashigh, false, {SelectionBar, SelectedLetter}},

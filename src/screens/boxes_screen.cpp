@@ -26,7 +26,7 @@ constexpr std::array<DrawStep, 11> kSteps{{
 
 // Every field repaints the whole box, its status line included.
 constexpr std::array<ColorField, 3> kFields{{
-    {"Boxframe Colors ", 16, color_popframe, true, {Frame, Status}},
+    {"Boxframe Colors ", 16, color_popframe, true, {Frame, Status}, {}, Ink::Shapes},
     {"Boxtext Colors ", 15, color_poptext, false, {Frame, Status}},
     {"Boxtitle Colors ", 16, color_poptitle, false, {Frame, Status}},
 }};

@@ -17,6 +17,13 @@ int RowOf(RowRef row) {
   return row.offset;
 }
 
+ListPlace SlotEntryPlace(int entry) {
+  const int columns = Screen.rows - kSlotListTop >= kSlotCount ? 1 : 2;
+  const int perColumn = (kSlotCount + columns - 1) / columns;
+  const int width = kScreenColumns / columns;
+  return {1 + (entry - 1) / perColumn * width, kSlotListTop + (entry - 1) % perColumn, width};
+}
+
 namespace {
 
 int AttrOf(const DrawStep& step) {
@@ -75,6 +82,26 @@ void DrawLine(const ScreenTable& screen, const DrawStep& step, int attr) {
   if (Noting(screen)) MarkCellSlots(step.column, row, step.lastColumn, row, step.slot);
 }
 
+constexpr int kListAttr = 0x07, kCurrentAttr = 0x1F;
+constexpr int kKeyWidth = 19, kValueWidth = 3;
+constexpr int kSampleColumn = 26;  // within the entry, after the key and the value
+constexpr std::string_view kSampleText = " Sample text";
+
+// " key value " in the list's colours, the current field's in those of a bar; the sample up to the
+// entry's last column but one, which stays blank as the gap between columns.
+void DrawSlotEntry(const ScreenTable& screen, const DrawStep& step) {
+  const ListPlace place = SlotEntryPlace(step.entry);
+  const bool current = IsOpenScreen(screen) && CurrentField().slot == step.slot;
+  WriteAt(place.left, place.row, current ? kCurrentAttr : kListAttr,
+          " " + PadRight(InfoOf(step.slot).key, kKeyWidth) + " " +
+              PadLeft(IntToText(DrawnValue(ValueOf(step.slot))), kValueWidth) + " ");
+  const int sampleLeft = place.left + kSampleColumn - 1;
+  const int right = place.left + place.width - 1;
+  WriteAt(sampleLeft, place.row, AttrOf(step), PadRight(kSampleText, right - sampleLeft));
+  WriteAt(right, place.row, kListAttr, " ");
+  if (Noting(screen)) MarkCellSlots(place.left, place.row, right, place.row, step.slot);
+}
+
 void DrawStatusRow(const ScreenTable& screen) {
   DrawStatusLine();
   if (Noting(screen)) MarkCellSlots(1, Screen.rows, kScreenColumns, Screen.rows, std::nullopt);
@@ -97,6 +124,8 @@ void DrawStepItem(const ScreenTable& screen, const DrawStep& step, const ShownFa
       return ShowField(screen.fields[static_cast<std::size_t>(Editing.currentField - 1)]);
     case StepKind::Call:
       return step.call(shown);
+    case StepKind::SlotEntry:
+      return DrawSlotEntry(screen, step);
   }
 }
 

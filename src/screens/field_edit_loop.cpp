@@ -8,6 +8,7 @@
 #include "terminal/terminal_output.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -107,10 +108,8 @@ void PreviousField(const ScreenTable& screen) {
   Editing.currentField = (Editing.currentField + FieldCount(screen) - 2) % FieldCount(screen) + 1;
 }
 
-// A paired slot keeps its pair in step with the value set.
 void SetFieldValue(const ColorField& field, int value) {
-  ValueOf(field.slot) = static_cast<ColorValue>(value);
-  if (InfoOf(field.slot).paired) SyncPairFromValue(field.slot);
+  SetSlotValue(field.slot, static_cast<ColorValue>(value));
 }
 
 // P: the palette over the screen; false when the keys ended inside it.
@@ -120,14 +119,22 @@ bool ChooseFromPalette(const ColorField& field) {
   return !choice.keysEnded;
 }
 
+// C: the nearest colours that reach the field's target as the screen is shown now.
+void MakeFieldReadable(const ColorField& field) {
+  const int drawn = DrawnValue(ValueOf(field.slot));
+  const int readable = ReadableAttr(drawn, field.ink, ShownColorView());
+  if (readable != drawn) SetFieldValue(field, readable);
+}
+
 // The editing aids, on keys the loop leaves alone otherwise: Tab and Shift+Tab between fields,
-// D for the default, P for the palette, V for the next colour vision view. False when the keys
-// ended inside the palette.
+// D for the default, C for readable colours, P for the palette, V for the next colour vision
+// view. False when the keys ended inside the palette.
 bool HandleAddedKey(const ScreenTable& screen, const ColorField& field, KeyEvent key) {
   if (key == Keys::Tab) NextField(screen);
   if (key == Keys::ShiftTab) PreviousField(screen);
   const char letter = UpperLetterOf(key);
   if (letter == 'D') SetFieldValue(field, InfoOf(field.slot).defaultValue);
+  if (letter == 'C') MakeFieldReadable(field);
   if (letter == 'V') SetColorView(NextColorView(ShownColorView()));
   if (letter == 'P') return ChooseFromPalette(field);
   return true;
@@ -168,6 +175,10 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int f
   const ShownFacts& shown = ShownNow();
   DrawStepRange(screen, keyField.redraw, shown);
   DrawStepRange(screen, keyField.thenRedraw, shown);
+  if (screen.marksCurrentField) {
+    DrawStepRange(screen, FieldNumber(screen, fieldBefore).redraw, shown);
+    DrawStepRange(screen, CurrentField().redraw, shown);
+  }
   if (screen.repaintAfterKey) DrawSteps(screen, shown);
   if (!ReachedInOrder(screen, fieldBefore)) DrawStatusLine();
   if (screen.statusUpdate != nullptr)
@@ -177,13 +188,18 @@ void RedrawAfterKey(const ScreenTable& screen, const ColorField& keyField, int f
   ShowReadability(CurrentField());
 }
 
-void DrawEntry(const ScreenTable& screen) {
-  Editing.currentField = 1;
+// The screen as it opens with the current field as it stands.
+void DrawOpenScreen(const ScreenTable& screen) {
   const ShownFacts& shown = ShownNow();
   if (screen.background != nullptr) screen.background(shown);
   ClearCellSlots();
   DrawSteps(screen, shown);
   ShowReadability(CurrentField());
+}
+
+void DrawEntry(const ScreenTable& screen) {
+  Editing.currentField = 1;
+  DrawOpenScreen(screen);
 }
 
 // U and R: the step taken back or done again, its field current; nullptr for any other key
@@ -205,12 +221,14 @@ bool ActOnKey(const ScreenTable& screen, EditHistory& history, KeyEvent& key) {
     RedrawAfterKey(screen, FieldNumber(screen, step->field), fieldNumber);
     return true;
   }
+  const bool fixKey = UpperLetterOf(key) == 'C';
   const ColorField& keyField = CurrentField();
   const SlotColors before = ColorsOf(keyField.slot);
   const bool going = HandleKey(screen, keyField, key);
   const SlotColors after = ColorsOf(keyField.slot);
   if (after != before) RecordStep(history, {fieldNumber, keyField.slot, before, after});
   RedrawAfterKey(screen, keyField, fieldNumber);
+  if (fixKey && after == before) ShowAlreadyReadable();
   return going;
 }
 
@@ -262,7 +280,7 @@ const ColorField& CurrentField() { return FieldNumber(OpenScreen(), Editing.curr
 std::optional<KeyEvent> FieldEditLoop(const ScreenTable& screen, ScreenInputs& inputs) {
   std::optional<KeyEvent> last;
   {
-    const ScreenBeneath beneath;
+    const ScreenLayer layer([&screen] { DrawOpenScreen(screen); });
     const OpenScope open(screen, inputs);
     DrawEntry(screen);
     last = RunKeys(screen, inputs.keys);

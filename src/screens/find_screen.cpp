@@ -122,8 +122,8 @@ constexpr std::array<DrawStep, 45> kSteps{{
 
 // The passive window's steps end with the active frame, which its panel lies under.
 constexpr std::array<ColorField, 6> kFields{{
-    {"Find Passive Window Color", 27, color_findpassive, true, {OuterFrame, OptionsFrame}},
-    {"Find Active Window Color", 25, color_findactive, true, {OptionsFrame, OptionsFrame}},
+    {"Find Passive Window Color", 27, color_findpassive, true, {OuterFrame, OptionsFrame}, {}, Ink::Shapes},
+    {"Find Active Window Color", 25, color_findactive, true, {OptionsFrame, OptionsFrame}, {}, Ink::Shapes},
     {"Find Text Color", 24, color_findtext, false, {SettingsTitle, HintLine}},
     {"Find Data Color", 15, color_finddata, false, {AreasValue, DirectionValue}},
     {"Find Accent Color", 17, color_findaccent, false, {HighlightedOption, HighlightedOption},

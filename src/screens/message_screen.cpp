@@ -87,7 +87,7 @@ constexpr std::array<ColorField, 13> kFields{{
     {"Data ", 5, color_msgdata, false, {Labels, Labels}},
     {"Reply-links Colors", 18, color_msglinks, false, {Links, Links}},
     {"Attribute Colors", 18, color_msgattribs, false, {Attributes, Attributes}},
-    {"Horizontal Line Colors", 22, color_msgline, true, {Line, Line}},
+    {"Horizontal Line Colors", 22, color_msgline, true, {Line, Line}, {}, Ink::Shapes},
     {"Statusbar Colors", 22, color_msgbar, false, {Bar, Bar}},
     {"Special-features Colors (personal)", 34, color_msgspecial, false, {Addressee, Addressee}},
     {"Entry Fields Colors (while editing)", 35, color_entry, false, {Subject, Subject}},

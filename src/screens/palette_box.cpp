@@ -4,6 +4,7 @@
 
 #include "screens/screen_table.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::optional<PaletteChoice> ChoiceOfMouse(const PaletteMark& mark, const MouseE
   return PaletteChoice{.value = sample};
 }
 
-PaletteChoice RunPalette(PaletteMark mark, const KeyInput& keys) {
+PaletteChoice RunPalette(PaletteMark& mark, const KeyInput& keys) {
   for (;;) {
     DrawSamples(mark);
     const std::optional<KeyOrMouse> input = NextKeyOrPress(keys);
@@ -105,9 +106,12 @@ PaletteChoice RunPalette(PaletteMark mark, const KeyInput& keys) {
 }  // namespace
 
 PaletteChoice PaletteBox(int current, const KeyInput& keys) {
-  const PaletteMark mark{current % kForegrounds, current / kForegrounds % kBackgrounds,
-                         current >= kBlinkBit};
-  const ScreenBeneath beneath;
+  PaletteMark mark{current % kForegrounds, current / kForegrounds % kBackgrounds,
+                   current >= kBlinkBit};
+  const ScreenLayer layer([&mark] {
+    DrawFrame();
+    DrawSamples(mark);
+  });
   DrawFrame();
   return RunPalette(mark, keys);
 }

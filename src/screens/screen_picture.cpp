@@ -42,6 +42,8 @@ ScreenRun RunOf(PictureScreen which) {
       return FindScreen;
     case PictureScreen::Boxes:
       return BoxesScreen;
+    case PictureScreen::Keys:
+      return KeysScreen;
     case PictureScreen::Message:
     case PictureScreen::Help:
       break;

@@ -4,7 +4,7 @@
 
 #include "screens/screens.h"
 
-enum class PictureScreen : std::uint8_t { Message, Editor, Area, Find, Boxes, Help };
+enum class PictureScreen : std::uint8_t { Message, Editor, Area, Find, Boxes, Keys, Help };
 
 // Runs the screen from the screen now shown, as the menu opens it, and leaves on the in-memory
 // screen what it shows while it waits for the first key; Help is the help box over the message

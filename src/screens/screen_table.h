@@ -13,6 +13,7 @@
 #include "config/color_table.h"
 #include "screens/color_ops.h"
 #include "screens/editing_state.h"
+#include "screens/screen_fields.h"
 #include "screens/screens.h"
 
 // A row counted from the top (the row itself), from the bottom (ScreenRows + offset, so the
@@ -39,6 +40,8 @@ enum class StepKind : std::uint8_t {
   StatusLine,   // the fixed text of the bottom row and its blank at column 80
   FieldStatus,  // the current field's label and value on the bottom row
   Call,         // a drawing of its own (call), for the rare element no other kind expresses
+  SlotEntry,    // entry number entry of the list of every slot: its key and value, and a sample
+                // in its colours; the current field's key is marked
 };
 
 // How a step takes its colour from its slot: the value as it stands, the slot's pair, or the
@@ -78,6 +81,7 @@ struct DrawStep {
   Align align = Align::Left;  // where the text sits in its filled width
   int style = 1;
   ShownDrawing call = nullptr;
+  int entry = 0;  // SlotEntry: the entry's number in the list, from 1
 };
 
 // Table builders, so that a mock-up reads as one line per step.
@@ -154,6 +158,25 @@ constexpr DrawStep CallStep(int id, ShownDrawing call) {
   return s;
 }
 
+constexpr DrawStep SlotEntryStep(int id, int entry, Slot slot) {
+  DrawStep s;
+  s.id = id;
+  s.kind = StepKind::SlotEntry;
+  s.entry = entry;
+  s.slot = slot;
+  return s;
+}
+
+// The list of every slot lies on the rows below the title and the blank row under it: in one
+// column of 80 when the rows hold all the slots, else in two columns of 40, down and then across.
+inline constexpr int kSlotListTop = 3;
+struct ListPlace {
+  int left;  // the entry's first column
+  int row;
+  int width;
+};
+ListPlace SlotEntryPlace(int entry);
+
 // Steps first..last by id, drawn in table order; a field may redraw two such ranges.
 struct StepRange {
   int first = 0;
@@ -167,6 +190,7 @@ struct ColorField {
   bool pairForm;  // edited through the slot's ColorPair
   StepRange redraw;
   StepRange thenRedraw{};
+  Ink ink = Ink::Text;  // what the field's colours draw, and so the contrast they must reach
 };
 
 struct ScreenTable {
@@ -183,6 +207,9 @@ struct ScreenTable {
   SampleNumbers (*chooseSample)(std::mt19937& random) = nullptr;
   ShownDrawing background = nullptr;    // drawn at entry before the steps
   ShownDrawing statusUpdate = nullptr;  // after each key instead of the plain label and value
+  // The current field's steps show that it is current: after a key they are drawn again for the
+  // field current before it and for the one current after it.
+  bool marksCurrentField = false;
 };
 
 // Runs a screen from entry to Esc, which it returns (nothing when the keys ended first); on
@@ -206,5 +233,8 @@ void ShowField(const ColorField& field);
 void ShowValue(int value);  // the value alone, in the same place
 // Columns 48 to 62 of the bottom row: the contrast of the field's colours ("contrast  4.5:1",
 // yellow below the level for text), "invisible" while its text has the colour of its
-// background, or the colour vision view the screen is shown through.
+// background, or the colour vision view the screen is shown through; but for a value of 0, which
+// a colour file cannot keep, "0 read as unset".
 void ShowReadability(const ColorField& field);
+// The same columns after a C that found the field at its target already: "readable as is".
+void ShowAlreadyReadable();

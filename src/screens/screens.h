@@ -31,6 +31,9 @@ std::optional<KeyEvent> EditorScreen(ScreenInputs& inputs);
 std::optional<KeyEvent> AreaScreen(ScreenInputs& inputs);
 std::optional<KeyEvent> FindScreen(ScreenInputs& inputs);
 std::optional<KeyEvent> BoxesScreen(ScreenInputs& inputs);
-// The key that closed the help box (no key at all, {0, 0}, when a mouse press closed it), or
-// nothing when the keys ended first.
+// Every slot of the file, by its key, in the file's order.
+std::optional<KeyEvent> KeysScreen(ScreenInputs& inputs);
+// The help box with the colour screens' keys, or with the main menu's: the key that closed it
+// (no key at all, {0, 0}, when a mouse press closed it), or nothing when the keys ended first.
 std::optional<KeyEvent> HelpBox(const KeyInput& keys);
+std::optional<KeyEvent> MenuHelpBox(const KeyInput& keys);

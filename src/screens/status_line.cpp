@@ -13,6 +13,9 @@ constexpr int kLabelColumn = 8, kValueColumn = 77, kValueWidth = 3;
 constexpr int kNoteColumn = 48, kNoteWidth = 15;
 constexpr int kVisibilityColumn = 50;
 constexpr std::string_view kInvisible = "invisible";
+// Pavix, like the reader here, takes a 0 in the file for a colour not set: said before it is saved.
+constexpr std::string_view kZeroUnset = "0 read as unset";
+constexpr std::string_view kAlreadyReadable = "readable as is";
 
 // "~": the terminal shows each colour of the view as the nearest of its sixteen.
 std::string ViewNote(ColorView view) {
@@ -54,6 +57,10 @@ void ShowValue(int value) {
 
 void ShowReadability(const ColorField& field) {
   const int row = Screen.rows;
+  if (ValueOf(field.slot) == 0) {
+    WriteColors(kNoteColumn, row, kYellow, kBlue, PadRight(kZeroUnset, kNoteWidth));
+    return;
+  }
   const ColorView view = ShownColorView();
   WriteColors(kNoteColumn, row, kWhite, kBlue,
               PadRight(view == ColorView::Normal ? "" : ViewNote(view), kNoteWidth));
@@ -63,4 +70,8 @@ void ShowReadability(const ColorField& field) {
     WriteColors(kVisibilityColumn, row, kYellow, kBlue, kInvisible);
   else
     ShowContrast(drawn);
+}
+
+void ShowAlreadyReadable() {
+  WriteColors(kNoteColumn, Screen.rows, kWhite, kBlue, PadRight(kAlreadyReadable, kNoteWidth));
 }

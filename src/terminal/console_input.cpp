@@ -42,8 +42,11 @@ std::optional<std::uint8_t> UnshiftedAscii(std::uint16_t virtualKey) {
   return std::nullopt;
 }
 
+bool IsSurrogate(char16_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; }
+
 // What a typed character gives: the control keys as the BIOS has them, every other character
-// in code page 437 with the scan code of the key that typed it.
+// in code page 437 with the scan code of the key that typed it, or as itself where the code
+// page lacks it (a character beyond the 16 bits of one record is dropped).
 std::optional<Decoded> TypedItem(const ConsoleKeyRecord& key, bool ctrl) {
   const char16_t ch = key.unicodeChar;
   if (ch == kCtrlC && ctrl) return BreakItem();
@@ -52,7 +55,7 @@ std::optional<Decoded> TypedItem(const ConsoleKeyRecord& key, bool ctrl) {
   if (ch == Keys::Esc.character) return KeyItem(Keys::Esc);
   if (ch < 0x20) return ControlItem(static_cast<std::uint8_t>(ch), 0x08);
   const std::optional<std::uint8_t> byte = Cp437FromUnicode(ch);
-  if (!byte) return std::nullopt;
+  if (!byte) return IsSurrogate(ch) ? std::nullopt : std::optional(KeyItem(KeyEvent{0, 0, ch}));
   const std::uint8_t scan = key.scanCode != 0 && key.scanCode < 0x80
                                 ? static_cast<std::uint8_t>(key.scanCode)
                                 : ScanCodeOf(static_cast<char>(*byte));

@@ -13,10 +13,9 @@ struct ByteSource {
   std::int64_t (*nowMs)();
 };
 
-// Waits up to timeoutMs (-1: no limit) for input, and for the decoder's own waits (a lone ESC)
-// as they fall due; appends the events decoded and returns how many, 0 on timeout. Ctrl-Break
-// ends the program (255) at once, before any key typed ahead of it is acted on.
+// Waits once for input, up to timeoutMs (-1: no limit) and no longer than the decoder's own wait
+// (a lone ESC) runs; appends the events decoded and returns how many, often 0 when the read
+// gave none. Ctrl-Break ends the program (255) at once, before any key typed ahead of it is
+// acted on.
 int ReadDecoded(KeyDecoder& decoder, const ByteSource& source, int timeoutMs,
                 std::vector<KeyOrMouse>& out);
-// The events of decoded items, appended; Ctrl-Break among them ends the program as above.
-int TakeDecoded(const std::vector<Decoded>& items, std::vector<KeyOrMouse>& out);

@@ -53,6 +53,7 @@ struct TerminalStateRecord {
   TerminalSize size{80, 25};
   TerminalView shown{};
   bool repaintDue = false;
+  bool resizeDue = false;            // the window changed size since the reader last asked
   bool noticeShown = false;          // the window is too small and says so
   PresentOptions output{};           // what the terminal and the user's settings allow
   std::optional<TerminalCaps> caps;  // the terminfo entry's, read once: by the check or the start
@@ -287,7 +288,9 @@ void TakeSignalFlags() {
   if (!Resized && !Continued) return;
   Resized = 0;
   Continued = 0;
+  const TerminalSize before = Tty.size;
   Tty.size = ReadSize();
+  if (Tty.size != before) Tty.resizeDue = true;
   Tty.repaintDue = true;
   Tty.noticeShown = false;
 }
@@ -327,7 +330,7 @@ void DropWhileTooSmall(const std::uint8_t* bytes, int count) {
 // close to the wait the signal came. While the window is too small no time limit runs out:
 // nothing the user cannot see may happen.
 InputWait WaitForInput(int timeoutMs, const timespec& start) {
-  if (Resized || Continued || WindowTooSmall()) TerminalPresent();
+  if (Resized || Continued || Tty.repaintDue || WindowTooSmall()) TerminalPresent();
   const bool unlimited = timeoutMs < 0 || WindowTooSmall();
   const int left = unlimited ? -1 : std::max(0, timeoutMs - MillisecondsSince(start));
   return WaitForInputOrWakeUp(left);
@@ -519,10 +522,22 @@ void TerminalSetMouse(bool on) {
   if (ModesHeld) WriteOrFail(on ? kMouseOn : kMouseOff);
 }
 
+bool TerminalResized(WindowSize& size) {
+  TakeSignalFlags();
+  if (!Tty.resizeDue || !WindowFits(Tty.size)) return false;
+  Tty.resizeDue = false;
+  size = Tty.size;
+  return true;
+}
+
+// A new size the window fits in ends the wait, so that the screen is laid out again before the
+// terminal is brought up to date.
 int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
   timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   for (;;) {
+    if (Resized) TakeSignalFlags();
+    if (Tty.resizeDue && WindowFits(Tty.size)) return 0;
     const int n = NextBytes(buffer, size, timeoutMs, start);
     if (n == 0) return 0;
     if (n < 0) continue;  // woken: a repaint may be due

@@ -8,11 +8,7 @@
 
 #include "textscreen/keys.h"
 
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-  bool operator==(const TerminalSize&) const = default;
-};
+using TerminalSize = WindowSize;
 
 // True when standard input and output are a terminal that can place the cursor; otherwise
 // `problem` holds one line saying what is missing. Touches nothing.
@@ -56,9 +52,10 @@ void TerminalLimitWrites(int totalMs);
 // Sends what differs between the in-memory screen and what the terminal shows, in one write.
 void TerminalPresent();
 void TerminalSetMouse(bool on);
-// Waits up to timeoutMs (-1: no limit) for input and appends the key and mouse events it stands
-// for; returns how many, 0 on timeout. A repaint that became due while waiting (resize, SIGCONT)
-// is sent before it goes on waiting. Ctrl-Break ends the program (255). A terminal that hung up
-// ends the program as a hang-up does.
+// Waits once, up to timeoutMs (-1: no limit), for input and appends the key and mouse events it
+// stands for, and a new size of the window that fits the screen; returns how many, 0 when the
+// wait ended with none. A repaint that became due while waiting (SIGCONT, a window too small) is
+// sent before it goes on waiting. Ctrl-Break ends the program (255). A terminal that hung up ends
+// the program as a hang-up does.
 int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs);
 bool TerminalIsLinuxConsole();

@@ -193,8 +193,19 @@ ConsoleMouseRecord MouseRecordOf(const MOUSE_EVENT_RECORD& mouse) {
                             mouse.dwControlKeyState, mouse.dwEventFlags};
 }
 
-// Reads what is waiting into the pending items; a resize repaints. While the window is too small
-// everything but Ctrl-Break is dropped.
+// A new size: in a window the screen fits, everything is laid out again at its height before
+// the next presentation, through an item of its own; a smaller one shows the notice at once.
+void TakeResize() {
+  TakeWindow();
+  if (WindowTooSmall()) {
+    PresentNow();
+    return;
+  }
+  Con.pending.push_back(KeyOrMouse(Con.view.fitted));
+}
+
+// Reads what is waiting into the pending items. While the window is too small everything but
+// Ctrl-Break is dropped.
 void TakeRecords() {
   INPUT_RECORD records[kRecordsPerRead];
   DWORD count = 0;
@@ -210,7 +221,7 @@ void TakeRecords() {
     else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT)
       resized = true;
   }
-  if (resized) PresentNow();
+  if (resized) TakeResize();
   for (const Decoded& item : items) {
     if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
     if (!WindowTooSmall()) Con.pending.push_back(EventOf(item));

@@ -51,10 +51,6 @@ int Encode(double linear) {
   return static_cast<int>(std::lround(c * 255));
 }
 
-Linear LinearOf(int rgb) {
-  return {Decode((rgb >> 16) & 0xFF), Decode((rgb >> 8) & 0xFF), Decode(rgb & 0xFF)};
-}
-
 int RgbOf(const Linear& l) { return Encode(l[0]) << 16 | Encode(l[1]) << 8 | Encode(l[2]); }
 
 double Dot(const std::array<double, 3>& a, const Linear& b) {
@@ -62,7 +58,7 @@ double Dot(const std::array<double, 3>& a, const Linear& b) {
 }
 
 // 0 for black to 1 for white.
-double RelativeLuminance(int rgb) { return Dot(kLuminanceWeights, LinearOf(rgb)); }
+double RelativeLuminance(int rgb) { return Dot(kLuminanceWeights, LinearRgb(rgb)); }
 
 Linear Times(const Matrix& m, const Linear& l) {
   return {Dot(m[0], l), Dot(m[1], l), Dot(m[2], l)};
@@ -91,6 +87,10 @@ const ViewColors& TableOf(ColorView view) {
 
 }  // namespace
 
+std::array<double, 3> LinearRgb(int rgb) {
+  return {Decode((rgb >> 16) & 0xFF), Decode((rgb >> 8) & 0xFF), Decode(rgb & 0xFF)};
+}
+
 std::string_view ColorViewName(ColorView view) {
   return kViewNames[static_cast<std::size_t>(view)];
 }
@@ -111,8 +111,8 @@ int ContrastTenths(int rgbA, int rgbB) {
   return static_cast<int>(std::floor(ratio * 10 + kTruncationSlack));
 }
 
-int AttributeContrastTenths(int attr) {
-  return ContrastTenths(VgaRgb(ForegroundOf(attr)), VgaRgb(BackgroundOf(attr)));
+int AttributeContrastTenths(int attr, ColorView view) {
+  return ContrastTenths(ViewedRgb(view, ForegroundOf(attr)), ViewedRgb(view, BackgroundOf(attr)));
 }
 
 std::string ContrastText(int tenths) {
@@ -125,8 +125,13 @@ std::string_view PcColorName(int pcColor) {
   return kPcColorNames[static_cast<std::size_t>(pcColor & 15)];
 }
 
+std::string AttributeColorsText(int attr) {
+  return std::string(PcColorName(ForegroundOf(attr))) + " on " +
+         std::string(PcColorName(BackgroundOf(attr)));
+}
+
 int SimulatedRgb(ColorView view, int rgb) {
-  const Linear l = LinearOf(rgb);
+  const Linear l = LinearRgb(rgb);
   switch (view) {
     case ColorView::Protan:
       return RgbOf(Times(kProtanopia, l));
@@ -145,11 +150,11 @@ int SimulatedRgb(ColorView view, int rgb) {
 }
 
 int NearestPcColor(int rgb) {
-  const Linear want = LinearOf(rgb);
+  const Linear want = LinearRgb(rgb);
   int best = 0;
   double bestDistance = 4;
   for (int c = 0; c < 16; ++c) {
-    const Linear have = LinearOf(VgaRgb(c));
+    const Linear have = LinearRgb(VgaRgb(c));
     double distance = 0;
     for (std::size_t i = 0; i < 3; ++i) distance += (want[i] - have[i]) * (want[i] - have[i]);
     if (distance < bestDistance) {

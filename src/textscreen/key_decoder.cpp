@@ -44,12 +44,18 @@ void AddParam(KeyDecoder& d, std::uint8_t b) {
   if (d.params.size() > kParamLimit) d.state = DecoderState::Skip;
 }
 
+// A character beyond ASCII: its code page 437 byte, or itself where the code page lacks it.
+KeyEvent TypedKey(char32_t code) {
+  if (const auto byte = Cp437FromUnicode(code)) return KeyEvent{*byte, 0};
+  return KeyEvent{0, 0, code};
+}
+
 // A byte of a narrow character set is a whole character.
 bool NarrowCharacter(KeyDecoder& d, std::uint8_t b, bool alt, Out& out) {
   ToGround(d);
   const char32_t code = (*d.narrowCharset)[static_cast<std::size_t>(b - 0x80)];
   if (alt || code == 0) return true;  // Alt with a character beyond ASCII has no pair
-  if (const auto byte = Cp437FromUnicode(code)) out.push_back(KeyItem(KeyEvent{*byte, 0}));
+  out.push_back(KeyItem(TypedKey(code)));
   return true;
 }
 
@@ -77,7 +83,7 @@ void FinishUtf8(KeyDecoder& d, Out& out) {
   const bool alt = d.alt;
   ToGround(d);
   if (!valid || alt) return;  // Alt with a character beyond ASCII has no pair
-  if (const auto byte = Cp437FromUnicode(code)) out.push_back(KeyItem(KeyEvent{*byte, 0}));
+  out.push_back(KeyItem(TypedKey(code)));
 }
 
 bool StepGround(KeyDecoder& d, std::uint8_t b, Out& out) {

@@ -106,9 +106,11 @@ std::optional<KeyEvent> NextKey(const KeyInput& keys) {
 }
 
 std::optional<InputEvent> NextInput(const KeyInput& keys) {
-  const std::optional<KeyOrMouse> event = keys.next(true);
-  if (!event) return std::nullopt;
-  return WithCode(*event);
+  for (;;) {
+    const std::optional<KeyOrMouse> event = keys.next(true);
+    if (!event) return std::nullopt;
+    if (event->kind != InputKind::Resize) return WithCode(*event);
+  }
 }
 
 std::optional<int> NextCode(const KeyInput& keys) {
@@ -122,7 +124,7 @@ std::optional<int> NextCode(const KeyInput& keys) {
 std::optional<KeyOrMouse> NextKeyOrPress(const KeyInput& keys) {
   for (;;) {
     const std::optional<KeyOrMouse> event = keys.next(true);
-    if (!event || event->kind == InputKind::Key || event->mouse.kind == MouseKind::Press)
-      return event;
+    if (!event || event->kind == InputKind::Key) return event;
+    if (event->kind == InputKind::Mouse && event->mouse.kind == MouseKind::Press) return event;
   }
 }

@@ -9,6 +9,9 @@
 struct KeyEvent {
   std::uint8_t character = 0;
   std::uint8_t scan = 0;
+  // A typed character that code page 437 lacks, for text entry; character and scan are 0 then,
+  // so that no command takes it for a key of its own.
+  char32_t unicode = 0;
   bool operator==(const KeyEvent&) const = default;
 };
 
@@ -51,8 +54,12 @@ inline constexpr int Up = 0x80, Down = 0x81, Left = 0x82, Right = 0x83, RightBut
                      LeftButton = 0x85;
 }
 
-// The GetKey code of a key pair: the character when not 0, else scan code + 128.
-constexpr int CodeOf(KeyEvent key) { return key.character != 0 ? key.character : key.scan + 128; }
+// The GetKey code of a key pair: the character when not 0, else scan code + 128; 0 for a
+// character beyond code page 437, which has neither.
+constexpr int CodeOf(KeyEvent key) {
+  if (key.character != 0) return key.character;
+  return key.scan != 0 ? key.scan + 128 : 0;
+}
 
 // Pointer motion summed per axis from one report to the next.
 struct MouseMotion {
@@ -79,17 +86,26 @@ void ResetKeyboard();
 // Up or Down, else beyond thresholdX columns Left or Right; then both sums start again.
 int MouseCodeOf(MouseMotion& motion, const MouseEvent& event, int thresholdX, int thresholdY);
 
-// What an input event is. A key source gives nothing else.
-enum class InputKind : std::uint8_t { Key, Mouse };
+// What an input event is. A key source gives nothing else; the terminal's follows a new size
+// itself, so that the loops see only keys and the mouse.
+enum class InputKind : std::uint8_t { Key, Mouse, Resize };
 
-// A keystroke or a mouse report, as it came.
+struct WindowSize {
+  int columns = 0;
+  int rows = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// A keystroke, a mouse report or a new size of the window, as it came.
 struct KeyOrMouse {
   KeyOrMouse() = default;
   KeyOrMouse(KeyEvent k) : key(k) {}                              // NOLINT: a key stands for itself
   KeyOrMouse(MouseEvent m) : kind(InputKind::Mouse), mouse(m) {}  // NOLINT: so does a mouse event
+  KeyOrMouse(WindowSize s) : kind(InputKind::Resize), size(s) {}  // NOLINT: and a new size
   InputKind kind = InputKind::Key;
   KeyEvent key{};
   MouseEvent mouse{};
+  WindowSize size{};
   bool operator==(const KeyOrMouse&) const = default;
 };
 

@@ -105,16 +105,6 @@ void DrawHorizontalLine(int x1, int x2, int row, int foreground, int background,
   FillArea(x1, row, x2, row, foreground, background, ch);
 }
 
-ScreenBeneath::ScreenBeneath() : cells_(Screen.cells), cursor_(Screen.cursor) {}
-
-ScreenBeneath::~ScreenBeneath() {
-  if (!putBack_) return;
-  Screen.cells = cells_;
-  Screen.cursor = cursor_;
-}
-
-void ScreenBeneath::LeaveAsDrawn() { putBack_ = false; }
-
 void HideCursor() { SetCursorShape(0, 0); }
 
 void ShowCursor() {

@@ -1,6 +1,6 @@
 #pragma once
-// The in-memory text screen: 80 columns by up to 50 rows of code page 437 cells and the cursor,
-// and the copy a box keeps of the screen beneath it. Everything the program shows is drawn here;
+// The in-memory text screen: 80 columns by up to 50 rows of code page 437 cells and the cursor.
+// Everything the program shows is drawn here;
 // the terminal module brings the real terminal up to date from it.
 #include <array>
 #include <cstdint>
@@ -60,24 +60,6 @@ void FillArea(int x1, int y1, int x2, int y2, int foreground, int background, st
 void DrawBox(int x1, int y1, int x2, int y2, int foreground, int background, int style);
 void FillBox(int x1, int y1, int x2, int y2, int foreground, int background, int style);
 void DrawHorizontalLine(int x1, int x2, int row, int foreground, int background, int style);
-
-// The screen beneath a screen or a box opened over it: its cells and cursor, copied when the
-// object is made and put back when it goes, however its owner is left. Nested ones each put back
-// the screen they found.
-class ScreenBeneath {
- public:
-  ScreenBeneath();
-  ~ScreenBeneath();
-  ScreenBeneath(const ScreenBeneath&) = delete;
-  ScreenBeneath& operator=(const ScreenBeneath&) = delete;
-  // What is drawn over it stays when the object goes.
-  void LeaveAsDrawn();
-
- private:
-  CellGrid cells_;
-  CursorState cursor_;
-  bool putBack_ = true;
-};
 
 // Cursor.
 void HideCursor();

@@ -20,6 +20,7 @@ struct ParseCase {
   PictureFormat format = PictureFormat::Ansi;
   std::optional<Palette> palette{};
   ColorView view = ColorView::Normal;
+  std::string scheme = "";
 };
 
 // clang-format off
@@ -47,6 +48,15 @@ const ParseCase kAccepted[] = {
     {{"--contrast", "my.col"}, Command::Contrast, {"my.col"}},
     {{"--render", "message", "--view", "deutan"}, Command::Render, {}, "message", 25, PictureFormat::Ansi, {}, ColorView::Deutan},
     {{"--view=achroma", "--format=html", "--render=boxes"}, Command::Render, {}, "boxes", 25, PictureFormat::Html, {}, ColorView::Achroma},
+    {{"--render", "all", "--rows", "50"}, Command::Render, {}, "all", 50},
+    {{"--contrast", "--view", "protan", "x.col"}, Command::Contrast, {"x.col"}, "", 25, PictureFormat::Ansi, {}, ColorView::Protan},
+    {{"--fix"}, Command::Fix, {}},
+    {{"--fix", "--view=tritan", "old.col"}, Command::Fix, {"old.col"}, "", 25, PictureFormat::Ansi, {}, ColorView::Tritan},
+    {{"--schemes"}, Command::Schemes, {}},
+    {{"--scheme", "amber"}, Command::Run, {}, "", 25, PictureFormat::Ansi, {}, ColorView::Normal, "amber"},
+    {{"--scheme=green", "mine.col"}, Command::Run, {"mine.col"}, "", 25, PictureFormat::Ansi, {}, ColorView::Normal, "green"},
+    {{"--print", "--scheme", "calm"}, Command::Print, {}, "", 25, PictureFormat::Ansi, {}, ColorView::Normal, "calm"},
+    {{"--render", "find", "--scheme", "colour-safe"}, Command::Render, {}, "find", 25, PictureFormat::Ansi, {}, ColorView::Normal, "colour-safe"},
     {{"--palette", "vga"}, Command::Run, {}, "", 25, PictureFormat::Ansi, Palette::Vga},
     {{"--palette=terminal", "f.col"}, Command::Run, {"f.col"}, "", 25, PictureFormat::Ansi, Palette::Terminal},
     // After "--" everything is a file, even what looks like an option.
@@ -71,7 +81,7 @@ const std::pair<std::vector<std::string_view>, std::string_view> kRejected[] = {
     {{"--render", "menu", "--rows", "51"}, "'--rows' takes 25 to 50, not '51'"},
     {{"--render", "menu", "--rows", "3x"}, "not '3x'"},
     {{"--render", "menu", "--rows="}, "not ''"},
-    {{"--render", "menu", "--format", "png"}, "unknown format 'png'"},
+    {{"--render", "menu", "--format", "gif"}, "unknown format 'gif'"},
     {{"--palette", "cga"}, "unknown palette 'cga'"},
     {{"--help=yes"}, "'--help' takes no value"},
     {{"--check"}, "'--check' needs a FILE"},
@@ -85,7 +95,14 @@ const std::pair<std::vector<std::string_view>, std::string_view> kRejected[] = {
     {{"--bogus", "--help"}, "unknown option '--bogus'"},
     {{"--render", "menu", "--view", "normal"}, "unknown view 'normal'"},
     {{"--render", "menu", "--view", "red"}, "unknown view 'red'"},
-    {{"--contrast", "--view", "protan"}, "'--view' goes only with '--render'"},
+    {{"--print", "--view", "protan"}, "'--view' goes only with '--render', '--contrast' or '--fix'"},
+    {{"--view", "protan"}, "'--view' goes only with"},
+    {{"--scheme", "sepia"}, "unknown scheme 'sepia' for '--scheme' (built-in, high-contrast, amber, green, calm, colour-safe)"},
+    {{"--scheme"}, "'--scheme' needs a value (NAME)"},
+    {{"--print", "--scheme", "amber", "a.col"}, "'--scheme' takes the place of FILE, not also 'a.col'"},
+    {{"--check", "a.col", "--scheme", "amber"}, "'--scheme' does not go with '--check'"},
+    {{"--schemes", "a.col"}, "'--schemes' takes no FILE"},
+    {{"--fix", "--contrast"}, "'--contrast' cannot go with another command option"},
     {{"--contrast", "a.col", "b.col"}, "one FILE at most"},
     {{"--contrast", "--print"}, "'--print' cannot go with another command option"},
     // What the user typed is shown with its control bytes and invalid UTF-8 escaped.
@@ -112,6 +129,7 @@ TEST(CommandLineTest, AcceptedCommandLines) {
     EXPECT_EQ(line.format, c.format);
     EXPECT_EQ(line.palette, c.palette);
     EXPECT_EQ(line.view, c.view);
+    EXPECT_EQ(line.scheme, c.scheme);
   }
 }
 
@@ -134,8 +152,9 @@ TEST(CommandLineTest, UsageNamesEveryOptionAndScreenOnALineOfItsOwn) {
   const std::string usage = UsageText();
   for (std::string_view option :
        {"  -h, --help ", "  -V, --version ", "      --check FILE... ", "      --print [FILE] ",
-        "      --contrast [FILE] ", "      --render SCREEN ", "      --rows N ",
-        "      --format F ", "      --view V ", "      --palette P ", "      -- "})
+        "      --contrast [FILE] ", "      --fix [FILE] ", "      --scheme NAME ",
+        "      --schemes ", "      --render SCREEN ", "      --rows N ", "      --format F ",
+        "      --view V ", "      --palette P ", "      -- "})
     EXPECT_NE(usage.find("\n" + std::string(option)), std::string::npos) << option;
   for (std::string_view screen : PictureScreenNames())
     EXPECT_NE(usage.find(screen), std::string::npos) << screen;
@@ -157,8 +176,8 @@ TEST(CommandLineTest, TheManualPageNamesThisVersionAndEveryOption) {
   version.pop_back();
   EXPECT_NE(page.find(".TH HUEFORGE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
-  for (std::string_view option : {"help", "version", "check", "print", "contrast", "render", "rows",
-                                  "format", "view", "palette"})
+  for (std::string_view option : {"help", "version", "check", "print", "contrast", "fix", "scheme",
+                                  "schemes", "render", "rows", "format", "view", "palette"})
     EXPECT_NE(page.find("\\-\\-" + std::string(option)), std::string::npos) << option;
 }
 

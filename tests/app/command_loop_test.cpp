@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "config/config_file_name.h"
 #include "picker/picker.h"
 #include "screens/screen_fixture.h"
 
@@ -65,7 +66,7 @@ TEST_F(CommandLoopTest, KeysWithoutACommandChangeNothing) {
 }
 
 TEST_F(CommandLoopTest, EachScreenOpensInEitherCaseAndGivesTheMenuBack) {
-  for (char letter : {'m', 'M', 'b', 'B', 'a', 'A', 'f', 'F', 'e', 'E'}) {
+  for (char letter : {'m', 'M', 'b', 'B', 'a', 'A', 'f', 'F', 'e', 'E', 'k', 'K'}) {
     RunLoop({Letter(letter), Keys::Esc, Letter('q')});
     EXPECT_EQ(Screen.cells, menu_.cells) << letter;
     EXPECT_FALSE(CursorVisible()) << letter;
@@ -115,10 +116,92 @@ TEST_F(CommandLoopTest, KeysEndingInsideACommandEndTheLoop) {
 
 TEST_F(CommandLoopTest, ClosingTheHelpBoxWithLOpensTheLoadCommand) {
   // The directory holds no colour file: the picker says so and takes one key; nothing is
-  // chosen, so the name offered on quitting is empty.
+  // chosen, so the name offered on quitting stays as it was.
   RunLoop({Keys::F1, Letter('l'), Keys::Esc, Letter('q')});
-  EXPECT_EQ(::Run.configFileName, "");
+  EXPECT_EQ(::Run.configFileName, kDefaultConfigFileName);
   ExpectMenuBack();
+}
+
+MouseEvent Press(MouseButton button, int column, int row) {
+  return MouseEvent{button, MouseKind::Press, column, row};
+}
+
+// A left press on a menu line, anywhere inside the menu box, does what its key does: the run
+// ends inside the command it opened, on the screen that command shows.
+struct ClickCase {
+  const char* name;
+  int column, row;
+  int textColumn, textRow;  // where the opened command shows
+  std::string text;         // this
+};
+
+class MenuClickTest : public CommandLoopTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(MenuClickTest, OpensTheLinesCommand) {
+  const ClickCase& c = GetParam();
+  Script.keys.assign({Press(MouseButton::Left, c.column, c.row)});
+  CommandLoop(Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
+  EXPECT_EQ(TextAt(c.textRow, c.textColumn, c.textColumn + static_cast<int>(c.text.size()) - 1),
+            c.text);
+  EXPECT_FALSE(Script.mouseHeld) << "the mouse held after the loop";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MenuClickTest,
+    ::testing::Values(ClickCase{"Message", 11, 8, 1, 25, "Change Text Colors"},
+                      ClickCase{"Editor", 9, 10, 1, 25, "Change Current Line Colors"},
+                      ClickCase{"Area", 72, 12, 1, 25, "Change Area Selection Frame Color"},
+                      ClickCase{"Find", 40, 14, 1, 25, "Change Find Passive Window Color"},
+                      ClickCase{"Boxes", 20, 16, 1, 25, "Change Boxframe Colors"},
+                      ClickCase{"Keys", 30, 18, 1, 25, "Change color_asbar"},
+                      ClickCase{"Load", 11, 20, 36, 20, "Load File"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(CommandLoopTest, AClickOnQuitEndsTheLoop) {
+  Script.keys.assign({Press(MouseButton::Left, 12, 22)});
+  CommandLoop(Inputs);
+  EXPECT_TRUE(Script.Used());
+  EXPECT_FALSE(Script.atEnd) << "the loop read on after the click on Quit";
+  ExpectMenuBack();
+}
+
+// The wheel, the right button, a release and clicks beside the lines do nothing; the mouse is
+// held while the menu waits.
+TEST_F(CommandLoopTest, OtherMouseEventsDoNothing) {
+  const MouseEvent idle[] = {
+      Press(MouseButton::WheelUp, 20, 8), Press(MouseButton::WheelDown, 20, 8),
+      Press(MouseButton::Right, 20, 8),   MouseEvent{MouseButton::Left, MouseKind::Release, 20, 8},
+      Press(MouseButton::Left, 20, 9),    Press(MouseButton::Left, 8, 8),
+      Press(MouseButton::Left, 73, 22),   Press(MouseButton::Left, 20, 7),
+      Press(MouseButton::Left, 20, 23),   Press(MouseButton::Left, 60, 3),
+  };
+  Script.keys.assign(std::begin(idle), std::end(idle));
+  CommandLoop(Inputs);
+  EXPECT_TRUE(Script.Used());
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
+  EXPECT_EQ(Screen.cells, menu_.cells);
+}
+
+// F1 on the menu lists the menu's keys in the help box.
+TEST_F(CommandLoopTest, HelpOnTheMenuListsTheMenusKeys) {
+  Script.keys.assign({Keys::F1});
+  CommandLoop(Inputs);
+  ASSERT_TRUE(Script.ShowScreenAtEnd());
+  const char* const lines[] = {
+      "M     Message screen",        "E     Editor screen",
+      "A     Area-selection screen", "F     Find screen",
+      "B     Boxes (dialogs/help)",  "K     All colors by key",
+      "L     Load a color file",     "G     Built-in schemes",
+      "Q     Quit, then save",       "F1    Help",
+      "CLICK Open an entry",
+  };
+  for (int i = 0; i < 11; ++i) {
+    const std::string line = lines[i];
+    EXPECT_EQ(TextAt(9 + i, 27, 26 + static_cast<int>(line.size())), line);
+  }
+  EXPECT_EQ(TextAt(20, 25, 57), std::string(33, ' '));
+  EXPECT_EQ(TextAt(7, 38, 43), "\xB4Help\xC3");
 }
 
 }  // namespace

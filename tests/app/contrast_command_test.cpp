@@ -1,4 +1,4 @@
-// --contrast: the fields of the five colour screens by the contrast of their colours.
+// --contrast: every slot, as a field of the colour screens, by the contrast of its colours.
 #include "app/contrast_command.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ class ContrastCommandTest : public ::testing::Test {
 TEST_F(ContrastCommandTest, DefaultsLowestFirstTiesInScreenAndFieldOrder) {
   const ReportRun run = Report();
   EXPECT_EQ(run.status, kContrastLowStatus);
-  ASSERT_EQ(run.lines.size(), 35u);
+  ASSERT_EQ(run.lines.size(), 36u);
   const std::vector<Row> lowest{
       {"1.5:1", "find", "Find Passive Window Color", "color_findpassive", "blue on black"},
       {"2.1:1", "area", "Area Selection High Accent Color", "color_ashighaccent",
@@ -73,16 +73,19 @@ TEST_F(ContrastCommandTest, DefaultsLowestFirstTiesInScreenAndFieldOrder) {
                                              "editor color_editblock", "area color_astext",
                                              "area color_asbar", "find color_findtext",
                                              "boxes color_poptext"}));
-  EXPECT_EQ(Columns(run.lines[33]),
+  EXPECT_EQ(Columns(run.lines[34]),
             (Row{"21.0:1", "message", "Data", "color_msgdata", "white on black"}));
-  EXPECT_EQ(run.lines.back(), "34 fields: 7 below 4.5:1, 5 below 3.0:1");
+  // The one slot no mock-up edits comes in from the keys screen.
+  EXPECT_EQ(Columns(run.lines[24]),
+            (Row{"12.4:1", "keys", "color_msgbaraccent", "color_msgbaraccent", "yellow on blue"}));
+  EXPECT_EQ(run.lines.back(), "35 fields: 7 below 4.5:1, 5 below 3.0:1");
 }
 
 TEST_F(ContrastCommandTest, ColumnsLineUp) {
   const ReportRun run = Report();
-  const std::size_t keyAt = run.lines.front().find("color_");
+  const std::size_t keyAt = run.lines.front().rfind("color_");
   for (std::size_t i = 0; i + 1 < run.lines.size(); ++i) {
-    EXPECT_EQ(run.lines[i].find("color_"), keyAt) << run.lines[i];
+    EXPECT_EQ(run.lines[i].rfind("color_"), keyAt) << run.lines[i];
     EXPECT_EQ(run.lines[i].find(":1"), 4u) << run.lines[i];
     EXPECT_FALSE(run.lines[i].ends_with(" ")) << run.lines[i];
   }
@@ -94,7 +97,7 @@ TEST_F(ContrastCommandTest, AnInvisibleFieldComesFirst) {
   EXPECT_EQ(run.status, kContrastLowStatus);
   EXPECT_EQ(Columns(run.lines.front()), (Row{"1.0:1", "message", "Quoted Text Colors",
                                              "color_msgquote", "light grey on light grey"}));
-  EXPECT_EQ(run.lines.back(), "34 fields: 8 below 4.5:1, 6 below 3.0:1");
+  EXPECT_EQ(run.lines.back(), "35 fields: 8 below 4.5:1, 6 below 3.0:1");
 }
 
 // Blinking changes no ratio, and a file's value beyond a byte is seen as the screen draws it.
@@ -109,17 +112,17 @@ TEST_F(ContrastCommandTest, AllReadableGivesStatusZero) {
   EXPECT_EQ(Columns(run.lines[1]),
             (Row{"13.2:1", "message", "Text Colors", "color_msgtext", "white on blue"}));
   EXPECT_EQ(Columns(run.lines[2])[2], "Kludges Colors");
-  EXPECT_EQ(run.lines.back(), "34 fields: 0 below 4.5:1, 0 below 3.0:1");
+  EXPECT_EQ(run.lines.back(), "35 fields: 0 below 4.5:1, 0 below 3.0:1");
 }
 
 TEST_F(ContrastCommandTest, OneFieldBelowLargeTextIsEnough) {
   for (int s = 0; s < kSlotCount; ++s) ValueOf(static_cast<Slot>(s)) = 0x0F;
   ValueOf(color_findtext) = 0x06;  // brown on black, 4.0: below text only
   EXPECT_EQ(Report().status, kContrastReadableStatus);
-  EXPECT_EQ(Report().lines.back(), "34 fields: 1 below 4.5:1, 0 below 3.0:1");
+  EXPECT_EQ(Report().lines.back(), "35 fields: 1 below 4.5:1, 0 below 3.0:1");
   ValueOf(color_findtext) = 0x08;  // dark grey on black, 2.8
   EXPECT_EQ(Report().status, kContrastLowStatus);
-  EXPECT_EQ(Report().lines.back(), "34 fields: 1 below 4.5:1, 1 below 3.0:1");
+  EXPECT_EQ(Report().lines.back(), "35 fields: 1 below 4.5:1, 1 below 3.0:1");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "headless_browser.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,35 +63,12 @@ bool RunBrowser(const std::vector<std::string>& args, const std::string& home,
          WEXITSTATUS(status) == 0;
 }
 
-Screenshot ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  Screenshot shot;
-  shot.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
-    return {};
-  }
-  shot.width = static_cast<int>(image.width);
-  shot.height = static_cast<int>(image.height);
-  return shot;
-}
-
 std::string LogTail(const std::string& log) {
   const std::string all = ReadFileBytes(log);
   return all.size() > 600 ? all.substr(all.size() - 600) : all;
 }
 
 }  // namespace
-
-std::uint32_t Screenshot::At(int x, int y) const {
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                          static_cast<std::size_t>(x)) *
-                         3;
-  return (std::uint32_t{rgb[at]} << 16) | (std::uint32_t{rgb[at + 1]} << 8) | rgb[at + 2];
-}
 
 std::string FindChromium() {
   const char* path = std::getenv("PATH");
@@ -110,7 +86,7 @@ Screenshot ScreenshotOf(const std::string& chromium, const std::string& file, in
   const std::string home = MakeTempDir(), shot = home + "/shot.png", log = home + "/browser.log";
   const bool ran = RunBrowser(
       BrowserArguments(chromium, home + "/profile", shot, file, width, height), home, log);
-  Screenshot picture = ran ? ReadPng(shot) : Screenshot{};
+  Screenshot picture = ran ? ReadPngFile(shot) : Screenshot{};
   if (picture.width == 0) *why = "the browser gave no screenshot: " + LogTail(log);
   RemoveTree(home);
   return picture;

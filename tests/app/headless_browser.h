@@ -7,12 +7,7 @@
 #include <string>
 #include <vector>
 
-struct Screenshot {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;         // row by row, three bytes a pixel
-  std::uint32_t At(int x, int y) const;  // 0xRRGGBB
-};
+#include "picture_pixels.h"
 
 // The browser's program, empty when none is installed.
 std::string FindChromium();

@@ -1,7 +1,8 @@
-// The html and svg pictures as a browser shows them: headless Chromium's screenshot, read pixel
-// by pixel, holds every cell where it belongs. A cell's corners show its background, a character
-// shows ink of its foreground, blocks and shades fill their cell, and frame lines and blocks meet
-// their neighbours with no pixel of another colour between rows or columns.
+// The html and svg pictures as a browser shows them, and the png picture as it is: headless
+// Chromium's screenshot (or the png), read pixel by pixel, holds every cell where it belongs. A
+// cell's corners show its background, a character shows ink of its foreground, blocks and shades
+// fill their cell, and frame lines and blocks meet their neighbours with no pixel of another colour
+// between rows or columns.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,7 +13,9 @@
 
 #include "app/picture_formats.h"
 #include "app/picture_glyphs.h"
+#include "app/png_picture.h"
 #include "headless_browser.h"
+#include "picture_pixels.h"
 #include "picture_shots.h"
 #include "program_state.h"
 #include "textscreen/cp437.h"
@@ -25,24 +28,12 @@ std::string PictureOf(const std::string& kind, const ScreenState& screen) {
   return kind == "html" ? HtmlPicture(screen) : SvgPicture(screen);
 }
 
-// How far a pixel lies from the background towards the foreground: 0 on the background, 1 on
-// the foreground, measured along the line between them.
-double TowardForeground(std::uint32_t pixel, std::uint32_t bg, std::uint32_t fg) {
-  double along = 0, length = 0;
-  for (int shift : {16, 8, 0}) {
-    const int p = static_cast<int>((pixel >> shift) & 0xFF);
-    const int b = static_cast<int>((bg >> shift) & 0xFF);
-    const int f = static_cast<int>((fg >> shift) & 0xFF);
-    along += static_cast<double>((p - b) * (f - b));
-    length += static_cast<double>((f - b) * (f - b));
-  }
-  return length == 0 ? 0 : along / length;
-}
-
 class BrowserView {
  public:
   // Shows the picture of `screen`; false (with the reason) when no browser can show it here.
+  // The png picture is read back as it is: it is what a browser shows, pixel for pixel.
   bool Show(const std::string& kind, const ScreenState& screen, std::string* why) {
+    if (kind == "png") return ShowPng(screen, why);
     const std::string chromium = FindChromium();
     if (chromium.empty()) {
       *why = "chromium is not installed (tools/ensure-deps installs it)";
@@ -60,124 +51,17 @@ class BrowserView {
   const Screenshot& Shot() const { return shot_; }
 
  private:
+  bool ShowPng(const ScreenState& screen, std::string* why) {
+    if (!PngPicturesBuiltIn()) {
+      *why = "built without libpng, FreeType or fontconfig";
+      return false;
+    }
+    shot_ = ReadPngBytes(PngPicture(screen, ColorView::Normal, why));
+    return shot_.width != 0;
+  }
+
   Screenshot shot_;
 };
-
-struct CellBox {
-  int x0, y0;  // the cell's top left pixel
-  std::uint32_t fg, bg;
-  char32_t ch;
-};
-
-CellBox BoxOf(const ScreenState& screen, int column, int row) {
-  const Cell& cell = screen.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
-  return CellBox{column * kPictureCellWidth, row * kPictureCellHeight,
-                 static_cast<std::uint32_t>(VgaRgb(ForegroundOf(cell.attr))),
-                 static_cast<std::uint32_t>(VgaRgb(BackgroundOf(cell.attr))),
-                 Cp437ToUnicode(cell.ch)};
-}
-
-bool IsBlank(char32_t ch) { return ch == U' ' || ch == U'\u00A0' || ch == 0; }
-bool IsFramePiece(char32_t ch) { return ch >= U'\u2500' && ch <= U'\u257F'; }
-
-// Whether a block's ink covers the pixel; -1 for what is not a block.
-int BlockInk(char32_t ch, int x, int y) {
-  switch (ch) {
-    case U'\u2588':
-      return 1;
-    case U'\u2580':
-      return y < kPictureCellHeight / 2;
-    case U'\u2584':
-      return y >= kPictureCellHeight / 2;
-    case U'\u258C':
-      return x < kPictureCellWidth / 2;
-    case U'\u2590':
-      return x >= kPictureCellWidth / 2;
-    default:
-      return -1;
-  }
-}
-
-// The quarters of a shade's pixels that are inked; 0 for what is not a shade.
-int ShadeQuarters(char32_t ch) {
-  if (ch == U'\u2591') return 1;
-  if (ch == U'\u2592') return 2;
-  if (ch == U'\u2593') return 3;
-  return 0;
-}
-
-std::string At(const CellBox& box, int column, int row, const std::string& what) {
-  return "cell " + std::to_string(column + 1) + "," + std::to_string(row + 1) + " (U+" +
-         [&] {
-           char hex[8];
-           std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(box.ch));
-           return std::string(hex);
-         }() +
-         "): " + what + "\n";
-}
-
-// What is wrong with one cell as shown, empty when nothing.
-std::string CellProblem(const Screenshot& shot, const CellBox& box) {
-  auto pixel = [&](int x, int y) { return shot.At(box.x0 + x, box.y0 + y); };
-  if (BlockInk(box.ch, 0, 0) >= 0) {
-    for (int y = 0; y < kPictureCellHeight; ++y)
-      for (int x = 0; x < kPictureCellWidth; ++x)
-        if (pixel(x, y) != (BlockInk(box.ch, x, y) ? box.fg : box.bg)) return "block not filled";
-    return {};
-  }
-  if (const int quarters = ShadeQuarters(box.ch); quarters > 0) {
-    int inked = 0;
-    for (int y = 0; y < kPictureCellHeight; ++y) {
-      int inRow = 0;
-      for (int x = 0; x < kPictureCellWidth; ++x) {
-        if (pixel(x, y) != box.fg && pixel(x, y) != box.bg) return "shade in another colour";
-        inRow += pixel(x, y) == box.fg;
-      }
-      if (inRow == 0 && box.fg != box.bg) return "shade with an empty pixel row";
-      inked += inRow;
-    }
-    if (box.fg != box.bg && inked != quarters * kPictureCellWidth * kPictureCellHeight / 4)
-      return "shade covering " + std::to_string(inked) + " pixels";
-    return {};
-  }
-  for (const auto& [x, y] : {std::pair{0, 0},
-                             {kPictureCellWidth - 1, 0},
-                             {0, kPictureCellHeight - 1},
-                             {kPictureCellWidth - 1, kPictureCellHeight - 1}})
-    if (pixel(x, y) != box.bg) return "corner not in the background colour";
-  if (IsBlank(box.ch)) {
-    for (int y = 0; y < kPictureCellHeight; ++y)
-      for (int x = 0; x < kPictureCellWidth; ++x)
-        if (pixel(x, y) != box.bg) return "ink in a blank";
-    return {};
-  }
-  if (box.fg == box.bg) return {};
-  bool ink = false;
-  for (int y = 0; y < kPictureCellHeight; ++y)
-    for (int x = 0; x < kPictureCellWidth; ++x) {
-      const std::uint32_t p = pixel(x, y);
-      ink = ink || TowardForeground(p, box.bg, box.fg) >= 0.5;
-      if (IsFramePiece(box.ch) && p != box.fg && p != box.bg) return "frame line blurred";
-    }
-  return ink ? std::string() : "no ink";
-}
-
-// Every cell's problems, the first few.
-std::string CellProblems(const Screenshot& shot, const ScreenState& screen) {
-  if (shot.width != kScreenColumns * kPictureCellWidth ||
-      shot.height != screen.rows * kPictureCellHeight)
-    return "screenshot of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
-  std::string report;
-  int problems = 0;
-  for (int row = 0; row < screen.rows; ++row)
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const CellBox box = BoxOf(screen, column, row);
-      const std::string problem = CellProblem(shot, box);
-      if (!problem.empty() && ++problems <= 12) report += At(box, column, row, problem);
-    }
-  if (problems > 12) report += "... " + std::to_string(problems - 12) + " more\n";
-  return report;
-}
 
 struct BrowserCase {
   Shot shot;
@@ -225,7 +109,7 @@ ScreenState FullBlocks() {
 
 TEST(PictureInBrowser, FullBlocksLeaveNoPixelOfAnotherColor) {
   const ScreenState screen = FullBlocks();
-  for (const char* kind : {"html", "svg"}) {
+  for (const char* kind : {"html", "svg", "png"}) {
     SCOPED_TRACE(kind);
     BrowserView view;
     std::string why;
@@ -316,7 +200,7 @@ std::string CutDescenders(const Screenshot& shot, const ScreenState& screen) {
 
 TEST(PictureInBrowser, FrameLinesShadesAndDescendersMeetTheirNeighbours) {
   const ScreenState screen = FramesAndShades();
-  for (const char* kind : {"html", "svg"}) {
+  for (const char* kind : {"html", "svg", "png"}) {
     SCOPED_TRACE(kind);
     BrowserView view;
     std::string why;

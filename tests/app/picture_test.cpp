@@ -237,7 +237,7 @@ constexpr KnownCell kKnownCells[] = {
     {"menu", 53, 2, U'\u2588', "#AA0000", "#000000"},
     {"menu", 62, 3, U'H', "#000000", "#AAAAAA"},
     {"menu", 53, 4, U'\u2588', "#0000AA", "#000000"},
-    {"menu", 11, 9, U'M', "#5555FF", "#000000"},
+    {"menu", 11, 8, U'M', "#5555FF", "#000000"},
     {"message", 1, 25, U'C', "#FFFFFF", "#0000AA"},
     {"help", 39, 7, U'H', "#FFFF55", "#0000AA"},
     {"help", 27, 20, U'C', "#000000", "#AAAAAA"},        // the last key line

@@ -133,12 +133,16 @@ TEST_F(LoadAlternativeTest, ThePickerSwitchesToFiveColumns) {
   EXPECT_NE(CellAt(6, 5).ch, ' ');           // the sixth begins the second row
 }
 
-TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndEmptiesTheName) {
+// A cancel changes nothing: the save prompt still offers the file of before, and writes it.
+TEST_F(LoadAlternativeTest, EscapeKeepsTheColorsAndTheOfferedName) {
   WriteFile("blue.COL", "color_msgtext 5\r\n");
   const auto colors = ColorConfig.value;
+  OfferForSave("MY.COL", "/somewhere/MY.COL");
   ::Run.configFileExists = true;
   Load({kEsc});
-  EXPECT_EQ(::Run.configFileName, "");
+  EXPECT_EQ(::Run.configFileName, "MY.COL");
+  EXPECT_EQ(Offered.name, "MY.COL");
+  EXPECT_EQ(Offered.path, "/somewhere/MY.COL");
   EXPECT_TRUE(::Run.configFileExists);  // no test ran
   EXPECT_EQ(ColorConfig.value, colors);
   EXPECT_TRUE(Screen.cells == menu_);

@@ -109,12 +109,14 @@ TEST_F(SavePromptTest, AnswersNamesAndWhereTheFileGoes) {
       {"blanks are removed after the entry", "", kYes + Typed(" my scheme .col") + kEnter,
        "myscheme.col", "myscheme.col"},
       {"blanks only", "", kYes + Typed("    ") + kEnter, fallback, fallback},
-      {"keys that change nothing", "x",
-       kYes +
-           std::vector<KeyEvent>{
-               Keys::Left, Keys::Tab, Keys::Delete, Keys::F1, {0x82, 0}, {28, 0}} +
+      {"keys that edit nothing", "x",
+       kYes + std::vector<KeyEvent>{Keys::Right, Keys::Tab, Keys::Delete, Keys::F1, {28, 0}} +
            kEnter,
        "x", "x"},
+      {"Home, Delete and letters beyond ASCII, in code page 437 and not", "xyz.col",
+       kYes + std::vector<KeyEvent>{Keys::Home, Keys::Delete, {0x81, 0}, {0, 0, U'\u0436'}} +
+           kEnter,
+       "\xC3\xBC\xD0\xB6yz.col", "\xC3\xBC\xD0\xB6yz.col"},
       {"control characters and DEL are not taken", "x",
        kYes +
            std::vector<KeyEvent>{

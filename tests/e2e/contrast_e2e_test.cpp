@@ -69,6 +69,53 @@ TEST(ContrastE2E, InvisibleInPlaceOfTheContrast) {
   RemoveTree(dir);
 }
 
+// A value of 0, which the colour file cannot keep, is said where the contrast stood before it is
+// saved; the file then holds the 0, and --check says what a reader makes of it.
+struct ZeroCase {
+  const char* name;
+  const char* screen;     // the menu key
+  std::string_view step;  // the key that, seven times, brings its first field to 0
+  std::string label;
+  std::string line;  // the saved file's line
+  std::string check;
+};
+
+const ZeroCase kZeroCases[] = {
+    {"message text down to black", "m", KeyBytes::Down, "Change Text Colors",
+     "color_msgtext       0", "PAVIX.COL:16: color_msgtext: a value of 0 means not set; it gets 7"},
+    {"area bar on the keys screen", "k", KeyBytes::Left, "Change color_asbar",
+     "color_asbar         0", "PAVIX.COL:2: color_asbar: a value of 0 means not set; it gets 112"},
+};
+
+TEST(ContrastE2E, AZeroIsSaidBeforeItIsSaved) {
+  for (const ZeroCase& c : kZeroCases) {
+    SCOPED_TRACE(c.name);
+    PtySession s;
+    ASSERT_TRUE(StartAtMenu(s)) << s.Output();
+    std::string keys = c.screen;
+    for (int i = 0; i < 7; ++i) keys += c.step;
+    s.Send(keys);
+    ASSERT_TRUE(s.WaitIdle());
+    EXPECT_EQ(s.RowText(25).substr(0, c.label.size()), c.label) << s.Picture();
+    EXPECT_EQ(NoteOf(s), "0 read as unset");
+    ExpectNoteColors(s, 48, 62, kYellow, kBlue);
+    EXPECT_EQ(s.RowText(25).substr(76), "  0");
+    ExpectMenuBack(s);
+    s.Send("qy\r");
+    ASSERT_EQ(s.WaitExit().code, 0);
+    const std::string file = ReadFileBytes(s.WorkDir() + "/PAVIX.COL");
+    EXPECT_NE(file.find("\r\n" + c.line + "\r\n"), std::string::npos) << file;
+
+    PtySession check;
+    PtyOptions options;
+    options.workDir = s.WorkDir();
+    options.argv = {HueforgeProgram(), "--check", "PAVIX.COL"};
+    ASSERT_TRUE(check.Start(options));
+    EXPECT_EQ(check.WaitExit().code, 1);
+    EXPECT_EQ(check.Lines(), std::vector<std::string>{c.check});
+  }
+}
+
 // The simulated colours, worked out beforehand from the matrices: the status line's blue, the
 // quoted lines' yellow and the addressee's light red; grey stays grey.
 struct ViewColors {
@@ -167,12 +214,15 @@ class ContrastCommandE2E : public ::testing::Test {
 TEST_F(ContrastCommandE2E, TheDefaultsHaveFieldsBelowTheLevelForLargeText) {
   const ContrastRun run = RunContrast(dir_, {});
   EXPECT_EQ(run.end.code, 1);
-  ASSERT_EQ(run.lines.size(), 35u);
+  ASSERT_EQ(run.lines.size(), 36u);
   EXPECT_TRUE(run.lines.front().starts_with(" 1.5:1  find     Find Passive Window Color  "))
       << run.lines.front();
   EXPECT_TRUE(run.lines.front().ends_with("  color_findpassive    blue on black"))
       << run.lines.front();
-  EXPECT_EQ(run.lines.back(), "34 fields: 7 below 4.5:1, 5 below 3.0:1");
+  // The slot on no mock-up is there too, from the keys screen.
+  EXPECT_TRUE(run.lines[24].starts_with("12.4:1  keys     color_msgbaraccent  ")) << run.lines[24];
+  EXPECT_TRUE(run.lines[24].ends_with("  color_msgbaraccent   yellow on blue")) << run.lines[24];
+  EXPECT_EQ(run.lines.back(), "35 fields: 7 below 4.5:1, 5 below 3.0:1");
 }
 
 TEST_F(ContrastCommandE2E, AnInvisibleFieldLeadsTheList) {
@@ -196,7 +246,7 @@ TEST_F(ContrastCommandE2E, NoneBelowTheLevelForLargeTextEndsWithStatusZero) {
   ASSERT_FALSE(run.lines.empty());
   EXPECT_TRUE(run.lines.front().starts_with(" 4.0:1  editor   Current Quote-line Colors  "))
       << run.lines.front();
-  EXPECT_EQ(run.lines.back(), "34 fields: 2 below 4.5:1, 0 below 3.0:1");
+  EXPECT_EQ(run.lines.back(), "35 fields: 2 below 4.5:1, 0 below 3.0:1");
 }
 
 TEST_F(ContrastCommandE2E, AFileThatCannotBeReadIsStatusTwo) {

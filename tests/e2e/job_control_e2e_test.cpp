@@ -21,10 +21,11 @@ struct ResizeCase {
   int rows;
 };
 
-// ScreenRows stays as it was fixed at start; the whole screen is painted again.
-const ResizeCase kResizes[] = {{100, 30}, {80, 50}, {120, 25}};
+// The menu is laid out again at the new height, up to 50 rows; the rows past 50 and the columns
+// past 80 are cleared.
+const ResizeCase kResizes[] = {{100, 30}, {80, 50}, {120, 25}, {90, 60}};
 
-TEST(JobControlE2E, AResizeRepaintsTheMenuAtItsFirstHeight) {
+TEST(JobControlE2E, AResizeLaysTheMenuOutAgainAtTheNewHeight) {
   for (const ResizeCase& c : kResizes) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     PtySession s;
@@ -32,9 +33,10 @@ TEST(JobControlE2E, AResizeRepaintsTheMenuAtItsFirstHeight) {
     s.Resize(c.columns, c.rows);
     ASSERT_TRUE(s.WaitIdle());
     ASSERT_TRUE(s.Running());
-    EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
-    if (c.rows > 25) {
-      EXPECT_EQ(BlankDiff(s, 1, 26, c.columns, c.rows), "");
+    const int rows = std::min(c.rows, 50);
+    EXPECT_EQ(PictureDiff(s, MainMenuPicture(rows), MainMenuLegend()), "") << s.Picture();
+    if (c.rows > 50) {
+      EXPECT_EQ(BlankDiff(s, 1, 51, c.columns, c.rows), "");
     }
     if (c.columns > 80) {
       EXPECT_EQ(BlankDiff(s, 81, 1, c.columns, c.rows), "");
@@ -159,6 +161,7 @@ TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
   EXPECT_TRUE(s.LineSettingsRestored());
   s.Send("\r");
   ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();
+  EXPECT_TRUE(s.WaitUntil([&s] { return s.Props().mouse != 0; })) << "no clicks at the menu again";
   QuitWithoutSavingAsTheScreenShows(s);
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
 }

@@ -153,17 +153,56 @@ TEST_F(LoadCommandE2E, TheBarFollowsThePointer) {
   SaveOfferedNameAndQuit();
 }
 
-TEST_F(LoadCommandE2E, EscapeKeepsTheColorsAndOffersNoName) {
-  WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 5\r\n");
+// A cancel changes nothing: started on MY.COL, L and Esc leave its colours and its name, and the
+// save writes MY.COL, not PAVIX.COL.
+TEST_F(LoadCommandE2E, EscapeInThePickerChangesNothing) {
+  WriteFileBytes(dir_ + "/MY.COL", "color_msgtext 5\r\n");
+  WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 6\r\n");
+  PtyOptions options;
+  options.workDir = dir_;
+  options.argv = {HueforgeProgram(), "MY.COL"};
+  ASSERT_TRUE(session_.Start(options));
+  ASSERT_TRUE(session_.WaitIdle());
+  Type("l");
+  Type(KeyBytes::Down);
+  Type(KeyBytes::Esc);
+  SaveOfferedNameAndQuit();
+  EXPECT_TRUE(HasValue(ReadFileBytes(dir_ + "/MY.COL"), "color_msgtext", "5"));
+  EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 6\r\n");
+  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"MY.COL", "blue.COL"}));
+}
+
+// Load another file through the picker, into a subfolder and back through "..": the bar stands
+// on the folder one came from, on the page that holds it; the file picked there is rewritten.
+TEST_F(LoadCommandE2E, JourneyLoadThroughASubfolderAndBackThroughTheParent) {
+  // "..", 30 folders and a file: on pages of 11 rows, f25 (entry 27) is on the last page.
+  for (int i = 0; i < 30; ++i)
+    ASSERT_EQ(mkdir((dir_ + "/f" + std::to_string(10 + i)).c_str(), 0755), 0);
+  WriteFileBytes(dir_ + "/top.COL", "color_msgtext 5\r\n");
   StartProgram();
   Type("l");
+  ASSERT_EQ(NameInRow(kEntryRowBase + 11), "f19") << session_.Picture();
+  for (int i = 0; i < 26; ++i) Type(KeyBytes::Down);  // to f35, entry 27
+  ASSERT_EQ(session_.Cell(kNameColumn, kEntryRowBase + 11).bg, PcToPalette(kBarBackground))
+      << session_.Picture();
+  Type(KeyBytes::Enter);  // into f35: ".." alone
+  Type(KeyBytes::Enter);  // back
+  // The last page: entries 22 to 32, f30 to f39 and top.COL; the bar on f35, the sixth row.
+  EXPECT_EQ(NameInRow(kEntryRowBase + 1), "f30") << session_.Picture();
+  EXPECT_EQ(NameInRow(kEntryRowBase + 6), "f35");
+  EXPECT_EQ(session_.Cell(kNameColumn, kEntryRowBase + 6).bg, PcToPalette(kBarBackground));
+  EXPECT_NE(session_.Cell(kNameColumn, kEntryRowBase + 1).bg, PcToPalette(kBarBackground));
+  for (int i = 0; i < 5; ++i) Type(KeyBytes::Down);  // to top.COL
+  Type(KeyBytes::Enter);
+  Type("m");
+  Type(" ");
+  Type(KeyBytes::Up);  // the quoted text's foreground: 14 to 15
   Type(KeyBytes::Esc);
-  SaveOfferedNameAndQuit();  // an empty name field becomes PAVIX.COL
-  bool exists = false;
-  const std::string written = ReadFileBytes(dir_ + "/PAVIX.COL", &exists);
-  EXPECT_TRUE(exists);
-  EXPECT_TRUE(HasValue(written, "color_msgtext", "7")) << written;  // the default stands
-  EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 5\r\n");
+  SaveOfferedNameAndQuit();
+  const std::string written = ReadFileBytes(dir_ + "/top.COL");
+  EXPECT_TRUE(HasValue(written, "color_msgtext", "5")) << written;
+  EXPECT_TRUE(HasValue(written, "color_msgquote", "15")) << written;
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{"top.COL"});
 }
 
 // The picked file is saved back to itself, whatever its name's length, and no other file is made.

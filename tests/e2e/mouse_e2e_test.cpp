@@ -1,5 +1,5 @@
 // The mouse on the message screen through a real terminal: a click picks a field, the wheel
-// changes it, a click in the palette sets it, and mouse reporting is off again in the menu.
+// changes it, a click in the palette sets it, and mouse reporting stays on back in the menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +20,6 @@ std::string WheelUp(int column, int row) {
 TEST(MouseE2E, ClickWheelAndPaletteOnTheMessageScreen) {
   PtySession s;
   ASSERT_TRUE(StartAtMenu(s)) << s.Output();
-  EXPECT_EQ(s.Props().mouse, 0);
   s.Send("m");
   ASSERT_TRUE(s.WaitIdle());
   EXPECT_NE(s.Props().mouse, 0) << "no mouse reporting while the screen waits";
@@ -45,7 +44,7 @@ TEST(MouseE2E, ClickWheelAndPaletteOnTheMessageScreen) {
   EXPECT_EQ(s.RowText(25).substr(76), " 35");
 
   ExpectMenuBack(s);
-  EXPECT_EQ(s.Props().mouse, 0) << "mouse reporting left on in the menu";
+  EXPECT_NE(s.Props().mouse, 0) << "the menu takes clicks too";
 }
 
 }  // namespace

@@ -80,6 +80,12 @@ std::string Field(const std::string& nameUtf8, int nameLength) {
   return field;
 }
 
+// The cells a UTF-8 text takes: one per character.
+int CellCount(std::string_view utf8) {
+  return static_cast<int>(
+      std::count_if(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
 std::string Times(int count, std::string_view bytes) {
   std::string out;
   for (int i = 0; i < count; ++i) out += bytes;
@@ -179,9 +185,9 @@ const FieldCase kFieldCases[] = {
     {"blanks kept while typing", " X Y", "PAVIX.COL X Y", 13},
     {"Ctrl+Backspace, Ctrl+], Ctrl+6 and Ctrl+- are not taken",
      std::string(KeyBytes::CtrlBackspace) + "\x1d\x1e\x1f", "PAVIX.COL", 9},
-    {"keys that change nothing",
-     std::string(KeyBytes::Left) + std::string(KeyBytes::Right) + std::string(KeyBytes::Up) +
-         std::string(KeyBytes::Tab) + std::string(KeyBytes::F1) + "\x1b[3~" + "\xc3\xa9",
+    {"keys that edit nothing: Right and Delete at the end, Up, Tab, F1",
+     std::string(KeyBytes::Right) + std::string(KeyBytes::Up) + std::string(KeyBytes::Tab) +
+         std::string(KeyBytes::F1) + "\x1b[3~",
      "PAVIX.COL", 9},
 };
 
@@ -197,6 +203,62 @@ TEST(SavePromptE2E, FieldShowsTheNameAsItIsEdited) {
     EXPECT_EQ(PictureDiff(s, NameBox(Field(c.shown, c.length)), kPromptLegend), "") << s.Picture();
     EXPECT_EQ(s.CursorColumn(), 28 + c.length);
     EXPECT_EQ(s.CursorRow(), 17);
+  }
+}
+
+constexpr std::string_view kHome = "\x1b[H", kEnd = "\x1b[F", kDelete = "\x1b[3~";
+
+std::string Keys(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out += part;
+  return out;
+}
+
+struct LineCase {
+  const char* name;
+  std::string keys;   // typed at "PAVIX.COL", the cursor after it
+  std::string shown;  // the field then, before Enter
+  int cursorColumn;
+  std::string file;  // what Enter then writes
+};
+
+// The name field is a line: the cursor moves and the text is edited where it stands.
+const LineCase kLineCases[] = {
+    {"Home, then typed at the start", Keys({kHome, "MY"}), "MYPAVIX.COL", 30, "MYPAVIX.COL"},
+    {"End after Home", Keys({kHome, "X", kEnd, "Y"}), "XPAVIX.COLY", 39, "XPAVIX.COLY"},
+    {"Left, then Backspace before the cursor", Keys({KeyBytes::Left, KeyBytes::Backspace}),
+     "PAVIX.CL", 35, "PAVIX.CL"},
+    {"Left, then Delete under the cursor", Keys({KeyBytes::Left, KeyBytes::Left, kDelete}),
+     "PAVIX.CL", 35, "PAVIX.CL"},
+    {"Right back to the end", Keys({KeyBytes::Left, KeyBytes::Right, "2"}), "PAVIX.COL2", 38,
+     "PAVIX.COL2"},
+    {"Home, Delete to a new name", Keys({kHome, kDelete, kDelete, kDelete, kDelete, kDelete, "ab"}),
+     "ab.COL", 30, "ab.COL"},
+    {"a letter beyond ASCII typed in the middle", Keys({kHome, KeyBytes::Right, "\xc3\xbc"}),
+     "P\u00fcAVIX.COL", 30, "P\u00fcAVIX.COL"},
+    {"the 40-character limit at the cursor", Keys({kHome, Times(4, "abcdefghij")}),
+     Times(3, "abcdefghij") + "aPAVIX.COL", 59, Times(3, "abcdefghij") + "aPAVIX.COL"},
+};
+
+TEST(SavePromptE2E, TheNameFieldIsALine) {
+  for (const LineCase& c : kLineCases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = MakeTempDir();
+    {
+      PtySession s;
+      ASSERT_TRUE(StartAtMenu(s, 80, 25, dir)) << s.Output();
+      ASSERT_TRUE(AtNameEntry(s));
+      s.Send(c.keys);
+      ASSERT_TRUE(s.WaitIdle());
+      EXPECT_EQ(PictureDiff(s, NameBox(Field(c.shown, CellCount(c.shown))), kPromptLegend), "")
+          << s.Picture();
+      EXPECT_EQ(s.CursorColumn(), c.cursorColumn);
+      EXPECT_EQ(s.CursorRow(), 17);
+      s.Send(KeyBytes::Enter);
+      EXPECT_EQ(s.WaitExit().code, 0);
+    }
+    EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{c.file});
+    RemoveTree(dir);
   }
 }
 
@@ -222,10 +284,7 @@ const WriteCase kWrites[] = {
     {"a missing directory", {}, kClear + "nodir/X.COL\r", "X.COL"},
     {"a missing inner directory", {"outer"}, kClear + "outer/missing/N.COL\r", "N.COL"},
     {"only a missing directory", {}, kClear + "nodir/\r", "PAVIX.COL"},
-    {"keys that change nothing",
-     {},
-     std::string(KeyBytes::Left) + std::string(KeyBytes::Tab) + "\x1b[3~\xc3\xa9\r",
-     "PAVIX.COL"},
+    {"keys that edit nothing", {}, std::string(KeyBytes::Tab) + "\x1b[3~\r", "PAVIX.COL"},
 };
 
 TEST(SavePromptE2E, WritesTheDefaultsUnderTheAdjustedName) {

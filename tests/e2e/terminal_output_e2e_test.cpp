@@ -25,8 +25,8 @@ struct RgbCell {
 TEST(TerminalOutputE2E, TrueColorTerminalGetsTheVgaColors) {
   const RgbCell cells[] = {
       {1, 1, 0x00AAAA, 0x000000},   // frame: cyan on black
-      {11, 9, 0x5555FF, 0x000000},  // hot letter M: light blue
-      {10, 9, 0xAAAAAA, 0x000000},  // menu line: light grey
+      {11, 8, 0x5555FF, 0x000000},  // hot letter M: light blue
+      {10, 8, 0xAAAAAA, 0x000000},  // menu line: light grey
       {53, 2, 0xAA0000, -1},        // the badge's red band, a full block
       {62, 3, 0x000000, 0xAAAAAA},  // the badge's name: black on light grey
   };

@@ -292,3 +292,93 @@ TEST_F(WindowsE2E, ANameOutsideTheAnsiCodePageIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bar's colour (black on cyan) on a picker row.
+bool BarOnRow(const PtySession& s, int row) {
+  return WithPcDefaults(s.Cell(16, row)).bg == PcToPalette(3);
+}
+
+// Keys sent, then waited out: on Linux until the program waits for input, under Wine until the
+// screen shows what they lead to.
+void SendAndWait(PtySession& s, bool underWine, std::string_view keys,
+                 const std::function<bool()>& shown) {
+  s.Send(keys);
+  if (underWine)
+    ASSERT_TRUE(s.WaitUntil(shown, kWineWaitMs)) << s.Picture();
+  else
+    ASSERT_TRUE(s.WaitIdle() && shown()) << s.Picture();
+}
+
+void StartOn(PtySession& s, bool underWine, const std::string& dir,
+             std::vector<std::string> args = {}) {
+  if (underWine) {
+    StartWindowsAtMenu(s, dir);
+    return;
+  }
+  PtyOptions options;
+  options.workDir = dir;
+  if (!args.empty()) {
+    options.argv = {HueforgeProgram()};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+  }
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitIdle());
+}
+
+const char* SystemName(bool underWine) { return underWine ? "windows" : "linux"; }
+
+class NamesOnBothE2E : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (GetParam() && !WindowsProgramRuns(why)) GTEST_SKIP() << why;
+    dir_ = MakeTempDir();
+  }
+  void TearDown() override {
+    if (!dir_.empty()) RemoveTree(dir_);
+  }
+  bool underWine() const { return GetParam(); }
+  std::string dir_;
+};
+
+// A file whose name has letters outside ASCII, picked, shown in the name field as the person
+// sees it, saved under a new name typed with such a letter; the closing line names it.
+TEST_P(NamesOnBothE2E, JourneyANameWithLettersOutsideAsciiPickedShownAndTypedAgain) {
+  const std::string gruesse = "Gr\u00fc\u00dfe";
+  WriteFileBytes(dir_ + "/" + gruesse + ".COL", "color_msgtext 5\r\n");
+  PtySession s;
+  StartOn(s, underWine(), dir_);
+  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 5, gruesse + ".COL"); });
+  SendAndWait(s, underWine(), KeyBytes::Down, [&] { return BarOnRow(s, 5); });
+  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  // The cursor after the name's nine characters, then after ".COL" replaced by "_ü.col" and Left.
+  SendAndWait(s, underWine(), "y", [&] {
+    return RowHas(s, 17, "Enter filename " + gruesse + ".COL") && s.CursorColumn() == 28 + 9;
+  });
+  SendAndWait(s, underWine(), std::string(4, '\x7f') + "_\u00fc.col" + std::string(KeyBytes::Left),
+              [&] {
+                return RowHas(s, 17, "Enter filename " + gruesse + "_\u00fc.col") &&
+                       s.CursorColumn() == 28 + 10;
+              });
+  s.Send(KeyBytes::Enter);
+  const ExitStatus end = s.WaitExit();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 0);
+  const std::string saved = gruesse + "_\u00fc.col";
+  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{gruesse + ".COL", saved}));
+  EXPECT_NE(ReadFileBytes(dir_ + "/" + saved).find("color_msgtext       5\r\n"), std::string::npos);
+  // Wine's console leaves the screen as it was: the closing lines overwrite it from the top.
+  const std::string path = dir_ + "/" + saved;
+  const std::string closing = "Color scheme saved to " + (underWine() ? OnDriveZ(path) : path);
+  bool named = false;
+  for (const std::string& line : s.Lines()) named = named || line.starts_with(closing);
+  EXPECT_TRUE(named) << s.Picture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, NamesOnBothE2E, testing::Bool(),
+                         [](const auto& p) { return std::string(SystemName(p.param)); });
+
+}  // namespace

@@ -89,6 +89,27 @@ TEST_F(PickFileTest, MovesIntoAndOutOfDirectories) {
   EXPECT_EQ(status, PickStatusCode::Chosen);
 }
 
+// Back through "..", the bar stands on the directory left, on the page that holds it: of the
+// 61 entries ("..", d00 to d59) on pages of 17, d50 is entry 52, on the last page (45 to 61).
+TEST_F(PickFileTest, BackThroughTheParentTheBarStandsOnTheDirectoryLeft) {
+  for (int i = 0; i < 60; ++i)
+    tree.Directory("d" + std::to_string(i / 10) + std::to_string(i % 10));
+  tree.File("d50/x.COL");
+  PickUntilCodesRunOut(tree.Dir() + "d50/*.COL", {kEnter});
+  EXPECT_EQ(RowText(4, 15, 17), "d43");
+  EXPECT_EQ(RowText(11, 15, 17), "d50");
+  EXPECT_EQ(CellAt(14, 11).attr, kBarAttr);
+  EXPECT_NE(CellAt(14, 4).attr, kBarAttr);
+  EXPECT_EQ(Pick(tree.Dir() + "d50/*.COL", {kEnter, kEnter, kDown, kEnter}),
+            tree.Dir() + "d50/x.COL");
+  // From a directory named relative to the current one, too.
+  const std::string here = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(tree.path.c_str()), 0);
+  const std::string picked = Pick("d50/*.COL", {kEnter, kEnter, kDown, kEnter});
+  ASSERT_EQ(chdir(here.c_str()), 0);
+  EXPECT_EQ(picked, "d50/x.COL");
+}
+
 TEST_F(PickFileTest, ParentOfAFirstLevelDirectoryIsTheRoot) {
   const std::filesystem::path treePath(tree.path);
   const std::string firstLevel = "/" + std::next(treePath.begin())->string() + "/";

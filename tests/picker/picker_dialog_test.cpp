@@ -25,7 +25,7 @@ PickerDialog OpenOn(const PickerSettings& settings, EntryIndex n, bool detailed)
   d.fileMask = "*.COL";
   SetLayout(d, detailed);
   ComputeGeometry(d);
-  d.screenCopy.assign(Screen.cells.begin(), Screen.cells.begin() + 80 * Screen.rows);
+  d.putBackBeneath = [beneath = Screen.cells] { Screen.cells = beneath; };
   for (EntryIndex i = 1; i <= n; ++i)
     d.list.entries.push_back({"F" + std::to_string(i) + ".COL", 1, 0, 0x20});
   DrawDialog(d);
@@ -445,3 +445,53 @@ TEST(PickerMouse, InputsOfKeysAndMouseMeetInOneDialog) {
 }
 
 }  // namespace
+
+// At another height the dialog is drawn again from its state: the bar stays on its entry, on the
+// same page where the entry still fits on it, else on the page that holds it, and no page
+// reaches past the last.
+TEST(PickerWindow, AtANewHeightTheBarKeepsItsEntryAndItsPageWhereItFits) {
+  struct Case {
+    std::string_view what;
+    EntryIndex n;
+    bool detailed;
+    int fromRows;
+    std::initializer_list<int> keys;
+    int toRows;
+    EntryIndex first, current;
+  };
+  const int kDowns20[] = {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown,
+                          kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown};
+  const Case cases[] = {
+      {"page 3 kept", 100, true, 40, {kPgDn, kPgDn}, 25, 53, 53},
+      {"page 3 kept, larger", 100, true, 25, {kPgDn, kPgDn}, 50, 23, 23},
+      {"the last page, larger: no page past it", 100, true, 25, {kCtrlEnd}, 50, 65, 100},
+      {"the names layout: the page that holds the bar", 200, false, 40, {kPgDn}, 25, 111, 131},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PickerSettings settings = ResetPickerWorld(c.fromRows);
+    settings.pickerRowsAt = [](int screenRows) { return screenRows - 14; };
+    PickerDialog d = OpenOn(settings, c.n, c.detailed);
+    Press(d, c.keys);
+    ResetScreen(c.toRows);
+    RedrawDialog(d);
+    EXPECT_EQ(d.rows, c.toRows - 14);
+    EXPECT_EQ(d.bottom, c.toRows - 14 + 4);
+    EXPECT_EQ(d.first, c.first);
+    EXPECT_EQ(d.current, c.current);
+    EXPECT_TRUE(BarAt(d, d.current));
+    EXPECT_EQ(BarCells(d), c.detailed ? 53 : 14);
+  }
+  // The bar low on page 3 does not fit the smaller page that starts there.
+  PickerSettings settings = ResetPickerWorld(40);
+  settings.pickerRowsAt = [](int screenRows) { return screenRows - 14; };
+  PickerDialog d = OpenOn(settings, 100, true);
+  Press(d, {kPgDn, kPgDn});
+  for (const int code : kDowns20) HandlePickerKey(d, code);
+  ASSERT_EQ(d.current, 73);
+  ResetScreen(25);
+  RedrawDialog(d);
+  EXPECT_EQ(d.first, 67);
+  EXPECT_EQ(d.current, 73);
+  EXPECT_TRUE(BarAt(d, 73));
+}

@@ -235,7 +235,9 @@ TEST_F(ScreenTest, KeysEndingInThePaletteEndTheScreen) {
 }
 
 // Columns 48 to 62 of the status line: the contrast of the current field's colours, in yellow
-// below 4.5:1, or "invisible" in yellow at 50 to 58 while its foreground is its background.
+// below 4.5:1, or "invisible" in yellow at 50 to 58 while its foreground is its background; a
+// value of 0, which the colour file cannot keep, is said in yellow over all of them, before
+// any view's name.
 struct ReadabilityCase {
   const char* name;
   int msgtext, msgquote;
@@ -245,6 +247,7 @@ struct ReadabilityCase {
 };
 
 const std::string kInvisibleNote = "  invisible    ";
+const std::string kZeroNote = "0 read as unset";
 
 class ReadabilityTest : public ScreenTest, public ::testing::WithParamInterface<ReadabilityCase> {};
 
@@ -294,7 +297,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadabilityCase{
             "ThroughThePalette", 7, 14, {kP, Keys::Right, Keys::Enter}, "contrast  2.8:1", true},
         ReadabilityCase{"ThroughTheWheel", 7, 14, {kWheelUpOnTheBody}, "contrast  2.8:1", true},
-        ReadabilityCase{"FollowsAClick", 7, 0x11, {kClickOnAQuote}, kInvisibleNote, true}),
+        ReadabilityCase{"FollowsAClick", 7, 0x11, {kClickOnAQuote}, kInvisibleNote, true},
+        ReadabilityCase{"ZeroReadsAsUnset", 0, 14, {}, kZeroNote, true},
+        ReadabilityCase{"DownToZero", 1, 14, {Keys::Down}, kZeroNote, true},
+        ReadabilityCase{"UpFromZero", 0, 14, {Keys::Up}, "contrast  1.5:1", true},
+        ReadabilityCase{"ZeroOnTheNextField", 7, 0, {Keys::Space}, kZeroNote, true},
+        ReadabilityCase{"ZeroBeforeTheViewName", 0, 14, {Letter('v')}, kZeroNote, true},
+        ReadabilityCase{
+            "ZeroThroughThePalette", 1, 14, {kP, Keys::Left, Keys::Enter}, kZeroNote, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // V shows the screen through each colour vision view in turn and names it where the contrast

@@ -166,7 +166,7 @@ TEST_F(ScreenTest, HelpBoxPicture) {
       inside("B     Toggle blinking"),
       inside("SPACE Change field"),
       inside("TAB   Next, SHIFT+TAB previous"),
-      inside("D     Default color"),
+      inside("D C   Default, readable colors"),
       inside("U R   Undo, redo"),
       inside("P     Palette"),
       inside("V     Color vision view"),

@@ -72,7 +72,7 @@ TEST_P(CellSlotMapTest, EveryCellAFieldColorsMapsToItsSlot) {
 
 const NamedScreen kScreens[] = {
     {"Message", &MessageScreenTable}, {"Editor", &EditorScreenTable}, {"Area", &AreaScreenTable},
-    {"Find", &FindScreenTable},       {"Boxes", &BoxesScreenTable},
+    {"Find", &FindScreenTable},       {"Boxes", &BoxesScreenTable},   {"Keys", &KeysScreenTable},
 };
 
 std::vector<MapCase> MapCases() {

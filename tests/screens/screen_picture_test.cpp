@@ -25,6 +25,7 @@ const PictureCase kCases[] = {
     {"area", PictureScreen::Area, AreaScreen, {}},
     {"find", PictureScreen::Find, FindScreen, {}},
     {"boxes", PictureScreen::Boxes, BoxesScreen, {}},
+    {"keys", PictureScreen::Keys, KeysScreen, {}},
     {"help over the message screen", PictureScreen::Help, MessageScreen, {Keys::F1}},
 };
 

@@ -110,20 +110,19 @@ TEST_F(KeyReaderTest, KeyReadDropsMouseReportsWhole) {
   EXPECT_EQ(NextKey(keys), (KeyEvent{'q', 0x10}));
 }
 
-// A read with a time limit waits no longer, the decoder's own wait included, and gives nothing
-// when nothing came; what comes later waits for the next read.
-TEST_F(KeyReaderTest, ATimedReadEndsWithItsTime) {
+// A read waits once: no longer than its time limit, nor than the decoder's own wait, and gives
+// nothing when nothing came; what comes later waits for the next read.
+TEST_F(KeyReaderTest, AReadWaitsOnceWithinItsTimeAndTheDecodersWait) {
   Script({{0, ESC}, {100, "x"}});
   DecodedKeys timed;
   std::vector<KeyOrMouse> read;
-  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 10, read), 0);
-  EXPECT_EQ(Scripted.nowMs, 10);
-  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 50, read), 1);
+  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 10, read), 0);  // the ESC, still pending
+  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 50, read), 1);  // its wait of 25 ms ends it
   EXPECT_EQ(read, std::vector<KeyOrMouse>{Keys::Esc});
   EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 50, read), 0);
   EXPECT_EQ(ReadDecoded(timed.decoder, kSource, -1, read), 1);
   EXPECT_EQ(read.back(), KeyOrMouse(KeyEvent{'x', 0x2D}));
-  EXPECT_EQ(Scripted.timeouts, (std::vector<int>{10, 10, 15, 50, -1}));
+  EXPECT_EQ(Scripted.timeouts, (std::vector<int>{10, 25, 50, -1}));
 }
 
 TEST_F(KeyReaderTest, LoneEscWaitsItsTimeThenIsEsc) {

@@ -85,13 +85,23 @@ std::string ScreenDiff(const PtySession& s, const ScreenState& screen) {
   return CompareWithScreen(s.Terminal(), screen, false);
 }
 
-// Draws the test screen, takes the terminal and reads keys until 'q', reporting each other one.
+// Draws the test screen, takes the terminal and reads keys until 'q', reporting each other one;
+// after a resize it presents the screen again, as the key reader does.
 int ShowAndReadKeys(int reportFd) {
   DrawTestScreen();
   TerminalStart();
   std::uint8_t key = 0;
   TerminalPresent();
-  while (TerminalRead(&key, 1, -1) == 1 && key != 'q') WriteLine(reportFd, "key");
+  for (;;) {
+    if (TerminalRead(&key, 1, -1) == 0) {
+      WindowSize size;
+      TerminalResized(size);
+      TerminalPresent();
+      continue;
+    }
+    if (key == 'q') break;
+    WriteLine(reportFd, "key");
+  }
   TerminalRelease();
   return 0;
 }

@@ -106,6 +106,9 @@ const std::vector<DecodeCase> kKeyCases = {
     // Characters beyond ASCII: their code page 437 byte.
     {"UTF-8 two bytes", "\xc3\xa9", {K(0x82, 0)}},
     {"UTF-8 three bytes", "\xe2\x96\x91\xe2\x98\xba", {K(0xB0, 0), K(0x01, 0)}},
+    {"characters code page 437 lacks, as themselves",
+     "\xd0\xb6\xe2\x82\xac\xf0\x9f\x98\x80",
+     {U(0x436), U(0x20AC), U(0x1F600)}},
     // Modified keys get the BIOS pair where it has one.
     {"Ctrl+Left Ctrl+Right", CSI "1;5D" CSI "1;5C", {X(0x73), X(0x74)}},
     {"rxvt Ctrl+Left Ctrl+Right", SS3 "d" SS3 "c", {X(0x73), X(0x74)}},
@@ -222,8 +225,6 @@ const std::vector<DroppedCase> kDroppedCases = {
     {"Alt+Backspace", ESC "\x7f"},
     {"Alt+character beyond ASCII", ESC "\xc3\xa9"},
     {"NUL", "\0"s},
-    {"character without a code page 437 byte", "\xe2\x82\xac"},
-    {"four-byte character", "\xf0\x9f\x98\x80"},
     {"invalid lead byte", "\xff"},
     {"lone continuation byte", "\x80"},
     {"overlong two bytes", "\xc0\x81"},
@@ -368,7 +369,7 @@ TEST(KeyDecoder, NarrowCharsetBytesAreWholeCharacters) {
   };
   const Case cases[] = {
       {"e acute and u umlaut", "\xe9\xfc", {K(0x82, 0), K(0x81, 0)}},
-      {"what UTF-8 would join", "\xc3\xa9", {}},  // A tilde and the copyright sign: no byte
+      {"what UTF-8 would join", "\xc3\xa9", {U(0xC3), U(0xA9)}},  // A tilde, the copyright sign
       {"pound sign then ASCII", "\xa3x", {K(0x9C, 0), K('x', 0x2D)}},
       {"Alt with a character beyond ASCII",
        ESC "\xe9"

@@ -5,6 +5,7 @@
 
 #include "screen_rows.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -150,13 +151,13 @@ TEST_F(ScreenTest, HorizontalLineStyles) {
   EXPECT_EQ(RowPicture(3, 1, 6), ".════.");
 }
 
-TEST_F(ScreenTest, TheScreenBeneathIsPutBackWithItsCursor) {
+TEST_F(ScreenTest, ALayerPutsBackTheScreenBeneathWithItsCursor) {
   WriteAt(1, 1, 7, "menu");
   PlaceCursor(11, 9);
   SetCursorShape(0, 0);
   const CellGrid menu = Screen.cells;
   {
-    const ScreenBeneath beneath;
+    const ScreenLayer beneath([] {});
     WriteAt(1, 1, 0x1F, "over");
     PlaceCursor(2, 2);
     ShowCursor();
@@ -167,16 +168,16 @@ TEST_F(ScreenTest, TheScreenBeneathIsPutBackWithItsCursor) {
 
 // Boxes over boxes: each puts back the screen it found, also when its owner is left by an
 // exception.
-TEST_F(ScreenTest, NestedScreensBeneathPutBackInTurn) {
+TEST_F(ScreenTest, NestedLayersPutBackInTurn) {
   struct Thrown {};
   WriteAt(1, 1, 7, "menu");
   const CellGrid menu = Screen.cells;
   try {
-    const ScreenBeneath underScreen;
+    const ScreenLayer underScreen([] {});
     WriteAt(1, 1, 7, "scrn");
     const CellGrid screen = Screen.cells;
     {
-      const ScreenBeneath underBox;
+      const ScreenLayer underBox([] {});
       WriteAt(1, 1, 7, "help");
       PlaceCursor(5, 5);
     }
@@ -187,16 +188,53 @@ TEST_F(ScreenTest, NestedScreensBeneathPutBackInTurn) {
   EXPECT_EQ(Screen.cells, menu);
 }
 
-TEST_F(ScreenTest, AScreenBeneathLeftAsDrawnStaysCovered) {
+TEST_F(ScreenTest, ALayerLeftAsDrawnStaysCovered) {
   WriteAt(1, 1, 7, "menu");
   {
-    ScreenBeneath beneath;
+    ScreenLayer beneath([] {});
     WriteAt(1, 1, 7, "asks");
     PlaceCursor(3, 4);
     beneath.LeaveAsDrawn();
   }
   EXPECT_EQ(RowPicture(1, 1, 4), "asks");
   EXPECT_EQ(ReadCursor().column, 3);
+}
+
+// At another height every open layer is drawn again from its owner's state, bottom to top, and
+// each then puts back what lay beneath it at that height.
+TEST_F(ScreenTest, LayersAreDrawnAgainAtANewHeightAndPutBackWhatLiesBeneathThere) {
+  int boxRow = 3;  // the box's state
+  const auto drawBase = [] {
+    HideCursor();
+    FillArea(1, 1, 80, Screen.rows, 7, 0, 0xB1);
+    WriteAt(1, Screen.rows, 0x1F, "bottom");
+  };
+  const auto drawBox = [&boxRow] {
+    WriteAt(5, boxRow, 0x4E, "box");
+    PlaceCursor(6, boxRow);
+    ShowCursor();
+  };
+  ScreenLayer base(drawBase);
+  drawBase();
+  {
+    const ScreenLayer box(drawBox);
+    drawBox();
+    boxRow = 40;
+    DrawLayersAt(50);
+    EXPECT_EQ(Screen.rows, 50);
+    EXPECT_EQ(RowPicture(50, 1, 6), "bottom");
+    EXPECT_EQ(RowPicture(40, 5, 7), "box");
+    EXPECT_EQ(RowPicture(3, 5, 7), "▒▒▒");
+    EXPECT_EQ(ReadCursor(), (CursorState{6, 40, 6, 7}));
+  }
+  EXPECT_EQ(RowPicture(40, 5, 7), "▒▒▒");
+  EXPECT_EQ(RowPicture(50, 1, 6), "bottom");
+  EXPECT_FALSE(CursorVisible());
+  DrawLayersAt(25);
+  EXPECT_EQ(RowPicture(25, 1, 6), "bottom");
+  EXPECT_FALSE(OnScreen(1, 26));
+  EXPECT_EQ(CellAt(1, 26), Cell{});  // cleared, never drawn on
+  base.LeaveAsDrawn();
 }
 
 TEST_F(ScreenTest, CursorShapesAndPlaces) {
