@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <deque>
-#include <vector>
+#include <memory>
 
 #include "terminal/console.h"
 #include "terminal/terminal.h"
@@ -11,30 +11,31 @@
 
 namespace {
 
-struct TerminalKeyState {
+struct KeySourceState {
+  EventSource source;
   std::deque<KeyOrMouse> events;  // read and not yet taken
   bool mouseOn = false;
   bool mouseHeld = false;
 };
 
-TerminalKeyState TerminalInput;
-
-void SetMouse(bool on) {
-  if (TerminalInput.mouseOn == on) return;
-  TerminalSetMouse(on);
-  TerminalInput.mouseOn = on;
+void SetMouse(KeySourceState& state, bool on) {
+  if (state.mouseOn == on) return;
+  state.source.setMouse(on);
+  state.mouseOn = on;
 }
 
 // Mouse reporting is on while a read that takes the mouse waits, or while held; a read of keys
 // alone waits with it off.
-void WaitForEvents(bool withMouse) {
-  SetMouse(withMouse || TerminalInput.mouseHeld);
+void WaitForEvents(KeySourceState& state, bool withMouse) {
+  SetMouse(state, withMouse || state.mouseHeld);
   std::vector<KeyOrMouse> read;
-  while (read.empty()) {
-    TerminalPresent();
-    TerminalReadEvents(read, -1);
+  for (;;) {
+    if (WindowSize size; state.source.resized(size)) read.push_back(size);
+    if (!read.empty()) break;
+    state.source.present();
+    state.source.readEvents(read, -1);
   }
-  TerminalInput.events.insert(TerminalInput.events.end(), read.begin(), read.end());
+  state.events.insert(state.events.end(), read.begin(), read.end());
 }
 
 // A window the screen fits in gives it its height, up to 50 rows, and everything open is drawn
@@ -47,13 +48,11 @@ void FollowWindow(WindowSize size) {
   if (screenRows != Screen.rows) DrawLayersAt(screenRows);
 }
 
-// A new size of the window is followed here, for every loop: the screen takes the height and
-// everything open is drawn again on it before the next wait presents it.
-std::optional<KeyOrMouse> NextTerminalEvent(bool withMouse) {
+std::optional<KeyOrMouse> NextEvent(KeySourceState& state, bool withMouse) {
   for (;;) {
-    if (TerminalInput.events.empty()) WaitForEvents(withMouse);
-    const KeyOrMouse event = TerminalInput.events.front();
-    TerminalInput.events.pop_front();
+    if (state.events.empty()) WaitForEvents(state, withMouse);
+    const KeyOrMouse event = state.events.front();
+    state.events.pop_front();
     if (event.kind != InputKind::Resize) return event;
     FollowWindow(event.size);
   }
@@ -61,15 +60,25 @@ std::optional<KeyOrMouse> NextTerminalEvent(bool withMouse) {
 
 // Keeps mouse reporting on between reads (true) or lets it go off again (false). Reporting goes
 // on with the next read that takes the mouse, and off at the release.
-void HoldTerminalMouse(bool hold) {
-  TerminalInput.mouseHeld = hold;
-  if (!hold) SetMouse(false);
+void HoldMouse(KeySourceState& state, bool hold) {
+  state.mouseHeld = hold;
+  if (!hold) SetMouse(state, false);
 }
 
 }  // namespace
 
+KeyInput KeysOver(const EventSource& source) {
+  const auto state = std::make_shared<KeySourceState>();
+  state->source = source;
+  return KeyInput{
+      .next = [state](bool withMouse) { return NextEvent(*state, withMouse); },
+      .holdMouse = [state](bool hold) { HoldMouse(*state, hold); },
+  };
+}
+
 const KeyInput& TerminalKeys() {
-  static const KeyInput kKeys{.next = NextTerminalEvent, .holdMouse = HoldTerminalMouse};
+  static const KeyInput kKeys =
+      KeysOver(EventSource{TerminalPresent, TerminalReadEvents, TerminalSetMouse, TerminalResized});
   return kKeys;
 }
 

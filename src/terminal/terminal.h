@@ -53,9 +53,12 @@ void TerminalLimitWrites(int totalMs);
 void TerminalPresent();
 void TerminalSetMouse(bool on);
 // Waits once, up to timeoutMs (-1: no limit), for input and appends the key and mouse events it
-// stands for, and a new size of the window that fits the screen; returns how many, 0 when the
-// wait ended with none. A repaint that became due while waiting (SIGCONT, a window too small) is
-// sent before it goes on waiting. Ctrl-Break ends the program (255). A terminal that hung up ends
-// the program as a hang-up does.
+// stands for; returns how many, 0 when the wait ended with none (on a tty also once the window
+// took a new size that fits the screen). A repaint that became due while waiting (SIGCONT, a
+// window too small) is sent before it goes on waiting. Ctrl-Break ends the program (255). A
+// terminal that hung up ends the program as a hang-up does. The Windows console gives its new
+// sizes among the events.
 int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs);
+// True once after the window took a new size that fits the screen, with that size.
+bool TerminalResized(WindowSize& size);
 bool TerminalIsLinuxConsole();

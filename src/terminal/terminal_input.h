@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "textscreen/keys.h"
-
 enum class InputWait : std::uint8_t { Ready, TimedOut, WokenUp, HungUp, Failed };
 
 // Opens the wake-up pipe once. Without one (no descriptor left) a wake-up waits for the next key.
@@ -30,10 +28,8 @@ ssize_t ReadAvailable(std::uint8_t* buffer, int size);
 // timeout or once the window took a new size that fits the screen (TerminalResized then gives
 // it). A repaint that became due while waiting (SIGCONT, a window too small) is sent before it
 // goes on waiting. A terminal that hung up (a failed read, with or without SIGHUP) ends the
-// program as a hang-up does. Defined with the rest of the terminal (terminal.cpp), as are the
-// two below.
+// program as a hang-up does. Defined with the rest of the terminal (terminal.cpp), as is the
+// one below.
 int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs);
-// True once after the window took a new size that fits the screen, with that size.
-bool TerminalResized(WindowSize& size);
 // The terminal's erase character (termios VERASE), 0x7F or 0x08.
 std::uint8_t TerminalEraseChar();

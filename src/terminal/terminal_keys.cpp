@@ -28,13 +28,7 @@ void TakeTerminalSettings(KeyDecoder& decoder) {
 
 }  // namespace
 
-// A new size that fits the screen ends the read and comes after what it read.
 int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs) {
   TakeTerminalSettings(Decoder);
-  int count = ReadDecoded(Decoder, kTty, timeoutMs, out);
-  if (WindowSize size; TerminalResized(size)) {
-    out.push_back(size);
-    ++count;
-  }
-  return count;
+  return ReadDecoded(Decoder, kTty, timeoutMs, out);
 }

@@ -395,4 +395,7 @@ int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs) {
   return count;
 }
 
+// The console gives its new sizes among the events.
+bool TerminalResized(WindowSize&) { return false; }
+
 bool TerminalIsLinuxConsole() { return false; }

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "terminal/key_input.h"
 #include "terminal/key_reader.h"
 #include "textscreen/fatal.h"
+#include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 #define ESC "\x1b"
 #define CSI ESC "["
@@ -27,8 +30,13 @@ struct Chunk {
 struct ScriptedInput {
   std::deque<Chunk> chunks;
   std::int64_t nowMs = 0;
-  std::vector<int> timeouts;  // one per read
-  int waits = 0;              // waits of the key source for more events
+  std::vector<int> timeouts;      // one per read
+  int waits = 0;                  // the screen brought up to date before a wait
+  bool mouseOn = false;           // mouse reporting
+  std::vector<bool> mouseAtWait;  // whether it was on at each wait
+  std::deque<WindowSize> sizes;   // new sizes of the window, one taken before each wait
+  std::vector<int> rowsAtWait;    // the screen's height at each wait
+  KeyDecoder decoder;
 };
 
 ScriptedInput Scripted;
@@ -56,29 +64,27 @@ std::int64_t ScriptedNow() { return Scripted.nowMs; }
 
 constexpr ByteSource kSource{ScriptedRead, ScriptedNow};
 
-// A key source over the reader, as the terminal's is: events read and not yet taken wait for
-// the next call.
-struct DecodedKeys {
-  KeyDecoder decoder;
-  std::deque<KeyOrMouse> events;
+void CountWait() {
+  ++Scripted.waits;
+  Scripted.mouseAtWait.push_back(Scripted.mouseOn);
+  Scripted.rowsAtWait.push_back(Screen.rows);
+}
 
-  KeyInput Input() {
-    return KeyInput{
-        .next = [this](bool) -> std::optional<KeyOrMouse> {
-          if (events.empty()) {
-            ++Scripted.waits;
-            std::vector<KeyOrMouse> read;
-            while (read.empty()) ReadDecoded(decoder, kSource, -1, read);
-            events.assign(read.begin(), read.end());
-          }
-          const KeyOrMouse event = events.front();
-          events.pop_front();
-          return event;
-        },
-        .holdMouse = [](bool) {},
-    };
-  }
-};
+int ScriptedEvents(std::vector<KeyOrMouse>& out, int timeoutMs) {
+  return ReadDecoded(Scripted.decoder, kSource, timeoutMs, out);
+}
+
+void ScriptedMouse(bool on) { Scripted.mouseOn = on; }
+
+bool ScriptedResize(WindowSize& size) {
+  if (Scripted.sizes.empty()) return false;
+  size = Scripted.sizes.front();
+  Scripted.sizes.pop_front();
+  return true;
+}
+
+// A key source over the reader, as the terminal's is.
+constexpr EventSource kScripted{CountWait, ScriptedEvents, ScriptedMouse, ScriptedResize};
 
 struct EndedWith {
   int number;
@@ -93,8 +99,7 @@ class KeyReaderTest : public testing::Test {
   }
   void TearDown() override { SetFatalHandler(nullptr); }
   void Script(std::initializer_list<Chunk> chunks) { Scripted.chunks = chunks; }
-  DecodedKeys reader;
-  const KeyInput keys = reader.Input();
+  const KeyInput keys = KeysOver(kScripted);
 };
 
 TEST_F(KeyReaderTest, KeepsDecodedKeysForTheNextCallAndWaitsOnlyWhenNoneIsLeft) {
@@ -114,13 +119,13 @@ TEST_F(KeyReaderTest, KeyReadDropsMouseReportsWhole) {
 // nothing when nothing came; what comes later waits for the next read.
 TEST_F(KeyReaderTest, AReadWaitsOnceWithinItsTimeAndTheDecodersWait) {
   Script({{0, ESC}, {100, "x"}});
-  DecodedKeys timed;
+  KeyDecoder& timed = Scripted.decoder;
   std::vector<KeyOrMouse> read;
-  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 10, read), 0);  // the ESC, still pending
-  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 50, read), 1);  // its wait of 25 ms ends it
+  EXPECT_EQ(ReadDecoded(timed, kSource, 10, read), 0);  // the ESC, still pending
+  EXPECT_EQ(ReadDecoded(timed, kSource, 50, read), 1);  // its wait of 25 ms ends it
   EXPECT_EQ(read, std::vector<KeyOrMouse>{Keys::Esc});
-  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, 50, read), 0);
-  EXPECT_EQ(ReadDecoded(timed.decoder, kSource, -1, read), 1);
+  EXPECT_EQ(ReadDecoded(timed, kSource, 50, read), 0);
+  EXPECT_EQ(ReadDecoded(timed, kSource, -1, read), 1);
   EXPECT_EQ(read.back(), KeyOrMouse(KeyEvent{'x', 0x2D}));
   EXPECT_EQ(Scripted.timeouts, (std::vector<int>{10, 25, 50, -1}));
 }
@@ -138,7 +143,7 @@ TEST_F(KeyReaderTest, EscFollowedInTimeIsAlt) {
 }
 
 TEST_F(KeyReaderTest, UsesTheDecodersEraseCharacter) {
-  reader.decoder.eraseChar = 0x08;
+  Scripted.decoder.eraseChar = 0x08;
   Script({{0, "\x08\x7f"}});
   EXPECT_EQ(NextKey(keys), Keys::Backspace);
   EXPECT_EQ(NextKey(keys), Keys::CtrlBackspace);
@@ -176,13 +181,12 @@ TEST_F(KeyReaderTest, CodesOfKeysAndMouse) {
     SCOPED_TRACE(c.name);
     Scripted = ScriptedInput{};
     ResetKeyboard();
-    DecodedKeys fresh;
-    const KeyInput freshKeys = fresh.Input();
+    const KeyInput freshKeys = KeysOver(kScripted);
     Script({{0, c.bytes}});
     std::vector<std::optional<int>> codes;
     for (std::size_t i = 0; i < c.codes.size(); ++i) codes.push_back(NextCode(freshKeys));
     EXPECT_EQ(codes, std::vector<std::optional<int>>(c.codes.begin(), c.codes.end()));
-    EXPECT_TRUE(fresh.events.empty());
+    EXPECT_THROW(NextKey(freshKeys), InputExhausted);  // nothing decoded was left over
   }
 }
 
@@ -322,6 +326,46 @@ TEST(MouseCodeOf, SumsMotionPerAxisAgainstTheThresholds) {
           << "step " << i;
     }
   }
+}
+
+// A new window size comes beside the keys and is followed for every kind of read, before the
+// screen is brought up to date: a size the screen fits gives it that height (up to 50 rows) and
+// draws every open layer again on it; a window smaller than 80x25 leaves the screen as it is.
+TEST_F(KeyReaderTest, ANewWindowSizeLaysTheScreenOutAgainAtItsHeight) {
+  struct Case {
+    WindowSize size;
+    int screenRows;
+  };
+  const Case cases[] = {{{80, 40}, 40}, {{100, 60}, 50}, {{79, 40}, 25}, {{80, 24}, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows));
+    ResetScreen(25);
+    const auto draw = [] { WriteAt(1, Screen.rows, 0x1F, "bottom"); };
+    const ScreenLayer layer(draw);
+    draw();
+    Scripted.sizes = {c.size};
+    Script({{0, "a"}});
+    EXPECT_EQ(NextInput(keys)->code, 'a');
+    EXPECT_EQ(Screen.rows, c.screenRows);
+    EXPECT_EQ(CellAt(1, c.screenRows).ch, 'b');
+    EXPECT_EQ(Scripted.rowsAtWait, std::vector<int>{c.screenRows});
+    Scripted.rowsAtWait.clear();
+  }
+}
+
+// Mouse reporting is on only while a read that takes the mouse waits, or while a dialog holds
+// it on; a read of keys alone waits with it off.
+TEST_F(KeyReaderTest, MouseReportingIsOnWhileAReadThatTakesTheMouseWaits) {
+  Script({{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}});
+  NextKey(keys);
+  NextCode(keys);
+  keys.holdMouse(true);
+  NextKey(keys);
+  keys.holdMouse(false);
+  EXPECT_FALSE(Scripted.mouseOn);
+  NextKeyOrPress(keys);
+  NextKey(keys);
+  EXPECT_EQ(Scripted.mouseAtWait, (std::vector<bool>{false, true, true, true, false}));
 }
 
 }  // namespace
