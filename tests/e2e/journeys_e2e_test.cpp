@@ -7,8 +7,9 @@
 //
 // To add a journey, add a row to kJourneys: its name (the journey in words), the files before,
 // the steps (keys, then what the screen shows once they are taken), the exit status and the
-// checks after. A row that one system cannot make names the reason in `onlyOn`; a row waiting
-// for a fix elsewhere carries a "pending: <what>" mark for the system it fails on.
+// checks after. Journeys of two runs at once follow the table. A row that one system cannot make
+// names the reason in `onlyOn`; a row waiting for a fix elsewhere carries a "pending: <what>" mark
+// for the system it fails on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -83,8 +84,19 @@ struct Ending {
   }
   // The last line the program left, blank lines after it aside.
   std::string LastLine() const { return lines.empty() ? "" : lines.back(); }
+  // Wine's console drawn into a terminal leaves what the program's own screen showed beside the
+  // lines written after it: there a line may go on with that.
   bool HasLine(const std::string& line) const {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& shown) {
+      return shown == line || (seen.system == System::Wine && shown.starts_with(line));
+    });
+  }
+  // The line after the error report: the program's last, its cause.
+  std::string CauseLine() const {
+    const auto cause = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
+      return line.starts_with("hueforge: ");
+    });
+    return cause == lines.rend() ? "" : *cause;
   }
 };
 
@@ -190,7 +202,6 @@ const Journey kJourneys[] = {
         .before = {{"PAVIX.COL", kOwnFile}},
         .steps = Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
         .after = [](const Ending& end) { SavedAs(end, "PAVIX.COL"); },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
     },
     {
         .name = "ANameTypedWithoutAFolderSavesOverThatFileBesideIt",
@@ -201,7 +212,6 @@ const Journey kJourneys[] = {
               EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
               SavedAs(end, "mine.COL", {"PAVIX.COL"});
             },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
     },
     {
         .name = "ANameTypedInASubfolderSavesOverThatFileThere",
@@ -214,7 +224,6 @@ const Journey kJourneys[] = {
               // The closing line names the file as the system does.
               SavedAs(end, "sub/mine.COL", {"PAVIX.COL"});
             },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
     },
     {
         .name = "ANameWithLettersOutsideAsciiPickedShownAndSavedUnderANewNameTypedWithThem",
@@ -275,15 +284,31 @@ const Journey kJourneys[] = {
               const std::vector<std::string> report = ReportLines(5, "File access denied");
               EXPECT_TRUE(end.HasLine(report[4])) << end.seen.screen.Picture();
               const std::string cause = "hueforge: cannot write 'PAVIX.COL': ";
-              EXPECT_TRUE(end.LastLine().starts_with(cause)) << end.seen.screen.Picture();
-              EXPECT_GT(end.LastLine().size(), cause.size());
-              EXPECT_EQ(end.LastLine().find("Unknown error"), std::string::npos);
+              if (end.seen.system == System::Posix) {
+                EXPECT_EQ(end.LastLine(), end.CauseLine()) << "the cause comes last";
+              }
+              EXPECT_TRUE(end.CauseLine().starts_with(cause)) << end.seen.screen.Picture();
+              EXPECT_GT(end.CauseLine().size(), cause.size());
+              EXPECT_EQ(end.CauseLine().find("Unknown error"), std::string::npos);
             },
         .cannotSetUp = [](System system) -> std::string {
           return system == System::Posix && ::geteuid() == 0 ? "root may write a read-only file"
                                                              : "";
         },
-        .pendingOnWine = "pending: the last line naming a Windows error",
+    },
+    {
+        // During the save itself every signal that ends the program waits for it: the signal
+        // table and the kills at each step of the save are POSIX tests of their own.
+        .name = "CtrlCAtAnyPointHereAtTheNameEntryEndsWith255AndLeavesTheFileWhole",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps = Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
+        .endKeys = std::string(KeyBytes::CtrlC),
+        .exitCode = 255,
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              EXPECT_EQ(end.Names(), std::vector<std::string>{"PAVIX.COL"}) << "nothing left";
+            },
     },
     {
         .name = "ADriveEntryInThePickerAtTheRootOfADriveOpensThatDrive",
@@ -477,5 +502,94 @@ INSTANTIATE_TEST_SUITE_P(Table, JourneysE2E,
                          testing::Combine(testing::ValuesIn(kJourneys),
                                           testing::Values(System::Posix, System::Wine)),
                          TestName);
+
+// --- two runs at once ------------------------------------------------------------------------
+
+// One file with a name in each of two folders (hard links), a run in each: M, Right (once, or
+// twice), Esc, Q, Y, then Enter in both within a millisecond. One saves; the other finds the
+// file changed since it was read and asks; Y there writes its edit over, seen. Every try, on
+// every build.
+class TwoRunsE2E : public testing::TestWithParam<System> {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override { RemoveTree(dir_); }
+  std::string dir_;
+};
+
+// A run in folder on the file `name`, at the name entry after its edit.
+bool AtNameEntryAfterEdit(PtySession& s, System system, const std::string& folder,
+                          const std::string& name, int rights) {
+  PtyOptions options =
+      system == System::Wine ? UnderWine(folder, {name}) : OptionsFor(system, folder);
+  if (system == System::Posix) options.argv = {HueforgeProgram(), name};
+  const Seen seen{s, system, folder};
+  const auto await = [&](const Check& shown) {
+    if (system == System::Posix) return s.WaitIdle() && shown(seen);
+    return s.WaitUntil([&] { return shown(seen); }, kWineWaitMs);
+  };
+  if (!s.Start(options) || !await(MenuShown)) return false;
+  if (system == System::Wine && !EchoOffAsAConsole(s)) return false;
+  s.Send("m");
+  if (!await([](const Seen& now) { return now.CellIs(1, 8, U'H', 15, 0); })) return false;
+  s.Send(Times(rights, KeyBytes::Right));
+  if (!await([rights](const Seen& now) { return now.CellIs(1, 8, U'H', 15, rights); }))
+    return false;
+  s.Send(std::string(KeyBytes::Esc));
+  if (!await(MenuShown)) return false;
+  s.Send("q");
+  if (!await([](const Seen& now) { return now.RowHas(12, kSaveQuestion); })) return false;
+  s.Send("y");
+  return await([&](const Seen& now) { return now.RowHas(17, "Enter filename " + name); });
+}
+
+TEST_P(TwoRunsE2E, TwoRunsOnTheSameFileBothSavingAtOnceThroughHardLinksInTwoFolders) {
+  const System system = GetParam();
+  std::string why;
+  if (system == System::Wine && !WindowsProgramRuns(why)) GTEST_SKIP() << why;
+  const std::string edits[2] = {ColorFile({{"color_msgtext", 31}}),
+                                ColorFile({{"color_msgtext", 47}})};
+  const int tries = system == System::Wine ? 5 : 20;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    SCOPED_TRACE("try " + std::to_string(attempt));
+    const std::string root = dir_ + "/" + std::to_string(attempt);
+    const std::string folders[2] = {root + "/d", root + "/d2"};
+    const std::string names[2] = {"PAVIX.COL", "ALIAS.COL"};
+    for (const std::string& folder : folders) std::filesystem::create_directories(folder);
+    WriteFileBytes(folders[0] + "/PAVIX.COL", kOwnFile);
+    ASSERT_EQ(::link((folders[0] + "/PAVIX.COL").c_str(), (folders[1] + "/ALIAS.COL").c_str()), 0);
+    PtySession runs[2];
+    for (int r = 0; r < 2; ++r)
+      ASSERT_TRUE(AtNameEntryAfterEdit(runs[r], system, folders[r], names[r], r + 1))
+          << runs[r].Picture();
+    runs[0].Send(KeyBytes::Enter);
+    runs[1].Send(KeyBytes::Enter);
+    const auto asks = [](const PtySession& s) {
+      return s.Running() && s.Picture().find("changed since it was read.") != std::string::npos;
+    };
+    const auto saved = [](const PtySession& s) {
+      return !s.Running() && s.Picture().find("Color scheme saved to") != std::string::npos;
+    };
+    const int limit = system == System::Wine ? kWineWaitMs : kWaitLimitMs;
+    for (PtySession& run : runs)
+      ASSERT_TRUE(run.WaitUntil([&] { return asks(run) || saved(run); }, limit)) << run.Picture();
+    ASSERT_NE(saved(runs[0]), saved(runs[1])) << "not one save and one question:\n"
+                                              << runs[0].Picture() << runs[1].Picture();
+    const int saver = saved(runs[0]) ? 0 : 1;
+    EXPECT_EQ(ReadFileBytes(folders[0] + "/PAVIX.COL"), edits[saver]);
+    runs[1 - saver].Send("y");  // the other edit written over, seen
+    EXPECT_EQ(runs[1 - saver].WaitExit().code, 0);
+    for (int r = 0; r < 2; ++r) {
+      EXPECT_EQ(ReadFileBytes(folders[r] + "/" + names[r]), edits[1 - saver]);
+      EXPECT_EQ(FilesBelow(folders[r]), std::vector<std::string>{names[r]}) << "nothing left";
+    }
+  }
+}
+
+std::string SystemName(const testing::TestParamInfo<System>& info) {
+  return info.param == System::Wine ? "UnderWine" : "OnPosix";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, TwoRunsE2E, testing::Values(System::Posix, System::Wine),
+                         SystemName);
 
 }  // namespace
