@@ -166,6 +166,26 @@ TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
 }
 
+// The window resized while the program was stopped: fg lays the screen out at the new height at
+// once, without waiting for a key.
+TEST(JobControlE2E, AResizeWhileStoppedIsLaidOutWhenBroughtBack) {
+  PtySession s;
+  PtyOptions options;
+  options.argv = {"/bin/sh", "-c", "set -m; \"$0\"; echo stopped $?; read line; fg",
+                  HueforgeProgram()};
+  ASSERT_TRUE(s.Start(options));
+  ASSERT_TRUE(s.WaitUntil([&s] { return MenuShown(s); })) << s.Picture();
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitUntil([&s] { return s.RowText(1) == "stopped 148"; })) << s.Picture();
+  s.Resize(80, 40);
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitUntil([&s] {
+    return s.Props().altScreen && PictureDiff(s, MainMenuPicture(40), MainMenuLegend()).empty();
+  })) << s.Picture();
+  QuitWithoutSavingAsTheScreenShows(s);
+  EXPECT_EQ(TerminalGivenBackProblems(s), "");
+}
+
 // The program in its own foreground process group below a shell, as a job-control shell starts
 // it; the shell only waits, so a stop leaves the program stopped until the test continues it.
 PtyOptions BelowAShell() {
