@@ -536,7 +536,7 @@ int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
   timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   for (;;) {
-    if (Resized) TakeSignalFlags();
+    if (Resized || Continued) TakeSignalFlags();  // the window may have changed while stopped
     if (Tty.resizeDue && WindowFits(Tty.size)) return 0;
     const int n = NextBytes(buffer, size, timeoutMs, start);
     if (n == 0) return 0;

@@ -58,11 +58,18 @@ struct Seen {
 
 using Check = std::function<bool(const Seen&)>;
 
+// A window's size; 0 rows: as it is.
+struct WindowCells {
+  int columns = 80;
+  int rows = 0;
+};
+
 struct Step {
   std::string keys;
   Check shown;  // what the screen shows once the keys are taken
   // The screen then is the Linux one cell for cell but for these rows (the clock, a path).
   std::vector<int> rowsApart = {};
+  WindowCells window = {};  // the window resized to this before the keys
 };
 
 // What a run leaves: the files below its folder with their bytes, the exit, the last screen.
@@ -123,10 +130,13 @@ struct Journey {
 
 // --- what the rows share -------------------------------------------------------------------
 
-bool MenuShown(const Seen& s) {
-  return PictureDiff(s.screen, MainMenuPicture(25), MainMenuLegend(), TerminalDefaults::AsPcColors)
+bool MenuShownAt(const Seen& s, int rows) {
+  return PictureDiff(s.screen, MainMenuPicture(rows), MainMenuLegend(),
+                     TerminalDefaults::AsPcColors)
       .empty();
 }
+
+bool MenuShown(const Seen& s) { return MenuShownAt(s, 25); }
 
 Step Keys(std::string keys, Check shown, std::vector<int> rowsApart = {}) {
   return {std::move(keys), std::move(shown), std::move(rowsApart)};
@@ -172,6 +182,17 @@ std::vector<Step> ToNameEntry(const std::string& offered) {
 Step TypeName(int length, const std::string& name) {
   return Keys(Times(length, KeyBytes::Backspace) + name,
               [name](const Seen& s) { return s.RowHas(17, "Enter filename " + name); });
+}
+
+// The window resized, then the keys.
+Step Resized(WindowCells window, std::string keys, Check shown) {
+  return {std::move(keys), std::move(shown), {}, window};
+}
+
+// The message screen laid out on `rows` rows: its status bar and the program's status line at
+// the bottom.
+bool MessageScreenAt(const Seen& s, int rows) {
+  return s.RowHas(rows - 1, "Area: [FIDO] PAVIX.028") && s.RowHas(rows, "Change ");
 }
 
 std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
@@ -328,6 +349,41 @@ const Journey kJourneys[] = {
         .whyOnlyOn = "a POSIX system has no drives",
         .pendingOnWine = "pending: drives in the picker",
     },
+    {
+        .name = "ResizeTheWindowOnEveryScreenAndInEveryBoxSmallerLargerBelow80x25AndBack",
+        .steps =
+            {Resized({80, 40}, "", [](const Seen& s) { return MenuShownAt(s, 40); }),
+             Keys("m", [](const Seen& s) { return MessageScreenAt(s, 40); }),
+             Keys(std::string(KeyBytes::F1), [](const Seen& s) { return s.RowHas(7, "Help"); }),
+             Resized({80, 25}, "",
+                     [](const Seen& s) { return s.RowHas(7, "Help") && s.RowHas(25, "Change "); }),
+             Keys("x",
+                  [](const Seen& s) { return MessageScreenAt(s, 25) && !s.RowHas(7, "Help"); }),
+             Resized({80, 20}, "",
+                     [](const Seen& s) {
+                       return s.RowHas(1, "HUEFORGE needs 80x25; this window is 80x20");
+                     }),
+             Resized({80, 30}, "", [](const Seen& s) { return MessageScreenAt(s, 30); }),
+             Keys(std::string(KeyBytes::Esc), [](const Seen& s) { return MenuShownAt(s, 30); }),
+             Keys("l", [](const Seen& s) { return s.RowHas(4, ".."); }),
+             Resized({100, 50}, "",
+                     [](const Seen& s) { return s.RowHas(4, "..") && s.RowHas(45, "Load File"); }),
+             Keys(std::string(KeyBytes::Esc), [](const Seen& s) { return MenuShownAt(s, 50); }),
+             Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); }),
+             Keys("y", [](const Seen& s) { return s.RowHas(17, "Enter filename PAVIX.COL"); }),
+             TypeName(9, "mi"),
+             Resized({80, 25}, "",
+                     [](const Seen& s) {
+                       return s.RowHas(17, "Enter filename mi") &&
+                              s.CellIs(1, 25, U'\u2514', 3, 0) && s.CellIs(80, 25, U'\u2518', 3, 0);
+                     })},
+        .endKeys = "ne.COL" + std::string(KeyBytes::Enter),
+        .after =
+            [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{"mine.COL"}); },
+        .onlyOn = System::Posix,
+        .whyOnlyOn = "Wine's console in a terminal does not pass a resize of the terminal on to "
+                     "the program; the console module's test resizes a console buffer instead",
+    },
 
 };
 // --- running a journey ---------------------------------------------------------------------
@@ -430,6 +486,7 @@ void RunJourney(const Journey& journey, System system, const std::string& folder
   for (std::size_t i = 0; i < journey.steps.size(); ++i) {
     const Step& step = journey.steps[i];
     SCOPED_TRACE("keys " + DescribeKeys(step.keys));
+    if (step.window.rows > 0) s.Resize(step.window.columns, step.window.rows);
     s.Send(step.keys);
     const auto diff = [&] {
       return alike ? CellsDiff(ScreenCells(s), alike->screens[i], step.rowsApart) : "";
