@@ -1,6 +1,9 @@
 #include "e2e/program_fixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +28,40 @@ std::string TerminalGivenBackProblems(PtySession& session) {
   std::string why;
   if (!session.PrintsLikeAShellAfterwards(&why)) problems += why;
   return problems;
+}
+
+namespace {
+
+// The colour file's lines in their order, with the built-in defaults.
+const SlotDefault kDefaults[] = {
+    {"color_asbar", 112},        {"color_asframe", 4},       {"color_astext", 7},
+    {"color_ashigh", 31},        {"color_asspecial", 12},    {"color_asaccent", 14},
+    {"color_ashighaccent", 126}, {"color_msgheader", 7},     {"color_msgdate", 14},
+    {"color_msgattribs", 3},     {"color_msglinks", 3},      {"color_msgdata", 15},
+    {"color_msgline", 9},        {"color_msgquote", 14},     {"color_msgtext", 7},
+    {"color_msgbar", 31},        {"color_msgbaraccent", 30}, {"color_msgorigin", 15},
+    {"color_msgkludge", 3},      {"color_msgspecial", 12},   {"color_popframe", 121},
+    {"color_poptext", 112},      {"color_poptitle", 30},     {"color_entry", 30},
+    {"color_editcurnormal", 31}, {"color_editcurquote", 6},  {"color_editcurblock", 113},
+    {"color_editblock", 112},    {"color_edithcr", 8},       {"color_findactive", 11},
+    {"color_findpassive", 1},    {"color_findtext", 7},      {"color_finddata", 3},
+    {"color_findhigh", 113},     {"color_findaccent", 14},
+};
+
+}  // namespace
+
+std::string ColorFile(const std::vector<SlotDefault>& changes) {
+  std::string file = "; color-config created by HUEFORGE v1.13\r\n";
+  for (const SlotDefault& slot : kDefaults) {
+    int value = slot.value;
+    for (const SlotDefault& change : changes) {
+      if (std::string_view(change.key) == slot.key) value = change.value;
+    }
+    std::string key = slot.key;
+    key.resize(20, ' ');
+    file += key + std::to_string(value) + "\r\n";
+  }
+  return file;
 }
 
 std::vector<std::string> ReportLines(int number, const std::string& message) {
@@ -80,4 +117,35 @@ void ExpectMenuBack(PtySession& session) {
   EXPECT_EQ(PictureDiff(session, MainMenuPicture(session.Rows()), MainMenuLegend()), "")
       << session.Picture();
   EXPECT_FALSE(session.Props().cursorVisible);
+}
+
+OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir,
+                              const std::vector<std::string>& env) {
+  const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
+  std::vector<std::string> all{HueforgeProgram()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();  // no controlling terminal either
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
+    if (::chdir(dir.c_str()) != 0) _exit(126);
+    ::dup2(::open("/dev/null", O_RDONLY), 0);
+    ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  OffTerminalRun run;
+  int waitStatus = 0;
+  if (!WaitForChild(pid, 30000, waitStatus)) return run;
+  if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
+  run.out = ReadFileBytes(outPath);
+  run.err = ReadFileBytes(errPath);
+  ::unlink(outPath.c_str());
+  ::unlink(errPath.c_str());
+  return run;
 }
