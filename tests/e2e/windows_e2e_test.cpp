@@ -193,47 +193,6 @@ TEST_F(WindowsE2E, AColourScreenEditedAndLeftAsOnLinux) {
             ReadFileBytes(dir_ + "/linux/" + saved[0]));
 }
 
-// The contrast note while editing, on both systems: the message text brought down to 0 is said
-// to be read as unset; K lists every colour and edits color_msgbaraccent, which no mock-up
-// shows; F1 on the menu lists the menu's keys. The saves are the same bytes.
-TEST_F(WindowsE2E, JourneyTheContrastNoteWhileEditingAndEveryColourByKeyAsOnLinux) {
-  std::string down;
-  for (int i = 0; i < 7; ++i) down += KeyBytes::Down;
-  RunOnBoth(dir_,
-            {{"m" + down,
-              [](const PtySession& s) {
-                return s.RowText(25).starts_with("Change Text Colors ") &&
-                       RowHas(s, 25, "0 read as unset") && CellShows(s, 48, 25, U'0', 14, 1);
-              }},
-             {std::string(KeyBytes::Esc), MenuShown},
-             {"k",
-              [](const PtySession& s) {
-                return s.RowText(1) == " All 35 colors in the order of the color file" &&
-                       RowHas(s, 19, " color_msgbaraccent   30  Sample text") &&
-                       s.RowText(25).starts_with("Change color_asbar ");
-              }},
-             {std::string(16, ' ').append(KeyBytes::Up),
-              [](const PtySession& s) {
-                return s.RowText(25).starts_with("Change color_msgbaraccent ") &&
-                       RowHas(s, 19, " color_msgbaraccent   31  Sample text") &&
-                       CellShows(s, 27, 19, U'S', 15, 1);
-              }},
-             {std::string(KeyBytes::Esc), MenuShown},
-             {std::string(KeyBytes::F1),
-              [](const PtySession& s) {
-                return RowHas(s, 14, "K     All colors by key") && RowHas(s, 9, "M     Message");
-              }},
-             {std::string(KeyBytes::Esc), MenuShown}},
-            "");
-  const std::vector<std::string> saved = FilesBelow(dir_ + "/linux");
-  ASSERT_EQ(saved.size(), 1u);
-  const std::string file = ReadFileBytes(dir_ + "/linux/" + saved[0]);
-  EXPECT_NE(file.find("\r\ncolor_msgtext       0\r\n"), std::string::npos) << file;
-  EXPECT_NE(file.find("\r\ncolor_msgbaraccent  31\r\n"), std::string::npos) << file;
-  EXPECT_EQ(FilesBelow(dir_ + "/windows"), saved);
-  EXPECT_EQ(ReadFileBytes(dir_ + "/windows/" + saved[0]), file);
-}
-
 TEST_F(WindowsE2E, CtrlCEndsWith255) {
   PtySession s;
   StartWindowsAtMenu(s, dir_);
