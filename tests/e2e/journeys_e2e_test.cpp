@@ -182,12 +182,6 @@ void SavedAs(const Ending& end, const std::string& name, std::vector<std::string
   EXPECT_TRUE(end.HasLine(line)) << line << "\n" << end.seen.screen.Picture();
 }
 
-// SGR mouse reports of a left press and its release.
-std::string Click(int column, int row) {
-  const std::string at = std::to_string(column) + ";" + std::to_string(row);
-  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
-}
-
 const char* const kNoMouseUnderWine = "Wine does not decode mouse reports in a pseudo-terminal";
 
 // The keys screen as K opens it, color_msgbaraccent (row 19) at its default, yellow on blue.
