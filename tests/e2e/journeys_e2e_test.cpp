@@ -215,6 +215,26 @@ void SavedAs(const Ending& end, const std::string& name, std::vector<std::string
   EXPECT_TRUE(end.HasLine(line)) << line << "\n" << end.seen.screen.Picture();
 }
 
+const char* const kNoMouseUnderWine = "Wine does not decode mouse reports in a pseudo-terminal";
+
+// The keys screen as K opens it, color_msgbaraccent (row 19) at its default, yellow on blue.
+Step OpenTheKeysScreen() {
+  return Keys("k", [](const Seen& s) {
+    return s.RowHas(1, " All 35 colors in the order of the color file") &&
+           s.RowHas(19, " color_msgbaraccent   30  Sample text") &&
+           s.RowHas(25, "Change color_asbar ") && s.CellIs(27, 19, U'S', 14, 1);
+  });
+}
+
+// Up on color_msgbaraccent: white on blue, its entry marked.
+Step AccentUp(std::string reach) {
+  return Keys(std::move(reach) + std::string(KeyBytes::Up), [](const Seen& s) {
+    return s.RowHas(25, "Change color_msgbaraccent ") &&
+           s.RowHas(19, " color_msgbaraccent   31  Sample text") && s.CellIs(27, 19, U'S', 15, 1) &&
+           s.CellIs(2, 19, U'c', 15, 1);
+  });
+}
+
 // --- the journeys --------------------------------------------------------------------------
 
 const Journey kJourneys[] = {
@@ -383,6 +403,80 @@ const Journey kJourneys[] = {
         .onlyOn = System::Posix,
         .whyOnlyOn = "Wine's console in a terminal does not pass a resize of the terminal on to "
                      "the program; the console module's test resizes a console buffer instead",
+    },
+    {
+        .name = "TheContrastNoteWhileEditingSaysAZeroIsReadAsUnsetBeforeItIsSaved",
+        .steps = Then({Keys(
+                           "m" + Times(7, KeyBytes::Down),
+                           [](const Seen& s) {
+                             return s.RowHas(25, "Change Text Colors ") &&
+                                    s.RowHas(25, "0 read as unset") &&
+                                    s.CellIs(48, 25, U'0', 14, 1) && s.CellIs(1, 8, U'H', 0, 0);
+                           },
+                           kMachineRows),
+                       Keys(
+                           std::string(KeyBytes::Up),
+                           [](const Seen& s) {
+                             return s.RowHas(25, "contrast  1.5:1") && s.CellIs(48, 25, U'c', 14, 1);
+                           },
+                           kMachineRows),
+                       Keys(
+                           std::string(KeyBytes::Down),
+                           [](const Seen& s) { return s.RowHas(25, "0 read as unset"); },
+                           kMachineRows),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgtext", 0}}));
+            },
+    },
+    {
+        .name = "EveryColourByItsKeyOnTheKeysScreenTheOneOnNoMockUpEditedAndSaved",
+        .steps = Then({OpenTheKeysScreen(), AccentUp(std::string(16, ' ')),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgbaraccent", 31}}));
+            },
+    },
+    {
+        .name = "HelpOnTheMenuListsTheMenusKeysAndOnAColourScreenItsOwn",
+        .steps = {Keys(std::string(KeyBytes::F1),
+                       [](const Seen& s) {
+                         return s.RowHas(7, "Help") && s.RowHas(9, "M     Message screen") &&
+                                s.RowHas(14, "K     All colors by key") &&
+                                s.RowHas(17, "Q     Quit, then save");
+                       }),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys(
+                      "m" + std::string(KeyBytes::F1),
+                      [](const Seen& s) {
+                        return s.RowHas(12, "SPACE Change field") &&
+                               !s.RowHas(14, "All colors by key");
+                      },
+                      kMachineRows),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
+        .endKeys = "n",
+        .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
+    },
+    {
+        .name = "AClickOnAMenuLineOpensItAndAClickOnAnEntryOfTheKeysScreenPicksIt",
+        .steps = Then({Keys(Click(40, 18),
+                            [](const Seen& s) { return s.RowHas(25, "Change color_asbar "); }),
+                       AccentUp(Click(30, 19)), Keys(std::string(KeyBytes::Esc), MenuShown),
+                       Keys(Click(20, 8),
+                            [](const Seen& s) { return s.RowHas(25, "Change Text Colors "); }),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgbaraccent", 31}}));
+            },
+        .onlyOn = System::Posix,
+        .whyOnlyOn = kNoMouseUnderWine,
     },
 
 };

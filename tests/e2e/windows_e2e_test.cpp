@@ -240,7 +240,8 @@ TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
         "--render editor mine.col --format ans", "--render message --format html",
         "--render boxes --format svg", "--version", "--bogus", "--fix mine.col", "--fix",
         "--schemes", "--print --scheme amber", "--contrast --scheme colour-safe --view tritan",
-        "--render all --format svg --scheme calm"}) {
+        "--render all --format svg --scheme calm", "--render keys --rows 50 mine.col",
+        "--contrast mine.col"}) {
     SCOPED_TRACE(args);
     const Output linux = ExpectTheLinuxOutputUnderWine(args, dir_);
     EXPECT_FALSE(linux.out.empty() && linux.status == 0);
