@@ -253,7 +253,6 @@ const Journey kJourneys[] = {
                   Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
         .endKeys = "n",
         .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
-        .pendingOnWine = "pending: colour-vision views on the console",
     },
     {
         .name = "AReadOnlyFileSavedIsRefusedAndTheLastLineNamesTheError",
