@@ -33,8 +33,9 @@ bool RowHas(const PtySession& s, int row, const std::string& text) {
 }
 
 // Starts the Windows program and waits for the main menu, cell for cell.
-void StartWindowsAtMenu(PtySession& s, const std::string& workDir) {
-  ASSERT_TRUE(s.Start(UnderWine(workDir)));
+void StartWindowsAtMenu(PtySession& s, const std::string& workDir,
+                        std::vector<std::string> args = {}) {
+  ASSERT_TRUE(s.Start(UnderWine(workDir, std::move(args))));
   ASSERT_TRUE(s.WaitUntil([&] { return MenuShown(s); }, kWineWaitMs)) << s.Picture();
   ASSERT_TRUE(EchoOffAsAConsole(s));
 }
@@ -237,7 +238,9 @@ TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
   for (const char* args :
        {"--check mine.col", "--check missing.col", "--print mine.col", "--render menu",
         "--render editor mine.col --format ans", "--render message --format html",
-        "--render boxes --format svg", "--version", "--bogus"}) {
+        "--render boxes --format svg", "--version", "--bogus", "--fix mine.col", "--fix",
+        "--schemes", "--print --scheme amber", "--contrast --scheme colour-safe --view tritan",
+        "--render all --format svg --scheme calm"}) {
     SCOPED_TRACE(args);
     const Output linux = ExpectTheLinuxOutputUnderWine(args, dir_);
     EXPECT_FALSE(linux.out.empty() && linux.status == 0);
@@ -280,7 +283,7 @@ void SendAndWait(PtySession& s, bool underWine, std::string_view keys,
 void StartOn(PtySession& s, bool underWine, const std::string& dir,
              std::vector<std::string> args = {}) {
   if (underWine) {
-    StartWindowsAtMenu(s, dir);
+    StartWindowsAtMenu(s, dir, std::move(args));
     return;
   }
   PtyOptions options;
@@ -344,7 +347,80 @@ TEST_P(NamesOnBothE2E, JourneyANameWithLettersOutsideAsciiPickedShownAndTypedAga
   EXPECT_TRUE(named) << s.Picture();
 }
 
+// Esc in the picker changes nothing: started on MY.COL, L and Esc, the save writes MY.COL.
+TEST_P(NamesOnBothE2E, EscInThePickerKeepsTheOfferedName) {
+  if (underWine())
+    GTEST_SKIP() << "pending: the Windows program cannot yet save over an existing file named "
+                    "without a folder (\"Disk write error\")";
+  WriteFileBytes(dir_ + "/MY.COL", "color_msgtext 5\r\n");
+  WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 6\r\n");
+  PtySession s;
+  StartOn(s, underWine(), dir_, {"MY.COL"});
+  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 6, "MY.COL"); });
+  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename MY.COL"); });
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"MY.COL", "blue.COL"}));
+  EXPECT_NE(ReadFileBytes(dir_ + "/MY.COL").find("color_msgtext       5\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 6\r\n");
+}
+
+// Load another file through the picker, into a subfolder and back through "..": the bar stands
+// on the folder one came from; the file picked then is rewritten.
+TEST_P(NamesOnBothE2E, JourneyLoadThroughASubfolderAndBackThroughTheParent) {
+  for (const char* folder : {"a", "b", "c"}) std::filesystem::create_directory(dir_ + "/" + folder);
+  WriteFileBytes(dir_ + "/top.COL", "color_msgtext 5\r\n");
+  PtySession s;
+  StartOn(s, underWine(), dir_);
+  // "..", a, b, c, top.COL from row 4.
+  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 8, "top.COL"); });
+  SendAndWait(s, underWine(), std::string(KeyBytes::Down).append(KeyBytes::Down),
+              [&] { return BarOnRow(s, 6); });
+  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return !RowHas(s, 8, "top.COL"); });
+  SendAndWait(s, underWine(), KeyBytes::Enter,
+              [&] { return RowHas(s, 8, "top.COL") && BarOnRow(s, 6) && !BarOnRow(s, 4); });
+  SendAndWait(s, underWine(), std::string(KeyBytes::Down).append(KeyBytes::Down),
+              [&] { return BarOnRow(s, 8); });
+  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename top.COL"); });
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{"top.COL"});
+  EXPECT_NE(ReadFileBytes(dir_ + "/top.COL").find("color_msgquote      14\r\n"), std::string::npos);
+}
+
+// C on the find dialog's frame, blue on black at 1.5:1, makes it light blue, 4.1:1; G then takes
+// the amber scheme over every colour, and the save writes what --print --scheme amber writes.
+class ReadableOnBothE2E : public NamesOnBothE2E {};
+
+TEST_P(ReadableOnBothE2E, JourneyTheContrastNoteWhileEditingWithCThenABuiltInScheme) {
+  PtySession s;
+  StartOn(s, underWine(), dir_);
+  SendAndWait(s, underWine(), "f", [&] { return RowHas(s, 25, "color-code:   1"); });
+  SendAndWait(s, underWine(), "c",
+              [&] { return RowHas(s, 25, "contrast  4.1:1") && RowHas(s, 25, "color-code:   9"); });
+  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "g", [&] { return RowHas(s, 1, "Schemes"); });
+  SendAndWait(s, underWine(), std::string(KeyBytes::Down) + std::string(KeyBytes::Down),
+              [&] { return RowHas(s, 10, "amber monochrome"); });
+  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "m", [&] { return RowHas(s, 25, "color-code:  14"); });
+  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename"); });
+  s.Send(KeyBytes::Enter);
+  const ExitStatus end = s.WaitExit();
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/PAVIX.COL"),
+            RunWithoutConsole(HueforgeProgram(), "--print --scheme amber", dir_).out);
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, NamesOnBothE2E, testing::Bool(),
+                         [](const auto& p) { return std::string(SystemName(p.param)); });
+INSTANTIATE_TEST_SUITE_P(Systems, ReadableOnBothE2E, testing::Bool(),
                          [](const auto& p) { return std::string(SystemName(p.param)); });
 
 }  // namespace
