@@ -65,3 +65,7 @@ bool TerminalResized(WindowSize& size);
 // The terminal's erase character (termios VERASE), 0x7F or 0x08.
 std::uint8_t TerminalEraseChar();
 bool TerminalIsLinuxConsole();
+// At the very end, after the closing lines or the report: where the window closes with the
+// program (on Windows, started by a double-click), "Press any key to close this window." and a
+// wait for a key, so that they can be read. Nothing elsewhere.
+void TerminalHoldWindow();

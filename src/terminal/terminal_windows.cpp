@@ -461,3 +461,24 @@ bool TerminalResized(WindowSize&) { return false; }
 std::uint8_t TerminalEraseChar() { return 0x08; }
 
 bool TerminalIsLinuxConsole() { return false; }
+
+void TerminalHoldWindow() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD processes[2];
+  const bool underWine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  if (!IsConsole(input) || !IsConsole(output) ||
+      !HoldsWindowAtEnd(GetConsoleProcessList(processes, 2), ConsoleWindowShown(), underWine))
+    return;
+  WriteToConsole(output, std::string("\r\n") + kHoldWindowLine);
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (ReadConsoleInputW(input, &record, 1, &count) == 0) return;
+    if (count == 1 && record.EventType == KEY_EVENT &&
+        PressesAKey(KeyRecordOf(record.Event.KeyEvent)))
+      return;
+  }
+}
