@@ -300,7 +300,6 @@ const Journey kJourneys[] = {
         .endKeys = "n",
         .onlyOn = System::Wine,
         .whyOnlyOn = "a POSIX system has no drives",
-        .pendingOnWine = "pending: drives in the picker",
     },
 
 };
