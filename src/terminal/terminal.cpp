@@ -555,6 +555,9 @@ std::uint8_t TerminalEraseChar() {
   return mode.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
 }
 
+// A terminal's window stays when the program ends.
+void TerminalHoldWindow() {}
+
 bool TerminalIsLinuxConsole() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::strcmp(term, "linux") == 0;

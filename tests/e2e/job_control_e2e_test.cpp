@@ -70,11 +70,15 @@ bool MenuShown(const PtySession& s) {
   return PictureDiff(s, MainMenuPicture(25), MainMenuLegend()).empty();
 }
 
-// The notice as the window shows it: one row, cut to the window's width.
+// The notice as the window shows it, on one row: the long form where it fits (79 columns for a
+// size of two digits each), a short one that keeps the way out in 60, the shortest in 40.
 std::vector<std::string> NoticeFor(int columns, int rows) {
-  const std::string notice = "HUEFORGE needs 80x25; this window is " + std::to_string(columns) +
-                             "x" + std::to_string(rows) + ". Enlarge it, or press Ctrl+C to end.";
-  return {notice.substr(0, static_cast<std::size_t>(columns))};
+  const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
+  if (columns >= 79)
+    return {"HUEFORGE needs 80x25; this window is " + now +
+            ". Enlarge it, or press Ctrl+C to end."};
+  if (columns >= 60) return {"HUEFORGE needs 80x25 (now " + now + "); Ctrl+C ends."};
+  return {"Needs 80x25; Ctrl+C ends."};
 }
 
 struct SmallStart {

@@ -303,7 +303,6 @@ const Journey kJourneys[] = {
                   Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
         .endKeys = "n",
         .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
-        .pendingOnWine = "pending: colour-vision views on the console",
     },
     {
         .name = "AReadOnlyFileSavedIsRefusedAndTheLastLineNamesTheError",
@@ -367,7 +366,6 @@ const Journey kJourneys[] = {
         .endKeys = "n",
         .onlyOn = System::Wine,
         .whyOnlyOn = "a POSIX system has no drives",
-        .pendingOnWine = "pending: drives in the picker",
     },
     {
         .name = "ResizeTheWindowOnEveryScreenAndInEveryBoxSmallerLargerBelow80x25AndBack",
