@@ -305,6 +305,32 @@ const Journey kJourneys[] = {
         .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
     },
     {
+        // The find dialog's frame, blue on black at 1.5:1, made light blue (4.1:1) by C; then G
+        // takes the amber scheme over every colour, and the save writes what --print writes.
+        .name = "CMakesAFieldReadableWhileEditingThenABuiltInSchemeIsTakenAndSaved",
+        .steps = Then(
+            {Keys("f", [](const Seen& s) { return s.RowHas(25, "color-code:   1"); }),
+             Keys("c",
+                  [](const Seen& s) {
+                    return s.RowHas(25, "contrast  4.1:1") && s.RowHas(25, "color-code:   9");
+                  }),
+             Keys(std::string(KeyBytes::Esc), MenuShown),
+             Keys("g", [](const Seen& s) { return s.RowHas(1, "Schemes"); }, {1}),
+             Keys(Times(2, KeyBytes::Down),
+                  [](const Seen& s) { return s.RowHas(10, "amber monochrome"); }, {1}),
+             Keys(std::string(KeyBytes::Enter), MenuShown),
+             Keys(
+                 "m", [](const Seen& s) { return s.RowHas(25, "color-code:  14"); }, kMachineRows),
+             Keys(std::string(KeyBytes::Esc), MenuShown)},
+            ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Names(), std::vector<std::string>{"PAVIX.COL"});
+              EXPECT_EQ(end.Bytes("PAVIX.COL"),
+                        RunOffTerminal({"--print", "--scheme", "amber"}, end.seen.folder).out);
+            },
+    },
+    {
         .name = "AReadOnlyFileSavedIsRefusedAndTheLastLineNamesTheError",
         .before = {{"PAVIX.COL", kOwnFile}},
         .prepare =
