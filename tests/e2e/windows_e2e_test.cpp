@@ -379,6 +379,34 @@ TEST_P(NamesOnBothE2E, JourneyANameWithLettersOutsideAsciiPickedShownAndTypedAga
   EXPECT_TRUE(named) << s.Picture();
 }
 
+// A name with a letter code page 437 lacks shows "?" in its place, and is still written under its
+// own name; so is such a letter typed.
+TEST_P(NamesOnBothE2E, ANameThatCannotBeDrawnIsWrittenUnderItsOwnName) {
+  const std::string name = "\u65e5\u00fc.COL";  // 日ü.COL
+  WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
+  PtySession s;
+  StartOn(s, underWine(), dir_);
+  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 5, "?\u00fc.COL"); });
+  SendAndWait(s, underWine(), KeyBytes::Down, [&] { return BarOnRow(s, 5); });
+  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename ?\u00fc.COL"); });
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
+  EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgquote      14\r\n"), std::string::npos);
+  // A letter typed that code page 437 lacks: ж.
+  PtySession t;
+  StartOn(t, underWine(), dir_);
+  SendAndWait(t, underWine(), "q", [&] { return RowHas(t, 12, "Save changes (Y/N)"); });
+  SendAndWait(t, underWine(), "y", [&] { return RowHas(t, 17, "Enter filename PAVIX.COL"); });
+  SendAndWait(t, underWine(), "\x1b[H\u0436",
+              [&] { return RowHas(t, 17, "Enter filename ?PAVIX.COL"); });
+  t.Send(KeyBytes::Enter);
+  EXPECT_EQ(t.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"\u0436PAVIX.COL", name}));
+}
+
 // Esc in the picker changes nothing: started on MY.COL, L and Esc, the save writes MY.COL.
 TEST_P(NamesOnBothE2E, EscInThePickerKeepsTheOfferedName) {
   if (underWine())
