@@ -77,6 +77,11 @@ std::size_t CursesDraw(CursesPeer* peer, const ScreenState& frame) {
   return bytes;
 }
 
+void CursesResize(CursesPeer*, int rows) {
+  resize_term(rows, 80);
+  clearok(curscr, TRUE);
+}
+
 void StopCursesPeer(CursesPeer* peer) {
   endwin();
   delscreen(peer->screen);

@@ -11,4 +11,7 @@ struct CursesPeer;
 CursesPeer* StartCursesPeer(int rows);
 // Draws every cell of the frame and brings the terminal up to date; returns the bytes written.
 std::size_t CursesDraw(CursesPeer* peer, const ScreenState& frame);
+// The terminal resized to `rows`: ncurses takes the new size and, as after any resize, paints
+// the whole screen at the next draw.
+void CursesResize(CursesPeer* peer, int rows);
 void StopCursesPeer(CursesPeer* peer);

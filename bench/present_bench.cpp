@@ -1,7 +1,8 @@
 // What presenting costs, in bytes sent to an 80x25 xterm-256color: for each transition of the
-// program (the menu, every screen, the picker), HUEFORGE's bytes beside ncurses drawing the same
-// frames and beside the fewest bytes that change the cells whose look changes; then the first
-// full frame against its target and the time to it. Exits 1 when a target is missed.
+// program (the menu, every screen, the picker, then a resize to 80x40), HUEFORGE's bytes beside
+// ncurses drawing the same frames and beside the fewest bytes that change the cells whose look
+// changes (after a resize: that paint the whole frame); then the first full frame against its
+// target and the time to it. Exits 1 when a target is missed.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -30,6 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 25;
+constexpr int kResizedRows = 40;
 // What the terminal module finds on an xterm-256color in a UTF-8 locale.
 PresentOptions XtermOptions() {
   PresentOptions options;
@@ -110,8 +112,22 @@ bool TransitionTable() {
     total = TransitionBytes{total.ours + bytes.ours, total.curses + bytes.curses,
                             total.bound + bytes.bound};
   }
+  // A resize: the terminal's contents are not known, the whole frame goes out at the new size.
+  const ProgramTransition resize = ResizeTransition(kRows, kResizedRows);
+  PresentOptions resized = options;
+  resized.terminalRows = kResizedRows;
+  resized.fullRepaint = true;
+  shown = Present(resize.after, shown.view, resized);
+  CursesResize(curses, kResizedRows);
+  ScreenState cleared = resize.after;
+  cleared.cells.fill(Cell{});
+  const TransitionBytes bytes{shown.counters.bytes, CursesDraw(curses, resize.after),
+                              LowerBoundBytes(cleared, resize.after, options.caps)};
+  ok = PrintTransition(resize.name.c_str(), bytes) && ok;
+  total = TransitionBytes{total.ours + bytes.ours, total.curses + bytes.curses,
+                          total.bound + bytes.bound};
   StopCursesPeer(curses);
-  ok = PrintTransition("all sixteen transitions", total) && ok;
+  ok = PrintTransition("all seventeen transitions", total) && ok;
   return ok;
 }
 

@@ -54,6 +54,6 @@ ReplaceOutcome WriteConfigFileUnlessChanged(const std::string& path) {
 }
 
 void EndWithWriteFailure(const std::string& path, int error) {
-  SetReportNote("hueforge: cannot write '" + path + "': " + std::strerror(error));
+  SetReportNote("hueforge: cannot write '" + path + "': " + FileErrorText(error));
   EndWithFileError(error, true);
 }

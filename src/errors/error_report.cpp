@@ -58,10 +58,7 @@ void WriteNote() { WriteToStandardError(Note, NoteLength); }
 
 [[noreturn]] void EndWithFileErrorLine(int errnoValue) {
   if (HasLeftover != 0) ::unlink(Leftover);
-  const int number = DosErrorNumber(errnoValue, false);
-  const char* reason =
-      errnoValue == DosFileError(number) ? ReportMessage(number) : std::strerror(errnoValue);
-  const std::string line = FileErrorEnding.line + ": " + reason + "\n";
+  const std::string line = FileErrorEnding.line + ": " + FileErrorText(errnoValue) + "\n";
   WriteToStandardError(line.data(), line.size());
   _exit(FileErrorEnding.status);
 }

@@ -9,6 +9,13 @@
 // Installed first at start-up: signal and fault handlers, the terminal's fatal hook.
 void InstallErrorReport();
 
+// Every signal that would end the program (on Windows the console's control events) waits while
+// held and ends it, with its own report, once released: a save is never cut short. Not nested.
+void HoldEndingSignals();
+void ReleaseEndingSignals();
+// True when one of them came while held.
+bool EndingSignalPending();
+
 // A file that an abnormal end removes before the report (a half-written new file that would
 // otherwise be left beside the one it was to replace); nullptr forgets it.
 void RemoveOnAbnormalEnd(const char* path);
@@ -33,6 +40,13 @@ int DosErrorNumber(int errnoValue, bool writing);
 // expected: DosErrorNumber gives the number back, and the report's message stands for the
 // system's reason.
 int DosFileError(int number);
+// A failed call's own error number kept beside the errno value of the same meaning (on Windows
+// the Windows error, which the system words best): DosErrorNumber goes by the errno value,
+// FileErrorText by the system's number.
+int SystemFileError(unsigned long code, int errnoValue);
+// The reason for a failed file operation in the line after the report: the report's own text
+// for the DOS numbers the system gives (see DosFileError), the system's message for the rest.
+std::string FileErrorText(int error);
 // The report's message for an error number ("File access denied" for 5), for a program that
 // tells the user about a failure it goes on from.
 const char* ReportMessage(int number);

@@ -64,14 +64,38 @@ void OnSignal(int signal, siginfo_t* info, void* context) {
   ReportAndExit(NumberOf(signal, info), at != 0 ? ImageOffset(at) : 0, ReleaseFrom::SignalHandler);
 }
 
-}  // namespace
+sigset_t MaskBeforeHold;
 
-void BlockBreakSignals() {
+sigset_t EndingSignals() {
   sigset_t set;
   sigemptyset(&set);
   for (const SignalEnd& end : kSignalEnds)
     if (end.number == ControlBreak) sigaddset(&set, end.signal);
+  return set;
+}
+
+}  // namespace
+
+void BlockBreakSignals() {
+  const sigset_t set = EndingSignals();
   sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void HoldEndingSignals() {
+  const sigset_t set = EndingSignals();
+  sigprocmask(SIG_BLOCK, &set, &MaskBeforeHold);
+}
+
+// One that came meanwhile is delivered here, and its handler ends the program.
+void ReleaseEndingSignals() { sigprocmask(SIG_SETMASK, &MaskBeforeHold, nullptr); }
+
+bool EndingSignalPending() {
+  const sigset_t set = EndingSignals();
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  for (const SignalEnd& end : kSignalEnds)
+    if (sigismember(&set, end.signal) == 1 && sigismember(&pending, end.signal) == 1) return true;
+  return false;
 }
 
 void InstallSignalHandlers() {

@@ -15,6 +15,10 @@ using namespace ErrorNumbers;
 
 // Set while the report is written: a control event then waits for it to end the program.
 volatile LONG BreaksHeld = 0;
+// Set while a save holds the events: one that comes waits for the release, then ends the program.
+volatile LONG SaveHolds = 0;
+volatile LONG SavePending = 0;
+HANDLE Released = nullptr;
 
 struct ExceptionEnd {
   DWORD code;
@@ -47,6 +51,10 @@ int NumberOfException(DWORD code) {
 // Ctrl+C and Ctrl+Break end as SIGINT does elsewhere; closing the window, logging off and
 // shutting down as a hang-up does. The handler runs on a thread of its own.
 BOOL WINAPI OnConsoleControl(DWORD) {
+  if (SaveHolds != 0) {
+    InterlockedExchange(&SavePending, 1);
+    WaitForSingleObject(Released, INFINITE);
+  }
   if (BreaksHeld != 0) Sleep(INFINITE);  // the report on its way ends the program
   ReportAndExit(ControlBreak, 0, ReleaseFrom::SignalHandler);
 }
@@ -64,6 +72,24 @@ void OnAbort(int) { ReportAndExit(InvalidPointer, 0, ReleaseFrom::SignalHandler)
 }  // namespace
 
 void BlockBreakSignals() { InterlockedExchange(&BreaksHeld, 1); }
+
+void HoldEndingSignals() {
+  if (Released == nullptr) Released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (Released == nullptr) return;  // without the hold, as before it
+  SavePending = 0;
+  ResetEvent(Released);
+  InterlockedExchange(&SaveHolds, 1);
+}
+
+// The event that came meanwhile ends the program on the handler's thread; this one waits for
+// that, as a signal's handler ends it before the program goes on elsewhere.
+void ReleaseEndingSignals() {
+  InterlockedExchange(&SaveHolds, 0);
+  if (Released != nullptr) SetEvent(Released);
+  if (SavePending != 0) Sleep(INFINITE);
+}
+
+bool EndingSignalPending() { return SavePending != 0; }
 
 void InstallSignalHandlers() {
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);

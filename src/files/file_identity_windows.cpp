@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "files/file_identity.h"
+#include "files/file_ops.h"
 #include "files/windows_handles.h"
 
 namespace {
@@ -32,7 +33,7 @@ bool IdentityOfOpen(int fd, FileIdentity& identity) {
 }
 
 bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular) {
-  const HANDLE file = OpenForLooking(path);
+  const HANDLE file = OpenForLooking(FullPath(path));
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool taken = Take(file, identity, regular);
   CloseHandle(file);

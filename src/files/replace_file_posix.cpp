@@ -1,18 +1,26 @@
+// The steps of a save on POSIX systems. The locks are fcntl record locks: POSIX, and carried
+// between machines by NFS. Such a lock belongs to the process and goes when any of its
+// descriptors of the file is closed, so the target is opened only once during a save, and a
+// file of ours that is another name of it is never opened.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
 
+#include "errors/error_report.h"
 #include "files/file_ops.h"
-#include "files/replace_file.h"
 #include "files/replace_steps.h"
+#include "textscreen/fd_io.h"
 
 namespace {
 
 constexpr int kLinkHops = 40;  // as the kernel allows before ELOOP
+constexpr long kLockRetryNs = 1000000;
 
 std::string ReadLink(const std::string& path, int& error) {
   std::array<char, PATH_MAX> target{};
@@ -20,6 +28,56 @@ std::string ReadLink(const std::string& path, int& error) {
   if (n < 0) error = errno;
   if (static_cast<std::size_t>(n) == target.size()) error = ENAMETOOLONG;
   return error != 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(n));
+}
+
+int SetLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  while (::fcntl(fd, F_SETLK, &lock) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+bool Busy(int error) { return error == EAGAIN || error == EACCES; }
+
+// NFS without its lock service, or a file system that has no locks: saved without them.
+bool NoLocksHere(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name still leads to the open file: a lock on a file since replaced or removed is
+// worth nothing.
+bool StillNamed(const std::string& name, int fd, bool follow) {
+  struct stat named {
+  }, open{};
+  const int found = follow ? ::stat(name.c_str(), &named) : ::lstat(name.c_str(), &named);
+  return found == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+// Never through a link.
+int OpenOwn(const std::string& name, int flags) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A file system without hard links gives the new file its name by a rename.
+bool NoLinksHere(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+// A name that had no file is taken by a link, which fails when another save gave it one
+// meanwhile. Should the new file keep its first name as well, the sweep after removes it.
+int GiveName(const std::string& from, const std::string& to, bool fresh) {
+  if (fresh && ::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (fresh && !NoLinksHere(errno)) return errno;
+  return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
 }
 
 }  // namespace
@@ -41,21 +99,77 @@ std::string ResolveLinks(std::string path, int& error) {
   return path;
 }
 
-int CheckTarget(const std::string& target, bool& exists, unsigned& names) {
-  struct stat old {};
-  exists = ::stat(target.c_str(), &old) == 0;
-  if (!exists) return errno == ENOENT ? 0 : errno;
-  if (!S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EACCES;
-  names = static_cast<unsigned>(old.st_nlink);
-  // A rename needs only the directory's permission; a file the user may not write is refused
-  // as an overwrite of it would be.
-  return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ? errno : 0;
+int OpenTarget(Target& target) {
+  target.fd = -1;
+  struct stat st {};
+  if (::stat(target.path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+  target.names = static_cast<unsigned>(st.st_nlink);
+  do {
+    target.fd = ::open(target.path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (target.fd < 0 && errno == EINTR);
+  return target.fd < 0 && errno != ENOENT ? errno : 0;
 }
 
-int TakeOverAttributes(int fd, const std::string& target) {
+int WaitForLock(int fd) {
+  for (;;) {
+    const int error = SetLock(fd, F_WRLCK);
+    if (!Busy(error)) return NoLocksHere(error) ? 0 : error;
+    if (EndingSignalPending()) return EINTR;
+    const timespec pause{0, kLockRetryNs};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
+bool StillNamed(const Target& target) { return StillNamed(target.path, target.fd, true); }
+
+int CreateHeldFile(const std::string& name, int& fd) {
+  fd = OpenOwn(name, O_WRONLY | O_CREAT | O_EXCL);
+  if (fd < 0) return errno;
+  // Between its creation and its lock another save may have taken it for a leftover.
+  const int lockError = SetLock(fd, F_WRLCK);
+  if ((lockError == 0 || NoLocksHere(lockError)) && StillNamed(name, fd, false)) return 0;
+  ::close(fd);
+  fd = -1;
+  return lockError != 0 && !Busy(lockError) && !NoLocksHere(lockError) ? lockError : EEXIST;
+}
+
+void DiscardOwnFile(OwnFile& file) {
+  if (file.fd < 0) return;
+  if (StillNamed(file.name, file.fd, false)) ::unlink(file.name.c_str());
+  LeaveOwnFile(file);
+}
+
+void RemoveIfUnheld(const std::string& path, const Target& target) {
+  struct stat named {
+  }, own{};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+    return;
+  // The target's own second name, left by a save cut short after giving the file its name.
+  if (target.fd >= 0 && ::fstat(target.fd, &own) == 0 && SameFile(named, own)) {
+    ::unlink(path.c_str());
+    return;
+  }
+  const int fd = OpenOwn(path, O_RDONLY);
+  if (fd < 0) return;
+  if (SetLock(fd, F_RDLCK) == 0 && StillNamed(path, fd, false)) ::unlink(path.c_str());
+  ::close(fd);
+}
+
+std::vector<std::string> NamesStartingWith(const std::string& directory, const std::string& start) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir))
+    if (std::string_view(entry->d_name).starts_with(start)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  return names;
+}
+
+int TakeOverAttributes(int fd, const Target& target) {
   struct stat old {
   }, now{};
-  if (::stat(target.c_str(), &old) != 0 || ::fstat(fd, &now) != 0) return errno;
+  if (::fstat(target.fd, &old) != 0 || ::fstat(fd, &now) != 0) return errno;
   // Only a privileged writer can give the file back to its owner; anyone else saves it as
   // their own, as every program does that replaces a file.
   if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
@@ -66,14 +180,36 @@ int TakeOverAttributes(int fd, const std::string& target) {
   return 0;
 }
 
-int PutInPlace(OwnFile& temp, const std::string& target, bool) {
-  if (::rename(temp.name.c_str(), target.c_str()) != 0) {
-    const int error = errno;
+// The new file, locked since its creation, is the target from here on, with its lock.
+int PutInPlace(OwnFile& temp, Target& target) {
+  if (const int error = GiveName(temp.name, target.path, target.fd < 0)) {
     DiscardOwnFile(temp);
     return error;
   }
-  // The text is on disk and has its name: a failing close changes nothing of that.
-  ::close(temp.fd);
+  UnlockTarget(target);
+  target.fd = temp.fd;
   temp.fd = -1;
   return 0;
+}
+
+int WriteAndFlush(int fd, std::string_view text) {
+  if (const int error = WriteAll(fd, text)) return error;
+  return ::fsync(fd) != 0 ? errno : 0;
+}
+
+int Overwrite(int fd, std::string_view bytes, std::size_t size) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+  if (const int error = WriteAll(fd, bytes)) return error;
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return errno;
+  return ::fsync(fd) != 0 ? errno : 0;
+}
+
+int SyncDirectory(const std::string& directory) {
+  const std::string path = directory.empty() ? "." : directory;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == EACCES ? 0 : errno;
+  // A file system that cannot flush a directory says EINVAL.
+  const int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  return error;
 }

@@ -1,18 +1,26 @@
-// The steps of a save on Windows: links followed to the file they lead to, and the new file put
-// in place by ReplaceFileW, which keeps the old file's attributes and security, or by a
-// write-through move where there is no old file.
+// The steps of a save on Windows: links followed to the file they lead to, the file's save lock
+// (a byte-range lock far beyond any text, so that no reader is kept out), and the new file put in
+// place by ReplaceFileW, which keeps the old file's attributes and security, or by a
+// write-through move that takes only a name no file has. What holds a file of ours is a handle
+// that shares it for reading only: while it is open no one else may delete it, and the system
+// closes it when the process ends, however it ends; so a sweep's open of a file for deletion
+// succeeds only where no running save holds it, between machines too, whose file servers keep
+// the sharing rules.
 #include <io.h>
 #include <windows.h>
 #include <winioctl.h>
 // The program's own ReplaceFile, not the macro for the Windows call of that name.
 #undef ReplaceFile
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string>
 
+#include "errors/error_report.h"
+#include "files/file_identity.h"
 #include "files/file_ops.h"
 #include "files/replace_file.h"
 #include "files/replace_steps.h"
@@ -22,8 +30,11 @@
 
 namespace {
 
-constexpr int kLinkHops = 63;       // as many links as Windows follows in one name
-constexpr ULONG kRelativeLink = 1;  // SYMLINK_FLAG_RELATIVE
+constexpr int kLinkHops = 63;                  // as many links as Windows follows in one name
+constexpr ULONG kRelativeLink = 1;             // SYMLINK_FLAG_RELATIVE
+constexpr DWORD kLockOffsetHigh = 0x40000000;  // 2^62: far beyond any text, and so any reader
+constexpr DWORD kLockRetryMs = 1;
+constexpr DWORD kShareWhileHeld = FILE_SHARE_READ;
 
 // REPARSE_DATA_BUFFER in its symbolic-link form, as Windows lays it out.
 struct SymbolicLinkData {
@@ -109,17 +120,51 @@ std::string DanglingLinkTarget(const std::string& path, int& error) {
 
 // ReplaceFileW reports a target gone since, or one it removed without giving the new file its
 // name: the new file is moved there instead.
-int MoveInPlace(const std::wstring& temp, const std::wstring& target, bool exists) {
-  if (exists && ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                             nullptr, nullptr) != 0)
+int Replace(const std::wstring& temp, const std::wstring& target) {
+  if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                   nullptr) != 0)
     return 0;
   const DWORD failure = GetLastError();
-  if (exists && failure != ERROR_FILE_NOT_FOUND && failure != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+  if (failure != ERROR_FILE_NOT_FOUND && failure != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
     return FileErrorOfWindows(failure);
-  if (MoveFileExW(temp.c_str(), target.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
-    return 0;
-  return LastFileError();
+  return MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
+             ? 0
+             : LastFileError();
+}
+
+// Only where no file has the name: EEXIST when another save gave it one meanwhile.
+int MoveToFreeName(const std::wstring& temp, const std::wstring& target) {
+  if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0) return 0;
+  const DWORD failure = GetLastError();
+  return failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS
+             ? EEXIST
+             : FileErrorOfWindows(failure);
+}
+
+// A gigabyte at most a call: WriteFile counts bytes in a DWORD.
+constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+
+int WriteOut(HANDLE file, std::string_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min(text.size(), kLargestWrite));
+    if (WriteFile(file, text.data(), chunk, &written, nullptr) == 0) return LastFileError();
+    text.remove_prefix(written);
+  }
+  return 0;
+}
+
+bool MarkForDeletion(HANDLE file) {
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) !=
+         0;
+}
+
+bool TryLock(HANDLE file) {
+  OVERLAPPED at{};
+  at.OffsetHigh = kLockOffsetHigh;
+  return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
 }
 
 }  // namespace
@@ -129,6 +174,7 @@ int MoveInPlace(const std::wstring& temp, const std::wstring& target, bool exist
 // not exist yet is read, and followed, as on POSIX systems.
 std::string ResolveLinks(std::string path, int& error) {
   error = 0;
+  path = FullPath(path);
   for (int hop = 0; hop <= kLinkHops; ++hop) {
     const HANDLE file = OpenForLooking(path);
     if (file != INVALID_HANDLE_VALUE) {
@@ -148,33 +194,125 @@ std::string ResolveLinks(std::string path, int& error) {
   return path;
 }
 
-int CheckTarget(const std::string& target, bool& exists, unsigned& names) {
-  const HANDLE file = OpenForLooking(target);
-  exists = file != INVALID_HANDLE_VALUE;
-  if (!exists) return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : LastFileError();
+// Waited for in short steps, so that a Ctrl+C is not kept waiting behind another save.
+int WaitForLock(int fd) {
+  while (!TryLock(HandleOf(fd))) {
+    const DWORD failure = GetLastError();
+    if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING)
+      return 0;  // a file system without locks: saved without them
+    if (EndingSignalPending()) return EINTR;
+    Sleep(kLockRetryMs);
+  }
+  return 0;
+}
+
+// Only a regular file on disk the user may write; the read-only attribute refuses it as an
+// overwrite of it would be. No file: 0 with fd -1.
+int OpenTarget(Target& target) {
+  const HANDLE file =
+      CreateFileW(WideFromUtf8(target.path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_FILE_NOT_FOUND) return 0;
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(target.path).c_str());
+    if (failure == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return EISDIR;
+    return FileErrorOfWindows(failure);
+  }
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool onDisk =
-      GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) != 0;
+  if (GetFileType(file) != FILE_TYPE_DISK || GetFileInformationByHandle(file, &info) == 0) {
+    CloseHandle(file);
+    return EACCES;
+  }
+  target.names = info.nNumberOfLinks;
+  int error = 0;
+  target.fd = DescriptorOf(file, error);
+  return error;
+}
+
+bool StillNamed(const Target& target) {
+  FileIdentity open{}, named{};
+  bool regular = false;
+  return IdentityOfOpen(target.fd, open) && IdentityAt(target.path, named, regular) &&
+         open.device == named.device && open.inode == named.inode;
+}
+
+int CreateHeldFile(const std::string& name, int& fd) {
+  const HANDLE file =
+      CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                  kShareWhileHeld, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastFileError();
+  int error = 0;
+  fd = DescriptorOf(file, error);
+  return error;
+}
+
+void DiscardOwnFile(OwnFile& file) {
+  if (file.fd < 0) return;
+  MarkForDeletion(HandleOf(file.fd));
+  LeaveOwnFile(file);
+}
+
+void RemoveIfUnheld(const std::string& path, const Target&) {
+  const HANDLE file =
+      CreateFileW(WideFromUtf8(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;  // held by a running save, or not ours to remove
+  BY_HANDLE_FILE_INFORMATION info{};
+  // A link or a directory of that name is not one of ours.
+  if (GetFileInformationByHandle(file, &info) != 0 &&
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+    MarkForDeletion(file);
   CloseHandle(file);
-  if (!onDisk) return EACCES;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
-  names = info.nNumberOfLinks;
-  // The read-only attribute refuses the file as an overwrite of it would be.
-  return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0
-             ? FileErrorOfWindows(ERROR_ACCESS_DENIED)
-             : 0;
+}
+
+std::vector<std::string> NamesStartingWith(const std::string& directory, const std::string& start) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search =
+      FindFirstFileExW(WideFromUtf8(directory + start + "*").c_str(), FindExInfoBasic, &found,
+                       FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(Utf8FromWide(found.cFileName));
+  } while (FindNextFileW(search, &found) != 0);
+  FindClose(search);
+  return names;
 }
 
 // ReplaceFileW carries them over itself.
-int TakeOverAttributes(int, const std::string&) { return 0; }
+int TakeOverAttributes(int, const Target&) { return 0; }
 
 // ReplaceFileW and the move open the new file for deletion, which its hold refuses: it is let
-// go first. The directory lock keeps every other save's sweep away until it has its name.
-int PutInPlace(OwnFile& temp, const std::string& target, bool exists) {
+// go first. The target's lock keeps every other save of it from its sweep until then.
+int PutInPlace(OwnFile& temp, Target& target) {
   ::close(temp.fd);
   temp.fd = -1;
-  const std::wstring name = WideFromUtf8(temp.name);
-  const int error = MoveInPlace(name, WideFromUtf8(target), exists);
+  const std::wstring name = WideFromUtf8(temp.name), to = WideFromUtf8(target.path);
+  const int error = target.fd >= 0 ? Replace(name, to) : MoveToFreeName(name, to);
   if (error != 0) DeleteFileW(name.c_str());
   return error;
+}
+
+// The names a save changes are put in place by MoveFileExW with MOVEFILE_WRITE_THROUGH or by
+// ReplaceFileW, and the file system keeps its directories in its own journal: nothing to flush.
+int SyncDirectory(const std::string&) { return 0; }
+
+int WriteAndFlush(int fd, std::string_view text) {
+  const HANDLE file = HandleOf(fd);
+  if (const int error = WriteOut(file, text)) return error;
+  return FlushFileBuffers(file) != 0 ? 0 : LastFileError();
+}
+
+int Overwrite(int fd, std::string_view bytes, std::size_t size) {
+  const HANDLE file = HandleOf(fd);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  if (SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) == 0) return LastFileError();
+  if (const int error = WriteOut(file, bytes)) return error;
+  if (SetFilePointerEx(file, end, nullptr, FILE_BEGIN) == 0 || SetEndOfFile(file) == 0)
+    return LastFileError();
+  return FlushFileBuffers(file) != 0 ? 0 : LastFileError();
 }

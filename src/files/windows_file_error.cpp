@@ -15,18 +15,9 @@ constexpr unsigned long kFirstDeviceError = ERROR_WRITE_PROTECT,
                         kLastDeviceError = ERROR_GEN_FAILURE;
 constexpr int kDeviceErrorOffset = ErrorNumbers::DiskWriteProtected - ERROR_WRITE_PROTECT;
 
-}  // namespace
-
-int FileErrorOfWindows(unsigned long error) {
-  if (error >= kFirstDeviceError && error <= kLastDeviceError)
-    return DosFileError(static_cast<int>(error) + kDeviceErrorOffset);
+// The errno value of the same meaning, for the DOS number.
+int ErrnoOfWindows(unsigned long error) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return DosFileError(static_cast<int>(error));
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
@@ -39,11 +30,28 @@ int FileErrorOfWindows(unsigned long error) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return ENOMEM;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
     default:
       return EIO;
+  }
+}
+
+}  // namespace
+
+int FileErrorOfWindows(unsigned long error) {
+  if (error >= kFirstDeviceError && error <= kLastDeviceError)
+    return DosFileError(static_cast<int>(error) + kDeviceErrorOffset);
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return DosFileError(static_cast<int>(error));
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;  // the save takes another name
+    default:
+      return SystemFileError(error, ErrnoOfWindows(error));
   }
 }
 

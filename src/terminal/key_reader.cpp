@@ -39,6 +39,12 @@ int ReadBytes(KeyReader& reader, const KeySource& source, int waitMs, std::vecto
 // Waits once for input (or for the decoder's timeout) and queues what it decodes. Ctrl-Break
 // ends the program at once, before any key typed ahead of it is acted on.
 void ReadMore(KeyReader& reader, const KeySource& source) {
+  // A new size is taken before the terminal is brought up to date, so that what it is shown
+  // is already laid out at that size.
+  if (WindowSize size; source.resized != nullptr && source.resized(size)) {
+    reader.items.push_back(Decoded{.kind = DecodedKind::Resize, .size = size});
+    return;
+  }
   source.beforeWait();
   const int wait = DecoderWaitMs(reader.decoder, source.nowMs());
   std::vector<Decoded> out;
@@ -50,8 +56,6 @@ void ReadMore(KeyReader& reader, const KeySource& source) {
   } else if (ReadBytes(reader, source, wait, out) == 0) {
     DecoderTick(reader.decoder, source.nowMs(), out);
   }
-  if (WindowSize size; source.resized != nullptr && source.resized(size))
-    out.push_back(Decoded{.kind = DecodedKind::Resize, .size = size});
   for (const Decoded& item : out) {
     if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
   }

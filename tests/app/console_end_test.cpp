@@ -84,7 +84,7 @@ class ProgramOnConsole : public ::testing::Test {
     const std::string path = HUEFORGE_PROGRAM_PATH;
     ASSERT_TRUE(StartOnConsole(console_, L"\"" + std::wstring(path.begin(), path.end()) + L"\"",
                                dir_, program_));
-    ASSERT_TRUE(WaitUntil([] { return ShownRowHas(20, "[Q] Quit"); })) << "no menu";
+    ASSERT_TRUE(WaitUntil([] { return ShownRowHas(21, "[Q] Quit"); })) << "no menu";
   }
 
   // The status the program ended with.

@@ -86,23 +86,42 @@ void WriteColorFiles(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::vector<ProgramTransition> ProgramTransitions(int rows) {
+// The frames after each key of the script in turn, run in a fresh directory holding two colour
+// files.
+template <typename Frames>
+auto InColorFileDirectory(Frames frames) {
   const std::filesystem::path old = std::filesystem::current_path();
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("hueforge-frames-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   WriteColorFiles(dir);
   std::filesystem::current_path(dir);
-  std::vector<ProgramTransition> transitions;
-  ScreenState before = FrameAfter(0, rows);
-  for (std::size_t i = 0; i < std::size(kScript); ++i) {
-    ScreenState after = FrameAfter(i + 1, rows);
-    transitions.push_back(ProgramTransition{kScript[i].name, before, after});
-    before = after;
-  }
+  auto result = frames();
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
-  return transitions;
+  return result;
+}
+
+std::vector<ProgramTransition> ProgramTransitions(int rows) {
+  return InColorFileDirectory([rows] {
+    std::vector<ProgramTransition> transitions;
+    ScreenState before = FrameAfter(0, rows);
+    for (std::size_t i = 0; i < std::size(kScript); ++i) {
+      ScreenState after = FrameAfter(i + 1, rows);
+      transitions.push_back(ProgramTransition{kScript[i].name, before, after});
+      before = after;
+    }
+    return transitions;
+  });
+}
+
+// What a resize lays out is what the same keys show in a window of the new size.
+ProgramTransition ResizeTransition(int fromRows, int toRows) {
+  return InColorFileDirectory([fromRows, toRows] {
+    return ProgramTransition{"resize to 80x" + std::to_string(toRows) + " (picker, full frame)",
+                             FrameAfter(std::size(kScript), fromRows),
+                             FrameAfter(std::size(kScript), toRows)};
+  });
 }
 
 namespace {

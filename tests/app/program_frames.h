@@ -18,6 +18,9 @@ struct ProgramTransition {
 // The menu, M, Up, Esc, E, Esc, A, Up, Esc, F, Up, Esc, B, Up, Esc, L, Down: sixteen transitions,
 // in a fresh directory holding two colour files.
 std::vector<ProgramTransition> ProgramTransitions(int rows);
+// After the last of them the window is resized: the picker over the load box laid out again at
+// toRows, which a resize shows as one full frame.
+ProgramTransition ResizeTransition(int fromRows, int toRows);
 
 // The bytes that change exactly the cells whose look changes (UTF-8, 16 colours): for each run
 // of changed cells the cheapest way there (a move, or rewriting the cells between), each stretch

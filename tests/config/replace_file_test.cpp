@@ -1,7 +1,8 @@
-// Replacing a colour file on disk: nothing left behind when a save is killed or signalled at any
-// moment, the files of ended runs swept away and those of running ones kept, two saves into one
-// directory taking turns, hard links kept, and a file with several names restored when writing
-// it over fails.
+// Saving a colour file on disk: never torn and nothing left after the next save when a save is
+// killed at any moment, every signal that ends the program kept waiting until the save is done,
+// a save's leftovers removed only by a later save of that file (and those of a running save
+// never), two saves of one file taking turns whatever names they use, hard links kept, and a
+// file with several names restored when writing it over fails.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,7 +26,6 @@
 #include "config_fixture.h"
 #include "errors/error_report.h"
 #include "files/replace_file.h"
-#include "files/temp_files.h"
 
 namespace {
 
@@ -63,6 +63,13 @@ std::string TextWith(ColorValue value) {
     ValueOf(color_msgtext) = value;
     if (WriteConfigFile("PAVIX.COL").error != 0) std::_Exit(3);
   }
+}
+
+// The file reads as expected: exactly, or followed only by blanks and line ends, which the
+// reader skips (a save cut off between its write and the cut to the new length).
+bool ReadsAs(const std::string& text, const std::string& expected) {
+  return text.starts_with(expected) &&
+         text.find_first_not_of(" \r\n", expected.size()) == std::string::npos;
 }
 
 struct KillFigures {
@@ -104,7 +111,7 @@ KillFigures KillSavesAtRandomMoments(int signal, int rounds, bool linked) {
     ::waitpid(pid, nullptr, 0);
     ++figures.rounds;
     const std::string text = ReadBytes("PAVIX.COL");
-    const bool intact = text == one || text == two;
+    const bool intact = ReadsAs(text, one) || ReadsAs(text, two);
     figures.intact += intact;
     figures.leftBehind += ListDirectory(".") != alone;
     if (intact) {
@@ -141,7 +148,7 @@ void ExpectSigtermedSavesCompleteAndClean(int rounds, bool linked, const char* w
 TEST_F(ReplaceFileTest, SavesKilledAtRandomMomentsLeaveACompleteFileAndNothingElse) {
   const KillFigures killed = KillSavesAtRandomMoments(SIGKILL, 300, false);
   EXPECT_EQ(killed.intact, killed.rounds);
-  // A kill during a save leaves its lock file and perhaps its new file; the next save removes them.
+  // A kill during a save may leave its new file; the next save of the file removes it.
   EXPECT_EQ(killed.leftAfterSweep, 0);
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
@@ -168,20 +175,24 @@ TEST_F(ReplaceFileTest, HardLinkedSavesEndedBySigtermAtRandomMomentsEndComplete)
   ExpectSigtermedSavesCompleteAndClean(200, true, "hard-linked, SIGTERM");
 }
 
-// Leftovers of ended runs go; names that are not ours stay, and so does a copy kept because the
-// file it came from could be neither written nor restored.
-TEST_F(ReplaceFileTest, ASaveRemovesTheLeftoversOfEndedRunsAndNothingElse) {
-  const std::vector<std::string> leftovers = {".hueforge-abcdefgh.tmp", ".hueforge-01234uvq.bak",
-                                              ".hueforge.lock"};
-  std::vector<std::string> kept = {".hueforge-abc.tmp",       "x.hueforge-abcdefgh.tmp",
-                                   ".hueforge-ABCDEFGH.tmp",  ".hueforge-abcdefgh.old",
-                                   ".hueforge-abcdefgh.tmpx", "PAVIX.COL"};
+// What ended saves of PAVIX.COL left goes with its next save; what is not of that file stays:
+// names not ours, another file's copy, and another user's file.
+TEST_F(ReplaceFileTest, ASaveRemovesWhatEndedSavesOfThatFileLeftAndNothingElse) {
+  const std::vector<std::string> leftovers = {".PAVIX.COL.hueforge-abcdefgh.tmp",
+                                              ".PAVIX.COL.hueforge-01234uvq.bak"};
+  std::vector<std::string> kept = {".OTHER.COL.hueforge-abcdefgh.bak",
+                                   ".PAVIX.COL.hueforge-abc.tmp",
+                                   ".PAVIX.COL.hueforge-ABCDEFGH.tmp",
+                                   ".PAVIX.COL.hueforge-abcdefgh.tmpx",
+                                   "PAVIX.COL.hueforge-abcdefgh.tmp",
+                                   ".hueforge-abcdefgh.tmp",
+                                   "PAVIX.COL"};
   for (const std::string& name : leftovers) WriteBytes(name, "half");
   for (const std::string& name : kept) WriteBytes(name, "not ours to remove");
   if (::geteuid() == 0) {
-    WriteBytes(".hueforge-someone0.tmp", "another user's");
-    ASSERT_EQ(::chown(".hueforge-someone0.tmp", 65534, 65534), 0);
-    kept.push_back(".hueforge-someone0.tmp");
+    WriteBytes(".PAVIX.COL.hueforge-someone.tmp", "another user's");
+    ASSERT_EQ(::chown(".PAVIX.COL.hueforge-someone.tmp", 65534, 65534), 0);
+    kept.push_back(".PAVIX.COL.hueforge-someone.tmp");
   }
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   std::sort(kept.begin(), kept.end());
@@ -222,21 +233,25 @@ void EndHolder(Holder& holder) {
   ::waitpid(holder.pid, nullptr, 0);
 }
 
-std::string MadeBeside(std::string_view kind) {
-  int error = 0;
-  const OwnFile file = CreateOwnFile("", kind, error);
-  return error != 0 ? std::string() : file.name;
+// A file as a running save holds it: created, then locked for as long as that run lives.
+std::string HeldFile(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  return fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? name : std::string();
 }
 
-// Another run, in a process of its own, is in the middle of a save in the same directory: its
-// new file and its copy stay through any number of saves, and go with the first save after it
-// ended.
+// Another run, in a process of its own, is in the middle of a save of the same file: its new
+// file and its copy stay through any number of saves, and go with the first save after it ended.
 TEST_F(ReplaceFileTest, ARunningSavesFilesAreNeverRemovedByAnotherRunsSave) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  Holder other = HoldInChild([] { return MadeBeside("tmp") + " " + MadeBeside("bak"); });
-  ASSERT_EQ(other.names.size(), 45u) << other.names;
+  Holder other = HoldInChild([] {
+    return HeldFile(".PAVIX.COL.hueforge-01234567.bak") + " " +
+           HeldFile(".PAVIX.COL.hueforge-abcdefgh.tmp");
+  });
   const std::string expected = ListDirectory(".");
-  ASSERT_EQ(expected.size(), 55u) << expected;
+  if (expected != other.names + " PAVIX.COL") EndHolder(other);
+  ASSERT_EQ(expected, other.names + " PAVIX.COL");
   for (int save = 0; save < 3; ++save) {
     ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
     EXPECT_EQ(ListDirectory("."), expected);
@@ -246,36 +261,55 @@ TEST_F(ReplaceFileTest, ARunningSavesFilesAreNeverRemovedByAnotherRunsSave) {
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
 }
 
-// While another run saves into the directory, this run's save waits; its test of the file then
-// sees the other run's file, and the save is declined instead of writing over it unseen.
-TEST_F(ReplaceFileTest, ASaveThatWaitedForAnotherSeesItsFile) {
-  WriteBytes("PAVIX.COL", TextWith(5));
-  TestConfigFile("PAVIX.COL");
-  ReadConfigFile("PAVIX.COL");
-  const std::string theirs = TextWith(9);
-  OwnFile lock;
-  Holder other = HoldInChild(
-      [&] { return LockDirectory("", lock) == 0 ? std::string("locked") : std::string("no lock"); },
-      [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        WriteBytes("PAVIX.COL", theirs);
-        UnlockDirectory(lock);
-      });
-  ASSERT_EQ(other.names, "locked");
-  const ReplaceOutcome outcome = WriteConfigFileUnlessChanged("PAVIX.COL");
-  EXPECT_TRUE(outcome.declined);
-  EXPECT_EQ(outcome.error, 0);
-  EXPECT_EQ(ReadBytes("PAVIX.COL"), theirs);
-  EndHolder(other);
-}
+// Another run saving the file holds its lock: the lock of the file itself, whatever name it
+// was reached by.
+struct OtherName {
+  const char* what;
+  const char* name;  // the name the other run saves under
+  bool hardLink;     // a hard link to PAVIX.COL, else a symbolic one
+};
+constexpr OtherName kOtherNames[] = {
+    {"the same name", "PAVIX.COL", false},
+    {"a hard link in another directory", "other/ALIAS.COL", true},
+    {"a symbolic link in another directory", "other/ALIAS.COL", false},
+};
 
-// A lock file left by another user cannot be locked by this one; the save goes ahead without it.
-TEST_F(ReplaceFileTest, ALockFileThisUserMayNotWriteDoesNotBarTheSave) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file; run as another user";
-  WriteBytes(".hueforge.lock", "");
-  ASSERT_EQ(::chmod(".hueforge.lock", 0444), 0);
-  ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
-  EXPECT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText());
+// While another run saves the file, this run's save waits; its test of the file then sees the
+// other run's text, and the save is declined instead of writing over it unseen.
+TEST_F(ReplaceFileTest, ASaveThatWaitedForAnotherSeesItsFileWhateverNameEachUses) {
+  const std::string theirs = TextWith(9);
+  for (const OtherName& other : kOtherNames) {
+    SCOPED_TRACE(other.what);
+    fs::remove_all("other");
+    ASSERT_EQ(::mkdir("other", 0755), 0);
+    WriteBytes("PAVIX.COL", TextWith(5));
+    const std::string name = other.name;
+    if (name != "PAVIX.COL") {
+      ASSERT_EQ(
+          other.hardLink ? ::link("PAVIX.COL", other.name) : ::symlink("../PAVIX.COL", other.name),
+          0);
+    }
+    TestConfigFile("PAVIX.COL");
+    ReadConfigFile("PAVIX.COL");
+    Holder saver = HoldInChild(
+        [&] {
+          const int fd = ::open(name.c_str(), O_RDWR);
+          struct flock lock {};
+          lock.l_type = F_WRLCK;
+          return fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? std::to_string(fd) : "";
+        },
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          WriteBytes(name, theirs);  // through the lock's own file: every name sees it
+          std::_Exit(0);
+        });
+    ASSERT_NE(saver.names, "");
+    const ReplaceOutcome outcome = WriteConfigFileUnlessChanged("PAVIX.COL");
+    EXPECT_TRUE(outcome.declined);
+    EXPECT_EQ(outcome.error, 0);
+    EXPECT_EQ(ReadBytes("PAVIX.COL"), theirs);
+    EndHolder(saver);
+  }
 }
 
 TEST_F(ReplaceFileTest, AHardLinkedFileKeepsItsLinksAndBothNamesShowTheNewScheme) {
@@ -329,19 +363,59 @@ TEST_F(ReplaceFileTest, AHardLinkedFileWhoseWriteFailsGetsItsOldTextBack) {
 
 // A run that dies half way through writing over a file with several names (at the signal of
 // the size limit, after the first part of the new text): the copy beside the file holds the old
-// text whole; the next save completes the file and removes the copy.
-TEST_F(ReplaceFileTest, AHardLinkedFileCutShortByTheEndOfItsRunHasItsOldTextBeside) {
+// text whole, and is the only whole text; a save of another file in the directory leaves it.
+// The next save of the file completes it, keeps its links and removes the copy.
+TEST_F(ReplaceFileTest, AHardLinkedFileCutShortKeepsItsCopyUntilItsOwnNextSave) {
   const ChildResult r = SaveLinkedUnderSizeLimit([](int) { std::_Exit(9); });
   if (r.exitCode == kNoSizeLimit) GTEST_SKIP() << "no file-size limit can be set here";
   ASSERT_EQ(r.exitCode, 9) << "the write was not cut short";
   ASSERT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText().substr(0, kSizeLimit));
-  std::string copies;
-  for (const auto& entry : fs::directory_iterator("."))
-    if (entry.path().extension() == ".bak") copies += ReadBytes(entry.path().filename());
-  EXPECT_EQ(copies, kLinkedOldText);
+  const auto copies = [] {
+    std::string found;
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.path().extension() == ".bak") found += ReadBytes(entry.path().filename());
+    return found;
+  };
+  EXPECT_EQ(copies(), kLinkedOldText);
+  ASSERT_EQ(WriteConfigFile("OTHER.COL").error, 0);
+  EXPECT_EQ(copies(), kLinkedOldText) << "another file's save removed the only whole text";
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText());
   EXPECT_EQ(ReadBytes("second.col"), ConfigFileText());
-  EXPECT_EQ(ListDirectory("."), "PAVIX.COL second.col");
+  struct stat st {};
+  ASSERT_EQ(::stat("PAVIX.COL", &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  EXPECT_EQ(ListDirectory("."), "OTHER.COL PAVIX.COL second.col");
+}
+
+// Every signal that ends the program, sent during a save (here just before its write): the save
+// ends with the file whole and nothing beside it, and the program then ends with that signal's
+// report, as a Ctrl-Break.
+TEST_F(ReplaceFileTest, EverySignalThatEndsTheProgramWaitsForTheSaveThenEndsIt) {
+  if (kAddressSanitizer) GTEST_SKIP() << kSigtermUnderSanitizer;
+  constexpr int kEnding[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                             SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+  const std::string before = TextWith(1), after = TextWith(2);
+  for (const bool linked : {false, true}) {
+    for (const int signal : kEnding) {
+      SCOPED_TRACE(std::string(linked ? "written in place, " : "replaced, ") + strsignal(signal));
+      fs::remove_all("other");
+      ASSERT_EQ(::mkdir("other", 0755), 0);
+      WriteBytes("PAVIX.COL", before);
+      if (linked) {
+        ASSERT_EQ(::link("PAVIX.COL", "other/PAVIX.COL"), 0);
+      }
+      const ChildResult r = RunInChild([&] {
+        InstallErrorReport();
+        ReplaceFile("PAVIX.COL", after, [signal] { return ::kill(::getpid(), signal) != 0; });
+        std::printf("went on after the save\n");
+      });
+      EXPECT_EQ(r.exitCode, 255);
+      EXPECT_EQ(r.output.find("went on"), std::string::npos) << r.output;
+      EXPECT_EQ(ReadBytes("PAVIX.COL"), after);
+      EXPECT_EQ(ListDirectory("."), "PAVIX.COL other");
+    }
+  }
 }
 
 }  // namespace

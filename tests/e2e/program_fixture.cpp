@@ -27,6 +27,40 @@ std::string TerminalGivenBackProblems(PtySession& session) {
   return problems;
 }
 
+namespace {
+
+// The colour file's lines in their order, with the built-in defaults.
+const SlotDefault kDefaults[] = {
+    {"color_asbar", 112},        {"color_asframe", 4},       {"color_astext", 7},
+    {"color_ashigh", 31},        {"color_asspecial", 12},    {"color_asaccent", 14},
+    {"color_ashighaccent", 126}, {"color_msgheader", 7},     {"color_msgdate", 14},
+    {"color_msgattribs", 3},     {"color_msglinks", 3},      {"color_msgdata", 15},
+    {"color_msgline", 9},        {"color_msgquote", 14},     {"color_msgtext", 7},
+    {"color_msgbar", 31},        {"color_msgbaraccent", 30}, {"color_msgorigin", 15},
+    {"color_msgkludge", 3},      {"color_msgspecial", 12},   {"color_popframe", 121},
+    {"color_poptext", 112},      {"color_poptitle", 30},     {"color_entry", 30},
+    {"color_editcurnormal", 31}, {"color_editcurquote", 6},  {"color_editcurblock", 113},
+    {"color_editblock", 112},    {"color_edithcr", 8},       {"color_findactive", 11},
+    {"color_findpassive", 1},    {"color_findtext", 7},      {"color_finddata", 3},
+    {"color_findhigh", 113},     {"color_findaccent", 14},
+};
+
+}  // namespace
+
+std::string ColorFile(const std::vector<SlotDefault>& changes) {
+  std::string file = "; color-config created by HUEFORGE v1.13\r\n";
+  for (const SlotDefault& slot : kDefaults) {
+    int value = slot.value;
+    for (const SlotDefault& change : changes) {
+      if (std::string_view(change.key) == slot.key) value = change.value;
+    }
+    std::string key = slot.key;
+    key.resize(20, ' ');
+    file += key + std::to_string(value) + "\r\n";
+  }
+  return file;
+}
+
 std::vector<std::string> ReportLines(int number, const std::string& message) {
   return {
       "",

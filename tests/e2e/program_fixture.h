@@ -35,6 +35,16 @@ struct CellColor {
 // The save question's text where it shows on quitting; its colours are not compared.
 inline const ScreenPicture kSaveQuestionText = {34, 12, {"Save changes (Y/N)"}, {}};
 
+// A colour file line's key and value.
+struct SlotDefault {
+  const char* key;
+  int value;
+};
+
+// The colour file the program writes for its defaults, each value of `changes` in place of
+// the default of its key.
+std::string ColorFile(const std::vector<SlotDefault>& changes = {});
+
 // Q at the main menu and N at the save question: the program ends with status 0.
 void QuitWithoutSaving(PtySession& session);
 

@@ -17,39 +17,9 @@
 
 #include "e2e/main_menu_picture.h"
 #include "e2e/program_fixture.h"
-
-#ifndef HUEFORGE_WINDOWS_PROGRAM
-#error "the build passes the Windows program's path"
-#endif
-#ifndef HUEFORGE_WINE_RUN
-#error "the build passes the path of tools/wine-run"
-#endif
+#include "e2e/windows_program.h"
 
 namespace {
-
-// Wine starts in a second or two, more on a loaded machine or with a fresh prefix.
-constexpr int kWineWaitMs = 60000;
-
-bool WindowsProgramRuns(std::string& why) {
-  if (::access(HUEFORGE_WINDOWS_PROGRAM, R_OK) != 0) {
-    why = std::string("no Windows program at ") + HUEFORGE_WINDOWS_PROGRAM + " (make windows)";
-    return false;
-  }
-  if (std::system("command -v wine > /dev/null 2>&1") != 0) {
-    why = "no Wine (apt-get install wine wine64)";
-    return false;
-  }
-  return true;
-}
-
-PtyOptions UnderWine(const std::string& workDir, std::vector<std::string> args = {}) {
-  PtyOptions options;
-  options.argv = {HUEFORGE_WINE_RUN, HUEFORGE_WINDOWS_PROGRAM};
-  options.argv.insert(options.argv.end(), args.begin(), args.end());
-  options.workDir = workDir;
-  options.deadlineMs = 120000;
-  return options;
-}
 
 // Wine's console leaves light grey and black to the terminal's default colours.
 std::string MenuDiff(const PtySession& s) {
@@ -62,16 +32,12 @@ bool RowHas(const PtySession& s, int row, const std::string& text) {
   return s.RowText(row).find(text) != std::string::npos;
 }
 
-// Starts the Windows program and waits for the main menu, cell for cell. Wine's console leaves
-// the terminal's echo on, which a Windows console does not have: the echo goes off as a shell
-// would switch it, so that typed keys do not show between the program's frames.
+// Starts the Windows program and waits for the main menu, cell for cell.
 void StartWindowsAtMenu(PtySession& s, const std::string& workDir,
                         std::vector<std::string> args = {}) {
   ASSERT_TRUE(s.Start(UnderWine(workDir, std::move(args))));
   ASSERT_TRUE(s.WaitUntil([&] { return MenuShown(s); }, kWineWaitMs)) << s.Picture();
-  termios settings = s.LineSettings();
-  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL);
-  ASSERT_TRUE(s.SetLineSettings(settings));
+  ASSERT_TRUE(EchoOffAsAConsole(s));
 }
 
 // Sends keys and waits until the screen shows what they lead to.
@@ -259,7 +225,7 @@ Output RunWithoutConsole(const std::string& program, const std::string& args,
 // The same arguments to both programs, which must end with the same status and the same bytes;
 // the Linux program's output.
 Output ExpectTheLinuxOutputUnderWine(const std::string& args, const std::string& dir) {
-  const std::string windows = std::string(HUEFORGE_WINE_RUN) + " " + HUEFORGE_WINDOWS_PROGRAM;
+  const std::string windows = WindowsProgramCommand();
   const Output linux = RunWithoutConsole(HueforgeProgram(), args, dir);
   const Output win = RunWithoutConsole(windows, args, dir);
   EXPECT_EQ(win.status, linux.status);

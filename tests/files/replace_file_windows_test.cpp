@@ -49,6 +49,36 @@ TEST(WindowsFileError, TheCommonErrorsKeepTheirDosNumbers) {
   EXPECT_STREQ(ReportMessage(ErrorNumbers::LockViolation), "Lock violation");
 }
 
+// The reason in the line after the report: the report's own words for the DOS numbers it knows,
+// the system's message (in English) for the rest, never "Unknown error".
+TEST(WindowsFileError, TheLastLineNamesTheError) {
+  const struct {
+    unsigned long windowsError;
+    const char* text;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, "File not found"},
+      {ERROR_PATH_NOT_FOUND, "Path not found"},
+      {ERROR_ACCESS_DENIED, "File access denied"},
+      {ERROR_SHARING_VIOLATION, "Sharing violation"},
+      {ERROR_LOCK_VIOLATION, "Lock violation"},
+      {ERROR_WRITE_PROTECT, ReportMessage(ErrorNumbers::DiskWriteProtected)},
+      {ERROR_GEN_FAILURE, ReportMessage(ErrorNumbers::GeneralFailure)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.windowsError);
+    EXPECT_EQ(FileErrorText(FileErrorOfWindows(c.windowsError)), c.text);
+  }
+  for (const unsigned long other : {ERROR_DISK_FULL, ERROR_NOT_SUPPORTED, ERROR_INVALID_NAME}) {
+    SCOPED_TRACE(other);
+    const std::string text = FileErrorText(FileErrorOfWindows(other));
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("Unknown error"), std::string::npos) << text;
+    EXPECT_NE(text.back(), '\n');
+  }
+  const std::string full = FileErrorText(FileErrorOfWindows(ERROR_DISK_FULL));
+  EXPECT_NE(full.find("isk"), std::string::npos) << full;  // "Disk full", or "... the disk"
+}
+
 // A file of its own in the temporary directory, removed at the end.
 struct TempTarget {
   std::string name;

@@ -1,7 +1,7 @@
 // The save on Windows does what it does on POSIX systems: a link is written through to its file
-// and stays a link, the files of ended saves are swept and those of running ones kept, two saves
-// into one directory take turns (a Ctrl+C ending the wait), and a file with several names keeps
-// them all and its old text when writing it over fails.
+// and stays a link, what ended saves of a file left goes with its next save and what running
+// ones hold stays, two saves of one file take turns whatever names they use, and a file with
+// several names keeps them all and its old text when writing it over fails.
 #include <windows.h>
 #undef ReplaceFile
 
@@ -17,8 +17,6 @@
 
 #include "errors/error_report.h"
 #include "files/replace_file.h"
-#include "files/temp_files.h"
-#include "support/pseudo_console_windows.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/utf16.h"
 
@@ -139,10 +137,7 @@ class WindowsSaveTest : public ::testing::Test {
     RemoveTree(dir_);
     ASSERT_NE(CreateDirectoryW(Wide(dir_).c_str(), nullptr), 0);
   }
-  void TearDown() override {
-    RemoveTree(dir_);
-    ++TestsBefore;
-  }
+  void TearDown() override { RemoveTree(dir_); }
 
   std::string In(const std::string& name) const { return dir_ + name; }
 
@@ -164,7 +159,6 @@ class WindowsSaveTest : public ::testing::Test {
   }
 
   std::string dir_;
-  static inline int TestsBefore = 0;  // run in this process before this one
 
  private:
   static void RemoveTree(const std::string& dir) {
@@ -186,49 +180,6 @@ class WindowsSaveTest : public ::testing::Test {
     RemoveDirectoryW(Wide(dir).c_str());
   }
 };
-
-// Stands for the error report's handler, installed at start-up before any save: it sees the
-// console's control events the save's hold lets go on.
-std::atomic<int> EventsHandedOn{0};
-BOOL WINAPI CountEvent(DWORD) {
-  ++EventsHandedOn;
-  return TRUE;
-}
-
-// A Ctrl+C while the save waits for another save's lock ends the wait, with nothing written;
-// the event is kept until the save lets go, and then goes on to end the program.
-TEST_F(WindowsSaveTest, ACtrlCWhileASaveWaitsForTheLockEndsTheWait) {
-  if (TestsBefore > 0)
-    GTEST_SKIP() << "a save of an earlier test in this process put its handler before this "
-                    "test's; run alone, as ctest runs it";
-  PseudoConsole console;
-  if (const std::string problem = OpenPseudoConsole(console, {80, 25}); !problem.empty())
-    GTEST_SKIP() << problem;
-  SetConsoleCtrlHandler(nullptr, FALSE);
-  SetConsoleCtrlHandler(CountEvent, TRUE);
-  ASSERT_EQ(ReplaceFile(In("PAVIX.COL"), "read\r\n").error, 0);
-  OwnFile lock;
-  ASSERT_EQ(LockDirectory(dir_, lock), 0);
-  std::atomic<bool> done{false};
-  ReplaceOutcome outcome;
-  std::thread save([&] {
-    outcome = ReplaceFile(In("PAVIX.COL"), "mine\r\n");
-    done = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
-  for (int wait = 0; wait < 300 && !(done && EventsHandedOn > 0); ++wait) Sleep(10);
-  const bool ended = done;
-  UnlockDirectory(lock);
-  save.join();
-  ClosePseudoConsole(console);
-  if (!sent || (!ended && EventsHandedOn == 0))
-    GTEST_SKIP() << "the console delivers no control event to this process";
-  EXPECT_TRUE(ended) << "the event did not end the wait";
-  EXPECT_EQ(outcome.error, EINTR);
-  EXPECT_EQ(EventsHandedOn, 1);
-  EXPECT_EQ(ReadBytes(In("PAVIX.COL")), "read\r\n");
-}
 
 // A chain of two links, the second relative to its own directory: the file at its end gets the
 // new text, both links stay links (their names lead to that file still), nothing else is made.
@@ -264,71 +215,90 @@ TEST_F(WindowsSaveTest, ASaveThroughALinkWhoseFileIsMissingMakesThatFile) {
   EXPECT_EQ(IdentityOf(In("PAVIX.COL")), IdentityOf(In("later.col")));
 }
 
-// Leftovers of ended saves go; the files a running save holds stay, whichever handle holds
-// them, and so do names that are not ours and a copy kept because its file could not be
-// restored. Once let go, the held ones go with the next save.
-TEST_F(WindowsSaveTest, ASaveRemovesTheLeftoversNoOneHoldsAndNothingElse) {
-  const std::vector<std::string> leftovers = {".hueforge-abcdefgh.tmp", ".hueforge-01234uvq.bak",
-                                              ".hueforge.lock"};
-  const std::vector<std::string> kept = {".hueforge-abc.tmp", "x.hueforge-abcdefgh.tmp",
-                                         ".hueforge-MNOPQRST.tmp", ".hueforge-abcdefgh.old",
-                                         ".hueforge-abcdefgh.tmpx"};
+// A file held as a running save holds its own: others may read it, not delete it.
+HANDLE Held(const std::string& name) {
+  return CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                     OPEN_EXISTING, 0, nullptr);
+}
+
+// What ended saves of PAVIX.COL left goes with its next save; the files a running save holds
+// stay, and so do names that are not that file's. Once let go, the held ones go with the next
+// save.
+TEST_F(WindowsSaveTest, ASaveRemovesWhatEndedSavesOfThatFileLeftAndNothingElse) {
+  const std::vector<std::string> leftovers = {".PAVIX.COL.hueforge-abcdefgh.tmp",
+                                              ".PAVIX.COL.hueforge-01234uvq.bak"};
+  const std::vector<std::string> kept = {
+      ".OTHER.COL.hueforge-abcdefgh.bak", ".PAVIX.COL.hueforge-abc.tmp",
+      ".PAVIX.COL.hueforge-abcdefgh.tmpx", ".hueforge-abcdefgh.tmp"};
   for (const std::string& name : leftovers) WriteBytes(In(name), "half");
   for (const std::string& name : kept) WriteBytes(In(name), "not ours to remove");
-  int error = 0;
-  OwnFile running = CreateOwnFile(dir_, "tmp", error);
-  ASSERT_EQ(error, 0);
-  // Held as another program holds a file it reads: others may read it, not delete it.
-  WriteBytes(In(".hueforge-heldopen.bak"), "held");
-  const HANDLE held = CreateFileW(Wide(In(".hueforge-heldopen.bak")).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const std::vector<std::string> running = {".PAVIX.COL.hueforge-heldheld.bak",
+                                            ".PAVIX.COL.hueforge-heldheld.tmp"};
+  std::vector<HANDLE> holds;
+  for (const std::string& name : running) {
+    WriteBytes(In(name), "held");
+    holds.push_back(Held(In(name)));
+    ASSERT_NE(holds.back(), INVALID_HANDLE_VALUE);
+  }
   ASSERT_EQ(ReplaceFile(In("PAVIX.COL"), "new\r\n").error, 0);
-  const std::string runningName = running.name.substr(dir_.size());
   std::vector<std::string> expected = kept;
-  expected.insert(expected.end(), {".hueforge-heldopen.bak", runningName, "PAVIX.COL"});
+  expected.insert(expected.end(), running.begin(), running.end());
+  expected.push_back("PAVIX.COL");
   std::sort(expected.begin(), expected.end());
   std::string list;
   for (const std::string& name : expected) list += (list.empty() ? "" : " ") + name;
   EXPECT_EQ(List(), list);
 
-  // Let go as by a run that ended without removing them: they are still there (a file marked
-  // for deletion would go now), until the next save.
-  CloseHandle(held);
-  ::close(running.fd);
+  // Let go as by a run that ended without removing them: they are still there until the next
+  // save of the file.
+  for (const HANDLE hold : holds) CloseHandle(hold);
   EXPECT_EQ(List(), list);
   ASSERT_EQ(ReplaceFile(In("PAVIX.COL"), "new\r\n").error, 0);
-  EXPECT_EQ(List().find(runningName), std::string::npos) << List();
-  EXPECT_EQ(List().find(".hueforge-heldopen.bak"), std::string::npos) << List();
+  for (const std::string& name : running) EXPECT_EQ(List().find(name), std::string::npos) << List();
   EXPECT_EQ(ReadBytes(In("PAVIX.COL")), "new\r\n");
 }
 
-// While another save holds the directory's lock, this one waits, and asks whether the file
-// changed only once it has the lock: it then sees the other save's file and writes nothing.
-TEST_F(WindowsSaveTest, ASaveWaitsForTheDirectoryLockAndThenSeesTheOtherSavesFile) {
+// While another save holds the file's lock (through its own name for the file), this one waits,
+// and asks whether the file changed only once it has the lock: it then sees the other save's
+// file and writes nothing.
+TEST_F(WindowsSaveTest, ASaveWaitsForTheFilesLockWhateverNameTheOtherSaveUses) {
+  ASSERT_NE(CreateDirectoryW(Wide(In("other")).c_str(), nullptr), 0);
   WriteBytes(In("PAVIX.COL"), "read\r\n");
-  OwnFile lock;
-  ASSERT_EQ(LockDirectory(dir_, lock), 0);
-  std::atomic<bool> asked{false}, done{false};
-  ReplaceOutcome outcome;
-  std::thread save([&] {
-    outcome = ReplaceFile(In("PAVIX.COL"), "mine\r\n", [&] {
-      asked = true;
-      return ReadBytes(In("PAVIX.COL")) != "read\r\n";
+  ASSERT_NE(
+      CreateHardLinkW(Wide(In("other\\ALIAS.COL")).c_str(), Wide(In("PAVIX.COL")).c_str(), nullptr),
+      0);
+  for (const char* name : {"PAVIX.COL", "other\\ALIAS.COL"}) {
+    SCOPED_TRACE(name);
+    WriteBytes(In("PAVIX.COL"), "read\r\n");
+    const HANDLE other = CreateFileW(Wide(In(name)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED lockAt{};
+    lockAt.OffsetHigh = 0x40000000;  // where every save of the file takes its lock
+    ASSERT_NE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lockAt), 0);
+    std::atomic<bool> asked{false}, done{false};
+    ReplaceOutcome outcome;
+    std::thread save([&] {
+      outcome = ReplaceFile(In("PAVIX.COL"), "mine\r\n", [&] {
+        asked = true;
+        return ReadBytes(In("PAVIX.COL")) != "read\r\n";
+      });
+      done = true;
     });
-    done = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(asked);
-  EXPECT_FALSE(done);
-  WriteBytes(In("PAVIX.COL"), "theirs\r\n");
-  UnlockDirectory(lock);
-  save.join();
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(outcome.declined);
-  EXPECT_EQ(outcome.error, 0);
-  EXPECT_EQ(ReadBytes(In("PAVIX.COL")), "theirs\r\n");
-  EXPECT_EQ(List(), "PAVIX.COL") << "the lock file goes with its holder";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(done);
+    DWORD written = 0;  // through the locked handle, as the other save writes in place
+    WriteFile(other, "theirs\r\n", 8, &written, nullptr);
+    CloseHandle(other);
+    save.join();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(outcome.declined);
+    EXPECT_EQ(outcome.error, 0);
+    EXPECT_EQ(ReadBytes(In("PAVIX.COL")), "theirs\r\n");
+    EXPECT_EQ(List(), "PAVIX.COL other");
+  }
 }
 
 TEST_F(WindowsSaveTest, AHardLinkedFileKeepsItsNamesAndNoCopyIsLeft) {

@@ -10,6 +10,8 @@
 
 #include "terminal/key_reader.h"
 #include "textscreen/fatal.h"
+#include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 #define ESC "\x1b"
 #define CSI ESC "["
@@ -283,3 +285,37 @@ TEST(MouseCodeOf, SumsMotionPerAxisAgainstTheThresholds) {
 }
 
 }  // namespace
+
+// A new window size comes beside the keys and is followed for every kind of read: a size the
+// screen fits gives it that height (up to 50 rows) and draws every open layer again on it before
+// the next wait; a window smaller than 80x25 leaves the screen as it is.
+std::deque<WindowSize> Sizes;
+
+bool ScriptedResize(WindowSize& size) {
+  if (Sizes.empty()) return false;
+  size = Sizes.front();
+  Sizes.pop_front();
+  return true;
+}
+
+constexpr KeySource kResizingSource{ScriptedRead, ScriptedNow, CountWait, nullptr, ScriptedResize};
+
+TEST_F(KeyReaderTest, ANewWindowSizeLaysTheScreenOutAgainAtItsHeight) {
+  struct Case {
+    WindowSize size;
+    int screenRows;
+  };
+  const Case cases[] = {{{80, 40}, 40}, {{100, 60}, 50}, {{79, 40}, 25}, {{80, 24}, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows));
+    ResetScreen(25);
+    const auto draw = [] { WriteAt(1, Screen.rows, 0x1F, "bottom"); };
+    const ScreenLayer layer(draw);
+    draw();
+    Sizes = {c.size};
+    Script({{0, "a"}});
+    EXPECT_EQ(ReaderNextInput(reader, kResizingSource, 1, 1).code, 'a');
+    EXPECT_EQ(Screen.rows, c.screenRows);
+    EXPECT_EQ(CellAt(1, c.screenRows).ch, 'b');
+  }
+}

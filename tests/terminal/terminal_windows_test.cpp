@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "support/pseudo_console_windows.h"
+#include "terminal/key_input.h"
 #include "terminal/terminal.h"
 #include "textscreen/key_decoder.h"
 #include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
@@ -119,13 +121,17 @@ bool TellOfResize(HANDLE input, TerminalSize cells) {
   return WriteConsoleInputW(input, &resized, 1, &written) != 0;
 }
 
-// A smaller window shows the notice; a larger one, told by the resize event, the whole frame
-// again; the buffer each time as big as the window.
-TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
+// A smaller window shows the notice; a larger one, told by the resize event, the screen laid out
+// again at the window's height before the next key; the buffer each time as big as the window.
+TEST_F(ConsoleOfItsOwn, AResizeLaysTheScreenOutAgainAndASmallWindowShowsTheNotice) {
   TerminalStart();
   ResetScreen(25);
-  WriteAt(1, 1, 0x1E, "top left");
-  WriteAt(75, 25, 0x4F, "bottom");
+  const auto draw = [] {
+    WriteAt(1, 1, 0x1E, "top left");
+    WriteAt(75, Screen.rows, 0x4F, "bottom");
+  };
+  const ScreenLayer layer(draw);
+  draw();
   TerminalPresent();
   const ShownBuffer own;
   ASSERT_EQ(RowOf(own.handle, 0, 8), "top left");
@@ -138,14 +144,16 @@ TEST_F(ConsoleOfItsOwn, AResizeRepaintsAndASmallWindowShowsTheNotice) {
 
   ResizeShown(own.handle, {120, 40}, {150, 50});
   ASSERT_TRUE(TellOfResize(input_, {120, 40}));
-  Decoded events[4];
-  EXPECT_EQ(TerminalReadEvents(events, 4, 0), 0);
+  TypeKey(input_, 'X', 0x2D, L'x');
+  EXPECT_EQ(TerminalKeys().nextKey(), Letter('x'));
+  TerminalPresent();
+  EXPECT_EQ(Screen.rows, 40);
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{120, 40}));
   EXPECT_EQ(BufferOf(own.handle), (TerminalSize{120, 40}));
   EXPECT_EQ(WindowOf(own.handle), (TerminalSize{120, 40}));
   EXPECT_EQ(RowOf(own.handle, 0, 120), "top left" + std::string(112, ' '));
-  EXPECT_EQ(RowOf(own.handle, 24, 120), std::string(74, ' ') + "bottom" + std::string(40, ' '));
-  EXPECT_EQ(RowOf(own.handle, 39, 120), std::string(120, ' '));
+  EXPECT_EQ(RowOf(own.handle, 24, 120), std::string(120, ' '));
+  EXPECT_EQ(RowOf(own.handle, 39, 120), std::string(74, ' ') + "bottom" + std::string(40, ' '));
   EXPECT_EQ(TerminalGiveBack(), 0);
 }
 
@@ -171,7 +179,8 @@ TEST_F(ConsoleOfItsOwn, ASmallWindowIsWaitedForAndWhatIsTypedMeanwhileDropped) {
   user.join();
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{100, 30}));
   Decoded events[4];
-  EXPECT_EQ(TerminalReadEvents(events, 4, 0), 0);
+  ASSERT_EQ(TerminalReadEvents(events, 4, 0), 1);  // the size the screen takes, the key dropped
+  EXPECT_EQ(events[0], (Decoded{.kind = DecodedKind::Resize, .size = {100, 30}}));
   EXPECT_EQ(TerminalGiveBack(), 0);
 }
 
