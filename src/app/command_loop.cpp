@@ -4,6 +4,7 @@
 
 #include "app/main_menu.h"
 #include "dialogs/load_alternative.h"
+#include "dialogs/scheme_chooser.h"
 #include "screens/screens.h"
 
 namespace {
@@ -24,6 +25,11 @@ std::optional<KeyEvent> Load(ScreenInputs& inputs, KeyEvent key) {
   return key;
 }
 
+std::optional<KeyEvent> Schemes(ScreenInputs& inputs, KeyEvent key) {
+  if (!ChooseScheme(inputs)) return std::nullopt;
+  return key;
+}
+
 // A command runs when its letter (either case) or, for a letterless one, its scan code arrives.
 struct MenuCommand {
   char letter;
@@ -33,7 +39,7 @@ struct MenuCommand {
 
 // Tested from top to bottom on the key as the command before left it: the help box hands back
 // its closing key, so closing it with L opens the load command and with Q ends the loop.
-constexpr std::array<MenuCommand, 8> kCommands{{
+constexpr std::array<MenuCommand, 9> kCommands{{
     {'M', 0, Screen<MessageScreen>},
     {'B', 0, Screen<BoxesScreen>},
     {'A', 0, Screen<AreaScreen>},
@@ -42,6 +48,7 @@ constexpr std::array<MenuCommand, 8> kCommands{{
     {'K', 0, Screen<KeysScreen>},
     {0, Keys::F1.scan, Help},
     {'L', 0, Load},
+    {'G', 0, Schemes},
 }};
 
 bool Matches(const MenuCommand& command, KeyEvent key) {

@@ -15,45 +15,6 @@
 
 namespace {
 
-struct OffTerminalRun {
-  int status = -1;  // the exit status, -1 when the program did not end by itself in time
-  std::string out;
-  std::string err;
-};
-
-// Runs the built program with standard input from /dev/null and its output into files: no
-// terminal anywhere.
-OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir,
-                              const std::vector<std::string>& env = {}) {
-  const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
-  std::vector<std::string> all{HueforgeProgram()};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();  // no controlling terminal either
-    ::unsetenv("SOURCE_DATE_EPOCH");
-    for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
-    if (::chdir(dir.c_str()) != 0) _exit(126);
-    ::dup2(::open("/dev/null", O_RDONLY), 0);
-    ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-    ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-    ::execv(argv[0], argv.data());
-    _exit(127);
-  }
-  OffTerminalRun run;
-  int waitStatus = 0;
-  if (!WaitForChild(pid, 30000, waitStatus)) return run;
-  if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
-  run.out = ReadFileBytes(outPath);
-  run.err = ReadFileBytes(errPath);
-  ::unlink(outPath.c_str());
-  ::unlink(errPath.c_str());
-  return run;
-}
-
 class CommandLineE2E : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }

@@ -53,3 +53,14 @@ void ExpectMenuBack(PtySession& session);
 
 // Checks each cell through gtest expectations, naming the position of a mismatch.
 void ExpectCells(const PtySession& session, std::initializer_list<CellColor> cells);
+
+struct OffTerminalRun {
+  int status = -1;  // the exit status, -1 when the program did not end by itself in time
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program with standard input from /dev/null and its output into files: no
+// terminal anywhere.
+OffTerminalRun RunOffTerminal(const std::vector<std::string>& args, const std::string& dir,
+                              const std::vector<std::string>& env = {});

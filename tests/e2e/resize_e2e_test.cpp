@@ -41,6 +41,8 @@ struct RunCells {
 
 const std::vector<RunCells> kMessageRunCells = {{7, 26, 1, true}, {75, 80, -1, false}};
 const std::vector<RunCells> kEditorRunCells = {{6, 8, -1, true}, {15, 17, -1, true}};
+// G shows the message screen right of its list: the time moves with it, the free memory goes off.
+const std::vector<RunCells> kSchemesRunCells = {{27, 46, 1, true}};
 
 int RowIn(const RunCells& cells, int rows) { return cells.row > 0 ? cells.row : rows + cells.row; }
 
@@ -140,6 +142,8 @@ const std::vector<ResizeCase> kResizeCases = {
     {"the screen of all colours with more rows, smaller", "k" + Times(30, kDown) + kUp, 40,
      {25}, kDown},
     {"the screen of all colours, larger", "k" + Times(20, " "), 25, {50}, kRight},
+    {"the schemes with the bar on the third, smaller", "g" + kDown + kDown, 40, {25}, kDown, kSchemesRunCells},
+    {"the schemes, larger", "g" + kDown, 25, {50}, kUp, kSchemesRunCells},
     {"the help box over a screen, smaller", "a " + kF1, 40, {25}, "x"},
     {"the help box over the menu, larger", kF1, 25, {50}, "x"},
     {"the palette over a screen, smaller", "a  P" + kRight, 40, {25}, kRight},

@@ -238,7 +238,9 @@ TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
   for (const char* args :
        {"--check mine.col", "--check missing.col", "--print mine.col", "--render menu",
         "--render editor mine.col --format ans", "--render message --format html",
-        "--render boxes --format svg", "--version", "--bogus"}) {
+        "--render boxes --format svg", "--version", "--bogus", "--fix mine.col", "--fix",
+        "--schemes", "--print --scheme amber", "--contrast --scheme colour-safe --view tritan",
+        "--render all --format svg --scheme calm"}) {
     SCOPED_TRACE(args);
     const Output linux = ExpectTheLinuxOutputUnderWine(args, dir_);
     EXPECT_FALSE(linux.out.empty() && linux.status == 0);
@@ -358,7 +360,35 @@ TEST_P(NamesOnBothE2E, EscInThePickerKeepsTheOfferedName) {
   EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 6\r\n");
 }
 
+// C on the find dialog's frame, blue on black at 1.5:1, makes it light blue, 4.1:1; G then takes
+// the amber scheme over every colour, and the save writes what --print --scheme amber writes.
+class ReadableOnBothE2E : public NamesOnBothE2E {};
+
+TEST_P(ReadableOnBothE2E, JourneyTheContrastNoteWhileEditingWithCThenABuiltInScheme) {
+  PtySession s;
+  StartOn(s, underWine(), dir_);
+  SendAndWait(s, underWine(), "f", [&] { return RowHas(s, 25, "color-code:   1"); });
+  SendAndWait(s, underWine(), "c",
+              [&] { return RowHas(s, 25, "contrast  4.1:1") && RowHas(s, 25, "color-code:   9"); });
+  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "g", [&] { return RowHas(s, 1, "Schemes"); });
+  SendAndWait(s, underWine(), std::string(KeyBytes::Down) + std::string(KeyBytes::Down),
+              [&] { return RowHas(s, 10, "amber monochrome"); });
+  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "m", [&] { return RowHas(s, 25, "color-code:  14"); });
+  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename"); });
+  s.Send(KeyBytes::Enter);
+  const ExitStatus end = s.WaitExit();
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ + "/PAVIX.COL"),
+            RunWithoutConsole(HueforgeProgram(), "--print --scheme amber", dir_).out);
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, NamesOnBothE2E, testing::Bool(),
+                         [](const auto& p) { return std::string(SystemName(p.param)); });
+INSTANTIATE_TEST_SUITE_P(Systems, ReadableOnBothE2E, testing::Bool(),
                          [](const auto& p) { return std::string(SystemName(p.param)); });
 
 }  // namespace
