@@ -144,6 +144,13 @@ Step Keys(std::string keys, Check shown, std::vector<int> rowsApart = {}) {
 
 // The message screen's rows that show the time of day and the free memory.
 const std::vector<int> kMachineRows = {1, 24};
+// The load command's screen is compared on its frame alone: its path row differs, and Wine's
+// console spreads the list's background (light grey on blue) over the cells before it.
+const std::vector<int> kPickerRows = [] {
+  std::vector<int> rows;
+  for (int row = 2; row <= 24; ++row) rows.push_back(row);
+  return rows;
+}();
 
 std::string Times(int count, std::string_view bytes) {
   std::string out;
@@ -152,6 +159,7 @@ std::string Times(int count, std::string_view bytes) {
 }
 
 const std::string kSaveQuestion = "Save changes (Y/N)";
+constexpr std::string_view kHome = "\x1b[H", kEnd = "\x1b[F", kDelete = "\x1b[3~";
 
 // M, Right on the first field (the user's text colour: 15 on 0 becomes 15 on 1), Esc. (Wine's
 // console loses a background after light grey, so no journey makes light grey on a colour.)
@@ -267,12 +275,76 @@ const Journey kJourneys[] = {
             },
     },
     {
+        .name = "ANameTypedWithAFolderThatDoesNotExistIsWrittenIntoTheCurrentFolder",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps =
+            Then(Then(ChangeAColour(), ToNameEntry("PAVIX.COL")), {TypeName(9, "nodir/mine.COL")}),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              SavedAs(end, "mine.COL", {"PAVIX.COL"});
+            },
+    },
+    {
+        // "PAVIX.COL": Home, "my", Delete five times, End, Left four times, "_1". (Under Wine a
+        // closing line longer than 71 characters wraps: the name is kept short.)
+        .name = "TheNameIsEditedAsALineWhereTheCursorStands",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps = Then(Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
+                      {Keys(std::string(kHome) + "my" + Times(5, kDelete),
+                            [](const Seen& s) {
+                              return s.RowHas(17, "Enter filename my.COL\u2592") &&
+                                     s.screen.CursorColumn() == 30;
+                            }),
+                       Keys(std::string(kEnd) + Times(4, KeyBytes::Left) + "_1",
+                            [](const Seen& s) {
+                              return s.RowHas(17, "Enter filename my_1.COL\u2592") &&
+                                     s.screen.CursorColumn() == 32;
+                            })}),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              SavedAs(end, "my_1.COL", {"PAVIX.COL"});
+            },
+    },
+    {
+        // "..", a, b, c, then top.COL, from row 4; into b and back, the bar is on b again.
+        .name = "LoadAnotherFileThroughThePickerIntoASubfolderAndBackThroughTheParentAndSaveIt",
+        .before = {{"a/", ""}, {"b/", ""}, {"c/", ""}, {"top.COL", kOwnFile}},
+        .steps =
+            Then({Keys(
+                      "l", [](const Seen& s) { return s.RowHas(8, "top.COL"); }, kPickerRows),
+                  Keys(
+                      Times(2, KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 6, U'b', 0, 3); }, kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Enter),
+                      [](const Seen& s) { return s.RowHas(4, "..") && !s.RowHas(8, "top.COL"); },
+                      kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Enter),
+                      [](const Seen& s) {
+                        return s.RowHas(8, "top.COL") && s.CellIs(15, 6, U'b', 0, 3) &&
+                               !s.CellIs(15, 4, U'.', 0, 3);
+                      },
+                      kPickerRows),
+                  Keys(
+                      Times(2, KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 8, U't', 0, 3); }, kPickerRows),
+                  Keys(std::string(KeyBytes::Enter), MenuShown)},
+                 Then(ChangeAColour(), ToNameEntry("top.COL"))),
+        .after = [](const Ending& end) { SavedAs(end, "top.COL"); },
+    },
+    {
         .name = "ANameWithLettersOutsideAsciiPickedShownAndSavedUnderANewNameTypedWithThem",
         .before = {{"Gr\u00fc\u00dfe.COL", kOwnFile}},
         .steps =
-            Then({Keys("l", [](const Seen& s) { return s.RowHas(5, "Gr\u00fc\u00dfe.COL"); }, {3}),
-                  Keys(std::string(KeyBytes::Down),
-                       [](const Seen& s) { return s.CellIs(16, 5, U'G', 0, 3); }, {3}),
+            Then({Keys(
+                      "l", [](const Seen& s) { return s.RowHas(5, "Gr\u00fc\u00dfe.COL"); },
+                      kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 5, U'G', 0, 3); }, kPickerRows),
                   Keys(std::string(KeyBytes::Enter), MenuShown)},
                  Then(ToNameEntry("Gr\u00fc\u00dfe.COL"), {TypeName(9, "Tsch\u00fc\u00df.col")})),
         .after =
@@ -285,22 +357,22 @@ const Journey kJourneys[] = {
                                        end.seen.Named(end.seen.folder + "/Tsch\u00fc\u00df.col");
               EXPECT_TRUE(end.HasLine(line)) << line << "\n" << end.seen.screen.Picture();
             },
-        .pendingOnWine = "pending: names outside ASCII",
-        .pendingOnPosix = "pending: names outside ASCII",
     },
     {
         .name = "AColourVisionViewOnTheMessageScreenChangesTheCells",
-        .steps = {Keys(
-                      "m", [](const Seen& s) { return s.CellIs(2, 6, U'M', 3, 0); }, kMachineRows),
-                  // Protan: the kludge lines' cyan as the nearest of sixteen, and the note.
-                  Keys(
-                      "v",
-                      [](const Seen& s) {
-                        return s.RowHas(25, "view: protan ~") && s.CellIs(2, 6, U'M', 7, 0);
-                      },
-                      kMachineRows),
-                  Keys(std::string(KeyBytes::Esc), MenuShown),
-                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
+        .steps =
+            {Keys(
+                 "m",
+                 [](const Seen& s) { return s.CellIs(2, 6, U'M', 3, 0); }, kMachineRows),
+             // Protan: the kludge lines' cyan as the nearest of sixteen, and the note.
+             Keys(
+                 "v",
+                 [](const Seen& s) {
+                   return s.RowHas(25, "view: protan ~") && s.CellIs(2, 6, U'M', 7, 0);
+                 },
+                 kMachineRows),
+             Keys(std::string(KeyBytes::Esc), MenuShown),
+             Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
         .endKeys = "n",
         .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
     },
@@ -529,14 +601,17 @@ std::string DescribeKeys(std::string_view keys) {
 }
 
 // The screen as PC colours show it: the terminal's defaults as light grey on black, a blank's
-// foreground and a full block's background, which no one sees, left out.
+// foreground and blinking and a full block's background, which no one sees, left out.
 using Cells = std::vector<std::vector<TermCell>>;
 Cells ScreenCells(const PtySession& s) {
   Cells rows(s.Rows());
   for (int row = 1; row <= s.Rows(); ++row) {
     for (int column = 1; column <= s.Columns(); ++column) {
       TermCell cell = WithPcDefaults(s.Cell(column, row));
-      if (cell.ch == U' ') cell.fg = 0;
+      if (cell.ch == U' ') {
+        cell.fg = 0;
+        cell.blink = false;
+      }
       if (cell.ch == U'\u2588') cell.bg = 0;
       rows[row - 1].push_back(cell);
     }
