@@ -78,7 +78,7 @@ void StartScreen() {
 double TimeLoadCommand() {
   StartScreen();
   KeyScript script;
-  script.codes = {0x1B};
+  script.Codes({0x1B});
   const auto start = Clock::now();
   LoadAlternative(script.Input());
   return Seconds(Clock::now() - start);

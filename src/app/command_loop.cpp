@@ -60,9 +60,9 @@ bool Matches(const MenuCommand& command, KeyEvent key) {
 // Mouse reporting stays on while the menu waits, as on the screens, whose end lets it go.
 std::optional<KeyEvent> NextMenuKey(const KeyInput& keys) {
   keys.holdMouse(true);
-  const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
+  const std::optional<KeyOrMouse> input = NextKeyOrPress(keys);
   if (!input) return std::nullopt;
-  if (!input->fromMouse) return input->key;
+  if (input->kind == InputKind::Key) return input->key;
   const MouseEvent& mouse = input->mouse;
   if (mouse.kind != MouseKind::Press || mouse.button != MouseButton::Left) return KeyEvent{};
   return MenuKeyAt(mouse.column, mouse.row).value_or(KeyEvent{});

@@ -41,9 +41,6 @@ struct PromptView {
   std::vector<std::string> lines;  // the question box over the entry; none when empty
 };
 
-// Every key the prompt reads comes through here; nothing once the keys have ended.
-std::optional<KeyEvent> NextKey(const KeyInput& keys) { return keys.nextKey(); }
-
 int Attr(Slot slot) { return ValueOf(slot) & 0xFF; }
 
 void DrawBoxInPair(int x1, int y1, int x2, int y2, Slot slot) {

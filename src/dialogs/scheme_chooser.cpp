@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/color_table.h"
 #include "config/schemes.h"
@@ -112,9 +113,10 @@ bool ChooseScheme(const ScreenInputs& inputs) {
     HideCursor();
     while (choice == Choice::Going) {
       draw();
-      const std::optional<KeyOrMouse> input = inputs.keys.nextKeyOrPress();
+      const std::optional<KeyOrMouse> input = NextKeyOrPress(inputs.keys);
       if (!input) return false;
-      choice = input->fromMouse ? ActOnMouse(input->mouse, current) : ActOnKey(input->key, current);
+      choice = input->kind == InputKind::Mouse ? ActOnMouse(input->mouse, current)
+                                               : ActOnKey(input->key, current);
     }
   }
   HideCursor();

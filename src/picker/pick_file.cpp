@@ -17,13 +17,13 @@ void Close(PickerDialog& d, const KeyInput& keys) {
 
 void ShowNothingFound(const PickerDialog& d, const KeyInput& keys) {
   DrawNothingFound(d);
-  keys.nextCode();
+  NextCode(keys);
 }
 
 // Keys that end before the dialog does cancel it.
 void HandleInputUntilDone(PickerDialog& d, const KeyInput& keys) {
   while (!d.finished) {
-    const std::optional<InputEvent> input = keys.nextInput();
+    const std::optional<InputEvent> input = NextInput(keys);
     if (!input) {
       d.status = PickStatusCode::Cancelled;
       return;
@@ -74,7 +74,7 @@ std::string PickFile(std::string_view spec, const PickerSettings& settings, int&
     pickStatus = PickStatusCode::MemoryShort;
     return {};
   }
-  d.putBackBeneath = [&layer] { layer->PutBackBeneath(); };
+  d.putBackBeneath = [&layer] { layer->PutBackCellsBeneath(); };
   HideCursor();
   keys.holdMouse(true);  // the bar follows the pointer for as long as the dialog is open
   RunDialog(d, spec, keys);

@@ -258,13 +258,14 @@ bool ActOnMouse(const ScreenTable& screen, EditHistory& history, const MouseEven
 std::optional<KeyEvent> RunKeys(const ScreenTable& screen, const KeyInput& keys) {
   EditHistory history;
   for (;;) {
-    const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
+    const std::optional<KeyOrMouse> input = NextKeyOrPress(keys);
     if (!input) return std::nullopt;
     KeyEvent currentKey = input->key;
-    const bool going = input->fromMouse ? ActOnMouse(screen, history, input->mouse)
-                                        : ActOnKey(screen, history, currentKey);
+    const bool going = input->kind == InputKind::Mouse ? ActOnMouse(screen, history, input->mouse)
+                                                       : ActOnKey(screen, history, currentKey);
     if (!going) return std::nullopt;
-    if (!input->fromMouse && currentKey.character == Keys::Esc.character) return currentKey;
+    if (input->kind == InputKind::Key && currentKey.character == Keys::Esc.character)
+      return currentKey;
   }
 }
 

@@ -75,9 +75,9 @@ constexpr auto kMenuHelpSteps = BoxWith<11>({{
 // standing for any key.
 std::optional<KeyEvent> ClosingInput(const KeyInput& keys) {
   for (;;) {
-    const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
+    const std::optional<KeyOrMouse> input = NextKeyOrPress(keys);
     if (!input) return std::nullopt;
-    if (!input->fromMouse) return input->key;
+    if (input->kind == InputKind::Key) return input->key;
     if (input->mouse.kind == MouseKind::Press) return KeyEvent{};
   }
 }

@@ -89,9 +89,9 @@ std::optional<PaletteChoice> ChoiceOfMouse(const PaletteMark& mark, const MouseE
 PaletteChoice RunPalette(PaletteMark& mark, const KeyInput& keys) {
   for (;;) {
     DrawSamples(mark);
-    const std::optional<KeyOrMouse> input = keys.nextKeyOrPress();
+    const std::optional<KeyOrMouse> input = NextKeyOrPress(keys);
     if (!input) return PaletteChoice{.keysEnded = true, .value = std::nullopt};
-    if (input->fromMouse) {
+    if (input->kind == InputKind::Mouse) {
       if (const std::optional<PaletteChoice> choice = ChoiceOfMouse(mark, input->mouse))
         return *choice;
       continue;

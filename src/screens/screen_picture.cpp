@@ -21,17 +21,7 @@ struct PictureKeys {
 
   KeyInput Input() {
     return KeyInput{
-        .nextKey = [this] { return Next(); },
-        .nextCode = [this]() -> std::optional<int> {
-          const std::optional<KeyEvent> key = Next();
-          return key ? std::optional<int>(CodeOf(*key)) : std::nullopt;
-        },
-        .nextInput = [this]() -> std::optional<InputEvent> {
-          const std::optional<KeyEvent> key = Next();
-          return key ? std::optional<InputEvent>(InputEvent{CodeOf(*key), false, {}})
-                     : std::nullopt;
-        },
-        .nextKeyOrPress = [this]() -> std::optional<KeyOrMouse> {
+        .next = [this](bool) -> std::optional<KeyOrMouse> {
           const std::optional<KeyEvent> key = Next();
           return key ? std::optional<KeyOrMouse>(*key) : std::nullopt;
         },

@@ -1,99 +1,84 @@
 #include "terminal/key_input.h"
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
+#include <deque>
+#include <memory>
 
-#include "terminal/key_reader.h"
+#include "terminal/console.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_output.h"
-#include "textscreen/key_decoder.h"
+#include "textscreen/screen.h"
+#include "textscreen/screen_layers.h"
 
 namespace {
 
-struct TerminalKeyState {
-  KeyReader reader;
+struct KeySourceState {
+  EventSource source;
+  std::deque<KeyOrMouse> events;  // read and not yet taken
   bool mouseOn = false;
   bool mouseHeld = false;
 };
 
-TerminalKeyState TerminalInput;
-
-std::int64_t SteadyNowMs() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+void SetMouse(KeySourceState& state, bool on) {
+  if (state.mouseOn == on) return;
+  state.source.setMouse(on);
+  state.mouseOn = on;
 }
 
-void PresentWithMouse() {
-  if (!TerminalInput.mouseOn) {
-    TerminalSetMouse(true);
-    TerminalInput.mouseOn = true;
+// Mouse reporting is on while a read that takes the mouse waits, or while held; a read of keys
+// alone waits with it off.
+void WaitForEvents(KeySourceState& state, bool withMouse) {
+  SetMouse(state, withMouse || state.mouseHeld);
+  std::vector<KeyOrMouse> read;
+  for (;;) {
+    if (WindowSize size; state.source.resized(size)) read.push_back(size);
+    if (!read.empty()) break;
+    state.source.present();
+    state.source.readEvents(read, -1);
   }
-  TerminalPresent();
+  state.events.insert(state.events.end(), read.begin(), read.end());
 }
 
-const KeySource kKeySource{TerminalRead, SteadyNowMs, TerminalPresent, TerminalReadEvents,
-                           TerminalResized};
-const KeySource kCodeSource{TerminalRead, SteadyNowMs, PresentWithMouse, TerminalReadEvents,
-                            TerminalResized};
-
-// The terminal's erase character and the user's ESC wait, as they are when a read begins.
-void TakeTerminalSettings(KeyDecoder& decoder) {
-  decoder.eraseChar = TerminalEraseChar();
-  decoder.escapeWaitMs = EscapeWaitFrom(std::getenv("ESCDELAY"));
-  const LocaleCharset& charset = UserCharset();
-  decoder.narrowCharset = charset.utf8 ? nullptr : &charset.narrow;
+// A window the screen fits in gives it its height, up to 50 rows, and everything open is drawn
+// again at that height. (A smaller one shows a notice instead; the screen keeps its height until
+// the window is enlarged.)
+void FollowWindow(WindowSize size) {
+  if (!WindowFits(size)) return;
+  Console.lastRow = size.rows - 1;
+  const int screenRows = std::min(size.rows, kMaxScreenRows);
+  if (screenRows != Screen.rows) DrawLayersAt(screenRows);
 }
 
-// Presents the screen, then waits for one keystroke; mouse reports are dropped.
-KeyEvent ReadTerminalKeyEvent() {
-  TakeTerminalSettings(TerminalInput.reader.decoder);
-  return ReaderNextKey(TerminalInput.reader, kKeySource);
-}
-
-void MouseOffUnlessHeld() {
-  if (TerminalInput.mouseOn && !TerminalInput.mouseHeld) {
-    TerminalSetMouse(false);
-    TerminalInput.mouseOn = false;
+std::optional<KeyOrMouse> NextEvent(KeySourceState& state, bool withMouse) {
+  for (;;) {
+    if (state.events.empty()) WaitForEvents(state, withMouse);
+    const KeyOrMouse event = state.events.front();
+    state.events.pop_front();
+    if (event.kind != InputKind::Resize) return event;
+    FollowWindow(event.size);
   }
 }
 
-// One read with mouse reporting on while it waits.
-template <typename Read>
-auto ReadWithMouse(Read read) {
-  TakeTerminalSettings(TerminalInput.reader.decoder);
-  const auto item =
-      read(TerminalInput.reader, kCodeSource, Keyboard.mouseThresholdX, Keyboard.mouseThresholdY);
-  MouseOffUnlessHeld();
-  return item;
-}
-
-int ReadTerminalCode() { return ReadWithMouse(ReaderNextCode); }
-
-InputEvent ReadTerminalInput() { return ReadWithMouse(ReaderNextInput); }
-
-KeyOrMouse ReadTerminalKeyOrPress() {
-  return ReadWithMouse([](KeyReader& reader, const KeySource& source, int, int) {
-    return ReaderNextKeyOrPress(reader, source);
-  });
-}
-
-// Keeps mouse reporting on between reads (true) or lets it go off again after each (false).
-// Reporting goes on with the next read, as for any read, and off at the release.
-void HoldTerminalMouse(bool hold) {
-  TerminalInput.mouseHeld = hold;
-  MouseOffUnlessHeld();
+// Keeps mouse reporting on between reads (true) or lets it go off again (false). Reporting goes
+// on with the next read that takes the mouse, and off at the release.
+void HoldMouse(KeySourceState& state, bool hold) {
+  state.mouseHeld = hold;
+  if (!hold) SetMouse(state, false);
 }
 
 }  // namespace
 
-const KeyInput& TerminalKeys() {
-  static const KeyInput kKeys{
-      .nextKey = []() -> std::optional<KeyEvent> { return ReadTerminalKeyEvent(); },
-      .nextCode = []() -> std::optional<int> { return ReadTerminalCode(); },
-      .nextInput = []() -> std::optional<InputEvent> { return ReadTerminalInput(); },
-      .nextKeyOrPress = []() -> std::optional<KeyOrMouse> { return ReadTerminalKeyOrPress(); },
-      .holdMouse = HoldTerminalMouse,
+KeyInput KeysOver(const EventSource& source) {
+  const auto state = std::make_shared<KeySourceState>();
+  state->source = source;
+  return KeyInput{
+      .next = [state](bool withMouse) { return NextEvent(*state, withMouse); },
+      .holdMouse = [state](bool hold) { HoldMouse(*state, hold); },
   };
+}
+
+const KeyInput& TerminalKeys() {
+  static const KeyInput kKeys =
+      KeysOver(EventSource{TerminalPresent, TerminalReadEvents, TerminalSetMouse, TerminalResized});
   return kKeys;
 }
 

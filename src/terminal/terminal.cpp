@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -52,9 +53,10 @@ struct TerminalStateRecord {
   TerminalSize size{80, 25};
   TerminalView shown{};
   bool repaintDue = false;
-  bool resizeDue = false;    // the window changed size since the reader last asked
-  bool noticeShown = false;  // the window is too small and says so
-  PresentOptions output{};   // what the terminal and the user's settings allow
+  bool resizeDue = false;            // the window changed size since the reader last asked
+  bool noticeShown = false;          // the window is too small and says so
+  PresentOptions output{};           // what the terminal and the user's settings allow
+  std::optional<TerminalCaps> caps;  // the terminfo entry's, read once: by the check or the start
   bool exitHookRegistered = false;
 };
 
@@ -160,7 +162,23 @@ void OnResize(int) {
   WakeUpReader();
 }
 
-// Gives the terminal back, then stops for real; runs on when continued.
+bool ContinuePending() {
+  sigset_t pending;
+  return ::sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
+}
+
+void MaskStopSignal(int how) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(how, &set, nullptr);
+}
+
+// Gives the terminal back, then stops for real; runs on when continued. Both job control
+// handlers run with both signals held back, so that neither can come while the other takes or
+// gives back the terminal. The stop is raised while held back and so happens once when let in,
+// together with any other stop that came meanwhile; it is held back again before the terminal
+// is taken, so that the next stop finds it taken and gives it back in its turn.
 void OnStop(int) {
   const int savedErrno = errno;
   if (Ours() && ModesHeld) GiveBackModes(true);
@@ -169,15 +187,14 @@ void OnStop(int) {
   sigemptyset(&dflt.sa_mask);
   struct sigaction ours {};
   ::sigaction(SIGTSTP, &dflt, &ours);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(SIGTSTP);
+  MaskStopSignal(SIG_UNBLOCK);  // stopped here until continued; a stop let in now finds the
+  MaskStopSignal(SIG_BLOCK);    // terminal given back
   ::sigaction(SIGTSTP, &ours, nullptr);
-  // A process group with no shell to continue it (the session leader under `xterm -e`) is not
-  // stopped: the system discards the stop, so the terminal is taken straight back.
-  if (Ours() && !ModesHeld && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+  // The continue waits for this handler and takes the terminal then. Without one the system
+  // discarded the stop (no shell continues the group: the session leader under `xterm -e`), and
+  // in the foreground the terminal is taken straight back.
+  if (Ours() && !ModesHeld && !ContinuePending() && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
     TakeModes();
     Continued = 1;
   }
@@ -187,10 +204,16 @@ void OnStop(int) {
 
 // Continued in the foreground: take the terminal again and repaint. Continued in the background,
 // the terminal stays the user's; reading it stops us again, and the next continue takes it.
+// Continued with the terminal still ours (a stop that never reached the handler, or a continue
+// without a stop), only the mode is set again, which a shell may have changed: the screen bytes
+// sent again would save the cursor on the alternate screen over the user's.
 void OnContinue(int) {
   const int savedErrno = errno;
   if (Ours() && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
-    TakeModes();
+    if (ModesHeld)
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &Tty.raw);
+    else
+      TakeModes();
     Continued = 1;
     WakeUpReader();
   }
@@ -231,6 +254,8 @@ void Handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGTSTP);
+  sigaddset(&action.sa_mask, SIGCONT);
   action.sa_flags = flags;
   ::sigaction(signal, &action, nullptr);
 }
@@ -358,10 +383,12 @@ bool WriteBeforeDeadline(std::string_view bytes) {
   return written;
 }
 
-}  // namespace
+const TerminalCaps& EntryCaps() {
+  if (!Tty.caps) Tty.caps = CapsFromTerminfo(nullptr);
+  return *Tty.caps;
+}
 
-// The tty gives bytes.
-int (*const TerminalReadEvents)(Decoded*, int, int) = nullptr;
+}  // namespace
 
 bool TerminalAvailable(std::string& problem) {
   const bool input = ::isatty(STDIN_FILENO) != 0;
@@ -374,7 +401,7 @@ bool TerminalAvailable(std::string& problem) {
     problem = std::string("standard input and output must be a terminal; ") + found;
     return false;
   }
-  if (!CapsFromTerminfo(nullptr).cup) {
+  if (!EntryCaps().cup) {
     const char* term = std::getenv("TERM");
     problem = std::string("the terminal cannot place the cursor (TERM=") + term + ")";
     return false;
@@ -401,7 +428,7 @@ void TerminalStart() {
   Tty.originalKnown = true;
   Tty.raw = RawModeOf(Tty.original);
   Tty.linuxConsole = TerminalIsLinuxConsole();
-  Tty.output = OutputOptionsFromEnvironment(Tty.linuxConsole);
+  Tty.output = OutputOptionsFromEnvironment(Tty.linuxConsole, EntryCaps());
   Tty.size = ReadSize();
   Tty.shown = TerminalView{};
   Resized = 0;
@@ -509,7 +536,7 @@ int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
   timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   for (;;) {
-    if (Resized) TakeSignalFlags();
+    if (Resized || Continued) TakeSignalFlags();  // the window may have changed while stopped
     if (Tty.resizeDue && WindowFits(Tty.size)) return 0;
     const int n = NextBytes(buffer, size, timeoutMs, start);
     if (n == 0) return 0;
@@ -527,6 +554,9 @@ std::uint8_t TerminalEraseChar() {
     return 0x7F;
   return mode.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
 }
+
+// A terminal's window stays when the program ends.
+void TerminalHoldWindow() {}
 
 bool TerminalIsLinuxConsole() {
   const char* term = std::getenv("TERM");

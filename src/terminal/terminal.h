@@ -1,11 +1,12 @@
 #pragma once
 // The real terminal: the only code that touches the tty. Everything above draws into the
-// in-memory screen and reads keys through keys.h.
+// in-memory screen, which it takes as frames, and reads the key and mouse events it gives.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "textscreen/key_decoder.h"
+#include "textscreen/keys.h"
 
 using TerminalSize = WindowSize;
 
@@ -51,17 +52,17 @@ void TerminalLimitWrites(int totalMs);
 // Sends what differs between the in-memory screen and what the terminal shows, in one write.
 void TerminalPresent();
 void TerminalSetMouse(bool on);
-// Waits up to timeoutMs (-1: no limit) for input; returns the bytes read, 0 on timeout or once the
-// window took a new size that fits the screen (TerminalResized then gives it). A repaint that
-// became due while waiting (SIGCONT, a window too small) is sent before it goes on waiting. A
-// terminal that hung up (a failed read, with or without SIGHUP) ends the program as a hang-up does.
-int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs);
-// Where the system gives whole key and mouse events instead of bytes (the Windows console):
-// waits like TerminalRead and stores up to capacity of them. nullptr where the terminal gives
-// bytes for the key decoder.
-extern int (*const TerminalReadEvents)(Decoded* events, int capacity, int timeoutMs);
+// Waits once, up to timeoutMs (-1: no limit), for input and appends the key and mouse events it
+// stands for; returns how many, 0 when the wait ended with none (on a tty also once the window
+// took a new size that fits the screen). A repaint that became due while waiting (SIGCONT, a
+// window too small) is sent before it goes on waiting. Ctrl-Break ends the program (255). A
+// terminal that hung up ends the program as a hang-up does. The Windows console gives its new
+// sizes among the events.
+int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs);
 // True once after the window took a new size that fits the screen, with that size.
 bool TerminalResized(WindowSize& size);
-// The terminal's erase character (termios VERASE), 0x7F or 0x08.
-std::uint8_t TerminalEraseChar();
 bool TerminalIsLinuxConsole();
+// At the very end, after the closing lines or the report: where the window closes with the
+// program (on Windows, started by a double-click), "Press any key to close this window." and a
+// wait for a key, so that they can be read. Nothing elsewhere.
+void TerminalHoldWindow();

@@ -23,3 +23,13 @@ bool InputKept();
 // The kept input first, else what the terminal holds now; never waits for more. -1 with errno
 // EAGAIN when there is none. A stop cannot take the input between the look and the read.
 ssize_t ReadAvailable(std::uint8_t* buffer, int size);
+
+// The tty's bytes: waits up to timeoutMs (-1: no limit) for input; returns the bytes read, 0 on
+// timeout or once the window took a new size that fits the screen (TerminalResized then gives
+// it). A repaint that became due while waiting (SIGCONT, a window too small) is sent before it
+// goes on waiting. A terminal that hung up (a failed read, with or without SIGHUP) ends the
+// program as a hang-up does. Defined with the rest of the terminal (terminal.cpp), as is the
+// one below.
+int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs);
+// The terminal's erase character (termios VERASE), 0x7F or 0x08.
+std::uint8_t TerminalEraseChar();

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "terminal/locale_charset.h"
-#include "terminal/terminfo_caps.h"
 #include "textscreen/cp437.h"
 #include "textscreen/cp437_narrow.h"
 
@@ -57,6 +56,10 @@ void SetColorPalette(Palette palette) {
 
 Palette ColorPalette() { return Output.palette; }
 
+std::optional<Palette> ChosenColorPalette() {
+  return Output.paletteChosen ? std::optional<Palette>(Output.palette) : std::nullopt;
+}
+
 SgrStyle OutputSgrStyle(bool linuxConsole) {
   return SgrStyle{linuxConsole, ColorPalette() == Palette::Vga};
 }
@@ -81,12 +84,12 @@ std::string_view Cp437ForOutput(std::uint8_t ch) {
   return std::string_view(&kNarrow[ch], 1);
 }
 
-PresentOptions OutputOptionsFromEnvironment(bool linuxConsole) {
+PresentOptions OutputOptionsFromEnvironment(bool linuxConsole, const TerminalCaps& caps) {
   if (!Output.paletteChosen) Output.palette = PaletteFromEnvironment();
   Output.charset = ReadUserCharset();
   PresentOptions options;
   options.linuxConsole = linuxConsole;
-  options.caps = CapsFromTerminfo(nullptr);
+  options.caps = caps;
   options.utf8 = UserCharset().utf8;
   options.rgb = ColorPalette() == Palette::Vga;
   return options;

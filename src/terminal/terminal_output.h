@@ -19,6 +19,8 @@ std::optional<Palette> PaletteNamed(std::string_view name);
 void SetColorPalette(Palette palette);
 // The terminal's colours until the environment is read or a palette is set.
 Palette ColorPalette();
+// The palette set (by the command line), if one was.
+std::optional<Palette> ChosenColorPalette();
 SgrStyle OutputSgrStyle(bool linuxConsole);
 // The colour vision view the terminal shows the screen through; normal until one is set.
 void SetColorView(ColorView view);
@@ -41,7 +43,7 @@ bool IsUtf8Codeset(std::string_view codeset);
 // A code page 437 character as text the user's locale can show, for plain console output.
 std::string_view Cp437ForOutput(std::uint8_t ch);
 
-// Reads the environment: $TERM's terminfo entry, COLORTERM (unless a palette was set) and the
-// locale's character set, kept for the console's own output as well; returns what the presenter
-// needs of them.
-PresentOptions OutputOptionsFromEnvironment(bool linuxConsole);
+// Reads the environment: COLORTERM (unless a palette was set) and the locale's character set,
+// kept for the console's own output as well; returns what the presenter needs of them and of
+// the terminal's capabilities.
+PresentOptions OutputOptionsFromEnvironment(bool linuxConsole, const TerminalCaps& caps);

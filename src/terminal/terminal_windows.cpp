@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "terminal/console_colors.h"
 #include "terminal/console_frame.h"
 #include "terminal/console_input.h"
 #include "terminal/console_session.h"
@@ -62,13 +62,49 @@ struct ConsoleRecord {
   CursorState cursor{};
   bool cursorKnown = false;
   ConsoleMouseState mouse{};
-  std::deque<Decoded> pending;
+  ConsoleColors colors{};
+  std::vector<KeyOrMouse> pending;
   bool exitHookRegistered = false;
 };
 
 ConsoleRecord Con;
 // Shared with the control handler, which runs on a thread of its own.
 volatile LONG Started = 0;
+
+HANDLE BufferHandle(ConsoleBuffer buffer) {
+  return buffer == ConsoleBuffer::User ? Con.userOutput : Con.own;
+}
+
+bool ReadColorTable(void*, ConsoleBuffer buffer, ConsoleColorTable& table) {
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  if (GetConsoleScreenBufferInfoEx(BufferHandle(buffer), &info) == 0) return false;
+  std::copy(std::begin(info.ColorTable), std::end(info.ColorTable), table.begin());
+  return true;
+}
+
+// Setting the table sets the rest of the buffer's information too, whose window some consoles
+// take one cell smaller than they give it: the window is put back as it was.
+bool WriteColorTable(void*, ConsoleBuffer buffer, const ConsoleColorTable& table) {
+  const HANDLE handle = BufferHandle(buffer);
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  if (GetConsoleScreenBufferInfoEx(handle, &info) == 0) return false;
+  const SMALL_RECT window = info.srWindow;
+  std::copy(table.begin(), table.end(), std::begin(info.ColorTable));
+  if (SetConsoleScreenBufferInfoEx(handle, &info) == 0) return false;
+  SetConsoleWindowInfo(handle, TRUE, &window);
+  return true;
+}
+
+constexpr ConsoleColorCalls kColorCalls{nullptr, ReadColorTable, WriteColorTable};
+
+// A console without a window of its own (a pseudo console behind a terminal, Wine's console on
+// a terminal) shows its cells in the terminal's colours, whatever its table says.
+bool ConsoleWindowShown() {
+  const HWND window = GetConsoleWindow();
+  return window != nullptr && IsWindowVisible(window) != 0;
+}
 
 TerminalSize WindowSizeOf(HANDLE output) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -146,7 +182,9 @@ void WriteFrame(bool whole) {
     ClearOwnBuffer();
     Con.cursorKnown = false;
   }
-  ConsoleCellsOf(Screen, rows, Con.blink.on, Con.wanted);
+  FollowColorView(Con.colors, kColorCalls, ShownColorView());
+  ConsoleCellsOf(Screen, rows, Con.blink.on, CellColorView(Con.colors, ShownColorView()),
+                 Con.wanted);
   for (const ConsoleRun& run : ChangedRuns(Con.wanted, Con.shown, rows, whole)) WriteRun(run);
   Con.shown = Con.wanted;
   PlaceConsoleCursor(rows);
@@ -202,7 +240,7 @@ void TakeResize() {
     PresentNow();
     return;
   }
-  Con.pending.push_back(Decoded{.kind = DecodedKind::Resize, .size = Con.view.fitted});
+  Con.pending.push_back(KeyOrMouse(Con.view.fitted));
 }
 
 // Reads what is waiting into the pending items. While the window is too small everything but
@@ -225,7 +263,7 @@ void TakeRecords() {
   if (resized) TakeResize();
   for (const Decoded& item : items) {
     if (item.kind == DecodedKind::Break) Fatal(ErrorNumbers::ControlBreak);
-    if (!WindowTooSmall()) Con.pending.push_back(item);
+    if (!WindowTooSmall()) Con.pending.push_back(EventOf(item));
   }
 }
 
@@ -247,18 +285,9 @@ void WaitForItems(int timeoutMs) {
   }
 }
 
-int ReadEvents(Decoded* events, int capacity, int timeoutMs) {
-  WaitForItems(timeoutMs);
-  int count = 0;
-  while (count < capacity && !Con.pending.empty()) {
-    events[count++] = Con.pending.front();
-    Con.pending.pop_front();
-  }
-  return count;
-}
-
 void GiveBack() {
   SetConsoleActiveScreenBuffer(Con.userOutput);
+  GiveConsoleColorsBack(Con.colors, kColorCalls);
   SetConsoleMode(Con.input, InputModeToGiveBack(Con.userInputMode));
   SetConsoleMode(Con.userOutput, Con.userOutputMode);
   SetConsoleCursorInfo(Con.userOutput, &Con.userCursor);
@@ -311,8 +340,6 @@ bool WriteToConsole(HANDLE output, std::string_view bytes) {
 
 }  // namespace
 
-int (*const TerminalReadEvents)(Decoded*, int, int) = ReadEvents;
-
 bool TerminalAvailable(std::string& problem) {
   const bool input = IsConsole(GetStdHandle(STD_INPUT_HANDLE));
   const bool output = IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
@@ -334,11 +361,13 @@ void TerminalStart() {
       GetConsoleMode(Con.userOutput, &Con.userOutputMode) == 0)
     Fatal(ErrorNumbers::GeneralFailure);
   GetConsoleCursorInfo(Con.userOutput, &Con.userCursor);
-  OutputOptionsFromEnvironment(false);
+  OutputOptionsFromEnvironment(false, XtermLikeCaps());
   Con.own =
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (Con.own == INVALID_HANDLE_VALUE) Fatal(ErrorNumbers::GeneralFailure);
+  Con.colors =
+      TakeConsoleColors(kColorCalls, ChosenColorPalette(), ConsoleWindowShown(), ShownColorView());
   // Fitted before it is shown, so that showing it leaves the window as it was.
   Con.view = ConsoleShown{WindowSizeOf(Con.userOutput)};
   FitBufferToWindow(Con.own, Con.view.fitted);
@@ -400,22 +429,36 @@ void TerminalPresent() {
 // Mouse events come all the time the program runs: QuickEdit is off until the end.
 void TerminalSetMouse(bool) {}
 
-// The console gives events, not bytes; the characters typed stand for them here.
-int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
+int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs) {
   WaitForItems(timeoutMs);
-  int count = 0;
-  while (count < size && !Con.pending.empty()) {
-    const Decoded item = Con.pending.front();
-    Con.pending.pop_front();
-    if (item.kind == DecodedKind::Key && item.key.character != 0)
-      buffer[count++] = item.key.character;
-  }
+  const int count = static_cast<int>(Con.pending.size());
+  out.insert(out.end(), Con.pending.begin(), Con.pending.end());
+  Con.pending.clear();
   return count;
 }
 
-// The console gives its new sizes among the input items.
+// The console gives its new sizes among the events.
 bool TerminalResized(WindowSize&) { return false; }
 
-std::uint8_t TerminalEraseChar() { return 0x08; }
-
 bool TerminalIsLinuxConsole() { return false; }
+
+void TerminalHoldWindow() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD processes[2];
+  const bool underWine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  if (!IsConsole(input) || !IsConsole(output) ||
+      !HoldsWindowAtEnd(GetConsoleProcessList(processes, 2), ConsoleWindowShown(), underWine))
+    return;
+  WriteToConsole(output, std::string("\r\n") + kHoldWindowLine);
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (ReadConsoleInputW(input, &record, 1, &count) == 0) return;
+    if (count == 1 && record.EventType == KEY_EVENT &&
+        PressesAKey(KeyRecordOf(record.Event.KeyEvent)))
+      return;
+  }
+}

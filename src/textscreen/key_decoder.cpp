@@ -283,6 +283,11 @@ void DecoderFeed(KeyDecoder& decoder, std::span<const std::uint8_t> bytes, std::
   }
 }
 
+KeyOrMouse EventOf(const Decoded& item) {
+  if (item.kind == DecodedKind::Mouse) return item.mouse;
+  return item.key;
+}
+
 void DecoderTick(KeyDecoder& decoder, std::int64_t nowMs, std::vector<Decoded>& out) {
   if (decoder.state == DecoderState::Ground) return;
   if (nowMs - decoder.pendingSinceMs >= WaitFor(decoder)) Resolve(decoder, out);

@@ -21,23 +21,18 @@ inline constexpr std::int64_t kLongestEscapeWaitMs = 10000;
 // string cut short cannot swallow the typing that follows it.
 inline constexpr std::int64_t kSequenceWaitMs = 100;
 
-// Ctrl-Break is an item of its own: it never reaches the program as a key. So is a new size
-// of the window, which the terminal gives beside the keys.
-enum class DecodedKind : std::uint8_t { Key, Mouse, Break, Resize };
-
-struct WindowSize {
-  int columns = 0;
-  int rows = 0;
-  bool operator==(const WindowSize&) const = default;
-};
+// Ctrl-Break is an item of its own: it never reaches the program as a key.
+enum class DecodedKind : std::uint8_t { Key, Mouse, Break };
 
 struct Decoded {
   DecodedKind kind = DecodedKind::Key;
   KeyEvent key{};
   MouseEvent mouse{};
-  WindowSize size{};  // Resize: the window's new size
   bool operator==(const Decoded&) const = default;
 };
+
+// The input event a key or mouse item stands for (not for Ctrl-Break).
+KeyOrMouse EventOf(const Decoded& item);
 
 enum class DecoderState : std::uint8_t {
   Ground,

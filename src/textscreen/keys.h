@@ -61,35 +61,70 @@ constexpr int CodeOf(KeyEvent key) {
   return key.scan != 0 ? key.scan + 128 : 0;
 }
 
-// How far the pointer moves before motion counts as an arrow key (the picker asks for more).
+// Pointer motion summed per axis from one report to the next.
+struct MouseMotion {
+  bool known = false;  // no report seen yet: the first one only sets the position
+  int column = 0;
+  int row = 0;
+  int sumX = 0;
+  int sumY = 0;
+};
+
+// How far the pointer moves before motion counts as an arrow key (the picker asks for more),
+// and how far it has moved since it last counted.
 struct KeyboardState {
   int mouseThresholdX = 1;
   int mouseThresholdY = 1;
+  MouseMotion motion;
 };
 
 extern KeyboardState Keyboard;
 
 void ResetKeyboard();
 
-// A keystroke, or a mouse event for a loop that takes both.
-struct KeyOrMouse {
-  KeyOrMouse() = default;
-  KeyOrMouse(KeyEvent k) : key(k) {}                       // NOLINT: a key stands for itself
-  KeyOrMouse(MouseEvent m) : fromMouse(true), mouse(m) {}  // NOLINT: so does a mouse event
-  bool fromMouse = false;
-  KeyEvent key{};
-  MouseEvent mouse{};
+// The GetKey code a mouse report gives, or 0 for none. Motion beyond thresholdY rows gives
+// Up or Down, else beyond thresholdX columns Left or Right; then both sums start again.
+int MouseCodeOf(MouseMotion& motion, const MouseEvent& event, int thresholdX, int thresholdY);
+
+// What an input event is. A key source gives nothing else; the terminal's follows a new size
+// itself, so that the loops see only keys and the mouse.
+enum class InputKind : std::uint8_t { Key, Mouse, Resize };
+
+struct WindowSize {
+  int columns = 0;
+  int rows = 0;
+  bool operator==(const WindowSize&) const = default;
 };
 
-// Where a loop takes its keys from: the terminal, or a list in tests. A source may end (a list
+// A keystroke, a mouse report or a new size of the window, as it came.
+struct KeyOrMouse {
+  KeyOrMouse() = default;
+  KeyOrMouse(KeyEvent k) : key(k) {}                              // NOLINT: a key stands for itself
+  KeyOrMouse(MouseEvent m) : kind(InputKind::Mouse), mouse(m) {}  // NOLINT: so does a mouse event
+  KeyOrMouse(WindowSize s) : kind(InputKind::Resize), size(s) {}  // NOLINT: and a new size
+  InputKind kind = InputKind::Key;
+  KeyEvent key{};
+  MouseEvent mouse{};
+  WindowSize size{};
+  bool operator==(const KeyOrMouse&) const = default;
+};
+
+// Where a loop takes its input from: the terminal, or a list in tests. A source may end (a list
 // that ran out); each loop then returns as if the user had left it. The terminal never ends.
 struct KeyInput {
-  std::function<std::optional<KeyEvent>()> nextKey;  // a keystroke; mouse reports are dropped
-  std::function<std::optional<int>()> nextCode;      // a GetKey code, or a mouse code
-  // A key or a mouse event whole, beside the GetKey code it gives (0 for most motion).
-  std::function<std::optional<InputEvent>()> nextInput;
-  // A keystroke or a mouse press whole, with mouse reporting on while it waits.
-  std::function<std::optional<KeyOrMouse>()> nextKeyOrPress;
+  // The one reader: the next event as it came, with mouse reporting on while it waits
+  // (withMouse) or off.
+  std::function<std::optional<KeyOrMouse>(bool withMouse)> next;
   // While held, mouse reporting stays on between reads, for a dialog that follows the pointer.
   std::function<void(bool hold)> holdMouse;
 };
+
+// The views loops take of a source. A keystroke; mouse reports are passed over.
+std::optional<KeyEvent> NextKey(const KeyInput& keys);
+// A GetKey code, or a mouse code; mouse events that give none are passed over.
+std::optional<int> NextCode(const KeyInput& keys);
+// A key or a mouse event whole, beside the GetKey code it gives (0 for most motion).
+std::optional<InputEvent> NextInput(const KeyInput& keys);
+// A keystroke or a mouse press (a button or a turn of the wheel) whole; motion and releases are
+// passed over.
+std::optional<KeyOrMouse> NextKeyOrPress(const KeyInput& keys);

@@ -57,14 +57,14 @@ class LoadAlternativeTest : public testing::Test {
   }
 
   void Load(std::initializer_list<int> codes) {
-    script_.codes.assign(codes.begin(), codes.end());
+    script_.Codes(codes);
     LoadAlternative(script_.Input());
     EXPECT_FALSE(script_.atEnd) << "the dialog waited for a key after the last";
   }
 
   // Shows the screen as it was when the codes ran out.
   void LoadUntilCodesRunOut(std::initializer_list<int> codes) {
-    script_.codes.assign(codes.begin(), codes.end());
+    script_.Codes(codes);
     LoadAlternative(script_.Input());
     ASSERT_TRUE(script_.ShowScreenAtEnd());
   }

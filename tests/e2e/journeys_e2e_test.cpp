@@ -58,11 +58,18 @@ struct Seen {
 
 using Check = std::function<bool(const Seen&)>;
 
+// A window's size; 0 rows: as it is.
+struct WindowCells {
+  int columns = 80;
+  int rows = 0;
+};
+
 struct Step {
   std::string keys;
   Check shown;  // what the screen shows once the keys are taken
   // The screen then is the Linux one cell for cell but for these rows (the clock, a path).
   std::vector<int> rowsApart = {};
+  WindowCells window = {};  // the window resized to this before the keys
 };
 
 // What a run leaves: the files below its folder with their bytes, the exit, the last screen.
@@ -123,10 +130,13 @@ struct Journey {
 
 // --- what the rows share -------------------------------------------------------------------
 
-bool MenuShown(const Seen& s) {
-  return PictureDiff(s.screen, MainMenuPicture(25), MainMenuLegend(), TerminalDefaults::AsPcColors)
+bool MenuShownAt(const Seen& s, int rows) {
+  return PictureDiff(s.screen, MainMenuPicture(rows), MainMenuLegend(),
+                     TerminalDefaults::AsPcColors)
       .empty();
 }
+
+bool MenuShown(const Seen& s) { return MenuShownAt(s, 25); }
 
 Step Keys(std::string keys, Check shown, std::vector<int> rowsApart = {}) {
   return {std::move(keys), std::move(shown), std::move(rowsApart)};
@@ -134,6 +144,13 @@ Step Keys(std::string keys, Check shown, std::vector<int> rowsApart = {}) {
 
 // The message screen's rows that show the time of day and the free memory.
 const std::vector<int> kMachineRows = {1, 24};
+// The load command's screen is compared on its frame alone: its path row differs, and Wine's
+// console spreads the list's background (light grey on blue) over the cells before it.
+const std::vector<int> kPickerRows = [] {
+  std::vector<int> rows;
+  for (int row = 2; row <= 24; ++row) rows.push_back(row);
+  return rows;
+}();
 
 std::string Times(int count, std::string_view bytes) {
   std::string out;
@@ -142,6 +159,7 @@ std::string Times(int count, std::string_view bytes) {
 }
 
 const std::string kSaveQuestion = "Save changes (Y/N)";
+constexpr std::string_view kHome = "\x1b[H", kEnd = "\x1b[F", kDelete = "\x1b[3~";
 
 // M, Right on the first field (the user's text colour: 15 on 0 becomes 15 on 1), Esc. (Wine's
 // console loses a background after light grey, so no journey makes light grey on a colour.)
@@ -174,6 +192,17 @@ Step TypeName(int length, const std::string& name) {
               [name](const Seen& s) { return s.RowHas(17, "Enter filename " + name); });
 }
 
+// The window resized, then the keys.
+Step Resized(WindowCells window, std::string keys, Check shown) {
+  return {std::move(keys), std::move(shown), {}, window};
+}
+
+// The message screen laid out on `rows` rows: its status bar and the program's status line at
+// the bottom.
+bool MessageScreenAt(const Seen& s, int rows) {
+  return s.RowHas(rows - 1, "Area: [FIDO] PAVIX.028") && s.RowHas(rows, "Change ");
+}
+
 std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
   steps.insert(steps.end(), more.begin(), more.end());
   return steps;
@@ -192,6 +221,26 @@ void SavedAs(const Ending& end, const std::string& name, std::vector<std::string
   EXPECT_EQ(end.Names(), others);
   const std::string line = "Color scheme saved to " + end.seen.Named(end.seen.folder + "/" + name);
   EXPECT_TRUE(end.HasLine(line)) << line << "\n" << end.seen.screen.Picture();
+}
+
+const char* const kNoMouseUnderWine = "Wine does not decode mouse reports in a pseudo-terminal";
+
+// The keys screen as K opens it, color_msgbaraccent (row 19) at its default, yellow on blue.
+Step OpenTheKeysScreen() {
+  return Keys("k", [](const Seen& s) {
+    return s.RowHas(1, " All 35 colors in the order of the color file") &&
+           s.RowHas(19, " color_msgbaraccent   30  Sample text") &&
+           s.RowHas(25, "Change color_asbar ") && s.CellIs(27, 19, U'S', 14, 1);
+  });
+}
+
+// Up on color_msgbaraccent: white on blue, its entry marked.
+Step AccentUp(std::string reach) {
+  return Keys(std::move(reach) + std::string(KeyBytes::Up), [](const Seen& s) {
+    return s.RowHas(25, "Change color_msgbaraccent ") &&
+           s.RowHas(19, " color_msgbaraccent   31  Sample text") && s.CellIs(27, 19, U'S', 15, 1) &&
+           s.CellIs(2, 19, U'c', 15, 1);
+  });
 }
 
 // --- the journeys --------------------------------------------------------------------------
@@ -226,12 +275,76 @@ const Journey kJourneys[] = {
             },
     },
     {
+        .name = "ANameTypedWithAFolderThatDoesNotExistIsWrittenIntoTheCurrentFolder",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps =
+            Then(Then(ChangeAColour(), ToNameEntry("PAVIX.COL")), {TypeName(9, "nodir/mine.COL")}),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              SavedAs(end, "mine.COL", {"PAVIX.COL"});
+            },
+    },
+    {
+        // "PAVIX.COL": Home, "my", Delete five times, End, Left four times, "_1". (Under Wine a
+        // closing line longer than 71 characters wraps: the name is kept short.)
+        .name = "TheNameIsEditedAsALineWhereTheCursorStands",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps = Then(Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
+                      {Keys(std::string(kHome) + "my" + Times(5, kDelete),
+                            [](const Seen& s) {
+                              return s.RowHas(17, "Enter filename my.COL\u2592") &&
+                                     s.screen.CursorColumn() == 30;
+                            }),
+                       Keys(std::string(kEnd) + Times(4, KeyBytes::Left) + "_1",
+                            [](const Seen& s) {
+                              return s.RowHas(17, "Enter filename my_1.COL\u2592") &&
+                                     s.screen.CursorColumn() == 32;
+                            })}),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              SavedAs(end, "my_1.COL", {"PAVIX.COL"});
+            },
+    },
+    {
+        // "..", a, b, c, then top.COL, from row 4; into b and back, the bar is on b again.
+        .name = "LoadAnotherFileThroughThePickerIntoASubfolderAndBackThroughTheParentAndSaveIt",
+        .before = {{"a/", ""}, {"b/", ""}, {"c/", ""}, {"top.COL", kOwnFile}},
+        .steps =
+            Then({Keys(
+                      "l", [](const Seen& s) { return s.RowHas(8, "top.COL"); }, kPickerRows),
+                  Keys(
+                      Times(2, KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 6, U'b', 0, 3); }, kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Enter),
+                      [](const Seen& s) { return s.RowHas(4, "..") && !s.RowHas(8, "top.COL"); },
+                      kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Enter),
+                      [](const Seen& s) {
+                        return s.RowHas(8, "top.COL") && s.CellIs(15, 6, U'b', 0, 3) &&
+                               !s.CellIs(15, 4, U'.', 0, 3);
+                      },
+                      kPickerRows),
+                  Keys(
+                      Times(2, KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 8, U't', 0, 3); }, kPickerRows),
+                  Keys(std::string(KeyBytes::Enter), MenuShown)},
+                 Then(ChangeAColour(), ToNameEntry("top.COL"))),
+        .after = [](const Ending& end) { SavedAs(end, "top.COL"); },
+    },
+    {
         .name = "ANameWithLettersOutsideAsciiPickedShownAndSavedUnderANewNameTypedWithThem",
         .before = {{"Gr\u00fc\u00dfe.COL", kOwnFile}},
         .steps =
-            Then({Keys("l", [](const Seen& s) { return s.RowHas(5, "Gr\u00fc\u00dfe.COL"); }, {3}),
-                  Keys(std::string(KeyBytes::Down),
-                       [](const Seen& s) { return s.CellIs(16, 5, U'G', 0, 3); }, {3}),
+            Then({Keys(
+                      "l", [](const Seen& s) { return s.RowHas(5, "Gr\u00fc\u00dfe.COL"); },
+                      kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 5, U'G', 0, 3); }, kPickerRows),
                   Keys(std::string(KeyBytes::Enter), MenuShown)},
                  Then(ToNameEntry("Gr\u00fc\u00dfe.COL"), {TypeName(9, "Tsch\u00fc\u00df.col")})),
         .after =
@@ -244,25 +357,50 @@ const Journey kJourneys[] = {
                                        end.seen.Named(end.seen.folder + "/Tsch\u00fc\u00df.col");
               EXPECT_TRUE(end.HasLine(line)) << line << "\n" << end.seen.screen.Picture();
             },
-        .pendingOnWine = "pending: names outside ASCII",
-        .pendingOnPosix = "pending: names outside ASCII",
     },
     {
         .name = "AColourVisionViewOnTheMessageScreenChangesTheCells",
-        .steps = {Keys(
-                      "m", [](const Seen& s) { return s.CellIs(2, 6, U'M', 3, 0); }, kMachineRows),
-                  // Protan: the kludge lines' cyan as the nearest of sixteen, and the note.
-                  Keys(
-                      "v",
-                      [](const Seen& s) {
-                        return s.RowHas(25, "view: protan ~") && s.CellIs(2, 6, U'M', 7, 0);
-                      },
-                      kMachineRows),
-                  Keys(std::string(KeyBytes::Esc), MenuShown),
-                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
+        .steps =
+            {Keys(
+                 "m",
+                 [](const Seen& s) { return s.CellIs(2, 6, U'M', 3, 0); }, kMachineRows),
+             // Protan: the kludge lines' cyan as the nearest of sixteen, and the note.
+             Keys(
+                 "v",
+                 [](const Seen& s) {
+                   return s.RowHas(25, "view: protan ~") && s.CellIs(2, 6, U'M', 7, 0);
+                 },
+                 kMachineRows),
+             Keys(std::string(KeyBytes::Esc), MenuShown),
+             Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
         .endKeys = "n",
         .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
-        .pendingOnWine = "pending: colour-vision views on the console",
+    },
+    {
+        // The find dialog's frame, blue on black at 1.5:1, made light blue (4.1:1) by C; then G
+        // takes the amber scheme over every colour, and the save writes what --print writes.
+        .name = "CMakesAFieldReadableWhileEditingThenABuiltInSchemeIsTakenAndSaved",
+        .steps = Then(
+            {Keys("f", [](const Seen& s) { return s.RowHas(25, "color-code:   1"); }),
+             Keys("c",
+                  [](const Seen& s) {
+                    return s.RowHas(25, "contrast  4.1:1") && s.RowHas(25, "color-code:   9");
+                  }),
+             Keys(std::string(KeyBytes::Esc), MenuShown),
+             Keys("g", [](const Seen& s) { return s.RowHas(1, "Schemes"); }, {1}),
+             Keys(Times(2, KeyBytes::Down),
+                  [](const Seen& s) { return s.RowHas(10, "amber monochrome"); }, {1}),
+             Keys(std::string(KeyBytes::Enter), MenuShown),
+             Keys(
+                 "m", [](const Seen& s) { return s.RowHas(25, "color-code:  14"); }, kMachineRows),
+             Keys(std::string(KeyBytes::Esc), MenuShown)},
+            ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Names(), std::vector<std::string>{"PAVIX.COL"});
+              EXPECT_EQ(end.Bytes("PAVIX.COL"),
+                        RunOffTerminal({"--print", "--scheme", "amber"}, end.seen.folder).out);
+            },
     },
     {
         .name = "AReadOnlyFileSavedIsRefusedAndTheLastLineNamesTheError",
@@ -326,7 +464,115 @@ const Journey kJourneys[] = {
         .endKeys = "n",
         .onlyOn = System::Wine,
         .whyOnlyOn = "a POSIX system has no drives",
-        .pendingOnWine = "pending: drives in the picker",
+    },
+    {
+        .name = "ResizeTheWindowOnEveryScreenAndInEveryBoxSmallerLargerBelow80x25AndBack",
+        .steps =
+            {Resized({80, 40}, "", [](const Seen& s) { return MenuShownAt(s, 40); }),
+             Keys("m", [](const Seen& s) { return MessageScreenAt(s, 40); }),
+             Keys(std::string(KeyBytes::F1), [](const Seen& s) { return s.RowHas(7, "Help"); }),
+             Resized({80, 25}, "",
+                     [](const Seen& s) { return s.RowHas(7, "Help") && s.RowHas(25, "Change "); }),
+             Keys("x",
+                  [](const Seen& s) { return MessageScreenAt(s, 25) && !s.RowHas(7, "Help"); }),
+             Resized({80, 20}, "",
+                     [](const Seen& s) {
+                       return s.RowHas(1, "HUEFORGE needs 80x25; this window is 80x20");
+                     }),
+             Resized({80, 30}, "", [](const Seen& s) { return MessageScreenAt(s, 30); }),
+             Keys(std::string(KeyBytes::Esc), [](const Seen& s) { return MenuShownAt(s, 30); }),
+             Keys("l", [](const Seen& s) { return s.RowHas(4, ".."); }),
+             Resized({100, 50}, "",
+                     [](const Seen& s) { return s.RowHas(4, "..") && s.RowHas(45, "Load File"); }),
+             Keys(std::string(KeyBytes::Esc), [](const Seen& s) { return MenuShownAt(s, 50); }),
+             Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); }),
+             Keys("y", [](const Seen& s) { return s.RowHas(17, "Enter filename PAVIX.COL"); }),
+             TypeName(9, "mi"),
+             Resized({80, 25}, "",
+                     [](const Seen& s) {
+                       return s.RowHas(17, "Enter filename mi") &&
+                              s.CellIs(1, 25, U'\u2514', 3, 0) && s.CellIs(80, 25, U'\u2518', 3, 0);
+                     })},
+        .endKeys = "ne.COL" + std::string(KeyBytes::Enter),
+        .after =
+            [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{"mine.COL"}); },
+        .onlyOn = System::Posix,
+        .whyOnlyOn = "Wine's console in a terminal does not pass a resize of the terminal on to "
+                     "the program; the console module's test resizes a console buffer instead",
+    },
+    {
+        .name = "TheContrastNoteWhileEditingSaysAZeroIsReadAsUnsetBeforeItIsSaved",
+        .steps = Then({Keys(
+                           "m" + Times(7, KeyBytes::Down),
+                           [](const Seen& s) {
+                             return s.RowHas(25, "Change Text Colors ") &&
+                                    s.RowHas(25, "0 read as unset") &&
+                                    s.CellIs(48, 25, U'0', 14, 1) && s.CellIs(1, 8, U'H', 0, 0);
+                           },
+                           kMachineRows),
+                       Keys(
+                           std::string(KeyBytes::Up),
+                           [](const Seen& s) {
+                             return s.RowHas(25, "contrast  1.5:1") && s.CellIs(48, 25, U'c', 14, 1);
+                           },
+                           kMachineRows),
+                       Keys(
+                           std::string(KeyBytes::Down),
+                           [](const Seen& s) { return s.RowHas(25, "0 read as unset"); },
+                           kMachineRows),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgtext", 0}}));
+            },
+    },
+    {
+        .name = "EveryColourByItsKeyOnTheKeysScreenTheOneOnNoMockUpEditedAndSaved",
+        .steps = Then({OpenTheKeysScreen(), AccentUp(std::string(16, ' ')),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgbaraccent", 31}}));
+            },
+    },
+    {
+        .name = "HelpOnTheMenuListsTheMenusKeysAndOnAColourScreenItsOwn",
+        .steps = {Keys(std::string(KeyBytes::F1),
+                       [](const Seen& s) {
+                         return s.RowHas(7, "Help") && s.RowHas(9, "M     Message screen") &&
+                                s.RowHas(14, "K     All colors by key") &&
+                                s.RowHas(17, "Q     Quit, then save");
+                       }),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys(
+                      "m" + std::string(KeyBytes::F1),
+                      [](const Seen& s) {
+                        return s.RowHas(12, "SPACE Change field") &&
+                               !s.RowHas(14, "All colors by key");
+                      },
+                      kMachineRows),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
+        .endKeys = "n",
+        .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
+    },
+    {
+        .name = "AClickOnAMenuLineOpensItAndAClickOnAnEntryOfTheKeysScreenPicksIt",
+        .steps = Then({Keys(Click(40, 18),
+                            [](const Seen& s) { return s.RowHas(25, "Change color_asbar "); }),
+                       AccentUp(Click(30, 19)), Keys(std::string(KeyBytes::Esc), MenuShown),
+                       Keys(Click(20, 8),
+                            [](const Seen& s) { return s.RowHas(25, "Change Text Colors "); }),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgbaraccent", 31}}));
+            },
+        .onlyOn = System::Posix,
+        .whyOnlyOn = kNoMouseUnderWine,
     },
 
 };
@@ -355,14 +601,17 @@ std::string DescribeKeys(std::string_view keys) {
 }
 
 // The screen as PC colours show it: the terminal's defaults as light grey on black, a blank's
-// foreground and a full block's background, which no one sees, left out.
+// foreground and blinking and a full block's background, which no one sees, left out.
 using Cells = std::vector<std::vector<TermCell>>;
 Cells ScreenCells(const PtySession& s) {
   Cells rows(s.Rows());
   for (int row = 1; row <= s.Rows(); ++row) {
     for (int column = 1; column <= s.Columns(); ++column) {
       TermCell cell = WithPcDefaults(s.Cell(column, row));
-      if (cell.ch == U' ') cell.fg = 0;
+      if (cell.ch == U' ') {
+        cell.fg = 0;
+        cell.blink = false;
+      }
       if (cell.ch == U'\u2588') cell.bg = 0;
       rows[row - 1].push_back(cell);
     }
@@ -430,6 +679,7 @@ void RunJourney(const Journey& journey, System system, const std::string& folder
   for (std::size_t i = 0; i < journey.steps.size(); ++i) {
     const Step& step = journey.steps[i];
     SCOPED_TRACE("keys " + DescribeKeys(step.keys));
+    if (step.window.rows > 0) s.Resize(step.window.columns, step.window.rows);
     s.Send(step.keys);
     const auto diff = [&] {
       return alike ? CellsDiff(ScreenCells(s), alike->screens[i], step.rowsApart) : "";

@@ -21,13 +21,13 @@ class PickFileTest : public testing::Test {
   void SetUp() override { settings = ResetPickerWorld(25); }
 
   std::string Pick(const std::string& spec, std::initializer_list<int> codes) {
-    script.codes.assign(codes.begin(), codes.end());
+    script.Codes(codes);
     return PickFile(spec, settings, status, script.Input());
   }
 
   // Runs the dialog until the scripted codes run out, and shows the screen as it was then.
   void PickUntilCodesRunOut(const std::string& spec, std::initializer_list<int> codes) {
-    script.codes.assign(codes.begin(), codes.end());
+    script.Codes(codes);
     PickFile(spec, settings, status, script.Input());
     ASSERT_TRUE(script.ShowScreenAtEnd());
   }
@@ -182,7 +182,7 @@ TEST_F(PickFileTest, NoMemoryForTheScreenCopyDrawsNothing) {
   const std::string spec = tree.Dir() + "*.COL";
   FillPattern();
   const CellGrid before = Screen.cells;
-  script.codes.assign({kEnter});  // the script's own queue is taken before memory runs short
+  script.Codes({kEnter});  // the script's own queue is taken before memory runs short
   {
     const MemoryShortFrom shortage(25 * 80 * sizeof(Cell));
     EXPECT_EQ(PickFile(spec, settings, status, script.Input()), "");
@@ -190,7 +190,7 @@ TEST_F(PickFileTest, NoMemoryForTheScreenCopyDrawsNothing) {
   EXPECT_EQ(status, PickStatusCode::MemoryShort);
   EXPECT_TRUE(Screen.cells == before);
   EXPECT_TRUE(CursorVisible());
-  EXPECT_EQ(script.codes.size(), 1u);
+  EXPECT_EQ(script.keys.size(), 1u);
 }
 
 TEST_F(PickFileTest, ShortMemoryInTheOpeningScanCloses) {

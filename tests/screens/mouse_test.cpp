@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScreenTest, MouseReportingIsHeldOnlyWhileTheScreenIsOpen) {
   bool heldWhileOpen = false;
-  Inputs.keys.nextKeyOrPress = [&heldWhileOpen]() -> std::optional<KeyOrMouse> {
+  Inputs.keys.next = [&heldWhileOpen](bool) -> std::optional<KeyOrMouse> {
     heldWhileOpen = Script.mouseHeld;
     return Keys::Esc;
   };

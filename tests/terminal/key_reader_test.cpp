@@ -1,13 +1,16 @@
-// The key reader over a scripted source: what it keeps between calls, what each kind of read
-// drops, when it waits and for how long, Ctrl-Break, and the codes mouse motion gives.
+// The key reader over a scripted source, and the views of a key source over it: what a source
+// keeps between calls, what each view passes over, when it waits and for how long, Ctrl-Break,
+// and the codes mouse motion gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "terminal/key_input.h"
 #include "terminal/key_reader.h"
 #include "textscreen/fatal.h"
 #include "textscreen/screen.h"
@@ -27,8 +30,13 @@ struct Chunk {
 struct ScriptedInput {
   std::deque<Chunk> chunks;
   std::int64_t nowMs = 0;
-  std::vector<int> timeouts;  // one per read
-  int waits = 0;              // calls of beforeWait
+  std::vector<int> timeouts;      // one per read
+  int waits = 0;                  // the screen brought up to date before a wait
+  bool mouseOn = false;           // mouse reporting
+  std::vector<bool> mouseAtWait;  // whether it was on at each wait
+  std::deque<WindowSize> sizes;   // new sizes of the window, one taken before each wait
+  std::vector<int> rowsAtWait;    // the screen's height at each wait
+  KeyDecoder decoder;
 };
 
 ScriptedInput Scripted;
@@ -53,9 +61,30 @@ int ScriptedRead(std::uint8_t* buffer, int size, int timeoutMs) {
 }
 
 std::int64_t ScriptedNow() { return Scripted.nowMs; }
-void CountWait() { ++Scripted.waits; }
 
-constexpr KeySource kSource{ScriptedRead, ScriptedNow, CountWait};
+constexpr ByteSource kSource{ScriptedRead, ScriptedNow};
+
+void CountWait() {
+  ++Scripted.waits;
+  Scripted.mouseAtWait.push_back(Scripted.mouseOn);
+  Scripted.rowsAtWait.push_back(Screen.rows);
+}
+
+int ScriptedEvents(std::vector<KeyOrMouse>& out, int timeoutMs) {
+  return ReadDecoded(Scripted.decoder, kSource, timeoutMs, out);
+}
+
+void ScriptedMouse(bool on) { Scripted.mouseOn = on; }
+
+bool ScriptedResize(WindowSize& size) {
+  if (Scripted.sizes.empty()) return false;
+  size = Scripted.sizes.front();
+  Scripted.sizes.pop_front();
+  return true;
+}
+
+// A key source over the reader, as the terminal's is.
+constexpr EventSource kScripted{CountWait, ScriptedEvents, ScriptedMouse, ScriptedResize};
 
 struct EndedWith {
   int number;
@@ -64,49 +93,67 @@ void ThrowEnd(int number) { throw EndedWith{number}; }
 
 class KeyReaderTest : public testing::Test {
  protected:
-  void SetUp() override { Scripted = ScriptedInput{}; }
+  void SetUp() override {
+    Scripted = ScriptedInput{};
+    ResetKeyboard();
+  }
   void TearDown() override { SetFatalHandler(nullptr); }
   void Script(std::initializer_list<Chunk> chunks) { Scripted.chunks = chunks; }
-  KeyReader reader;
+  const KeyInput keys = KeysOver(kScripted);
 };
 
 TEST_F(KeyReaderTest, KeepsDecodedKeysForTheNextCallAndWaitsOnlyWhenNoneIsLeft) {
   Script({{0, "ab"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'a', 0x1E}));
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'b', 0x30}));
+  EXPECT_EQ(NextKey(keys), (KeyEvent{'a', 0x1E}));
+  EXPECT_EQ(NextKey(keys), (KeyEvent{'b', 0x30}));
   EXPECT_EQ(Scripted.waits, 1);
   EXPECT_EQ(Scripted.timeouts, std::vector<int>{-1});
 }
 
 TEST_F(KeyReaderTest, KeyReadDropsMouseReportsWhole) {
   Script({{0, CSI "<0;5;5M" CSI "<35;6;5M"}, {10, "q"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'q', 0x10}));
+  EXPECT_EQ(NextKey(keys), (KeyEvent{'q', 0x10}));
+}
+
+// A read waits once: no longer than its time limit, nor than the decoder's own wait, and gives
+// nothing when nothing came; what comes later waits for the next read.
+TEST_F(KeyReaderTest, AReadWaitsOnceWithinItsTimeAndTheDecodersWait) {
+  Script({{0, ESC}, {100, "x"}});
+  KeyDecoder& timed = Scripted.decoder;
+  std::vector<KeyOrMouse> read;
+  EXPECT_EQ(ReadDecoded(timed, kSource, 10, read), 0);  // the ESC, still pending
+  EXPECT_EQ(ReadDecoded(timed, kSource, 50, read), 1);  // its wait of 25 ms ends it
+  EXPECT_EQ(read, std::vector<KeyOrMouse>{Keys::Esc});
+  EXPECT_EQ(ReadDecoded(timed, kSource, 50, read), 0);
+  EXPECT_EQ(ReadDecoded(timed, kSource, -1, read), 1);
+  EXPECT_EQ(read.back(), KeyOrMouse(KeyEvent{'x', 0x2D}));
+  EXPECT_EQ(Scripted.timeouts, (std::vector<int>{10, 25, 50, -1}));
 }
 
 TEST_F(KeyReaderTest, LoneEscWaitsItsTimeThenIsEsc) {
   Script({{0, ESC}, {500, "x"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::Esc);
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{'x', 0x2D}));
+  EXPECT_EQ(NextKey(keys), Keys::Esc);
+  EXPECT_EQ(NextKey(keys), (KeyEvent{'x', 0x2D}));
   EXPECT_EQ(Scripted.timeouts, (std::vector<int>{-1, 25, -1}));
 }
 
 TEST_F(KeyReaderTest, EscFollowedInTimeIsAlt) {
   Script({{0, ESC}, {10, "x"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), (KeyEvent{0, 0x2D}));
+  EXPECT_EQ(NextKey(keys), (KeyEvent{0, 0x2D}));
 }
 
 TEST_F(KeyReaderTest, UsesTheDecodersEraseCharacter) {
-  reader.decoder.eraseChar = 0x08;
+  Scripted.decoder.eraseChar = 0x08;
   Script({{0, "\x08\x7f"}});
-  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::Backspace);
-  EXPECT_EQ(ReaderNextKey(reader, kSource), Keys::CtrlBackspace);
+  EXPECT_EQ(NextKey(keys), Keys::Backspace);
+  EXPECT_EQ(NextKey(keys), Keys::CtrlBackspace);
 }
 
 TEST_F(KeyReaderTest, CtrlBreakEndsTheProgramBeforeKeysTypedAheadOfIt) {
   SetFatalHandler(ThrowEnd);
   Script({{0, "a\x03"}});
   try {
-    ReaderNextKey(reader, kSource);
+    NextKey(keys);
     FAIL() << "Ctrl-Break did not end the program";
   } catch (const EndedWith& end) {
     EXPECT_EQ(end.number, 255);
@@ -133,27 +180,27 @@ TEST_F(KeyReaderTest, CodesOfKeysAndMouse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scripted = ScriptedInput{};
-    KeyReader fresh;
+    ResetKeyboard();
+    const KeyInput freshKeys = KeysOver(kScripted);
     Script({{0, c.bytes}});
-    std::vector<int> codes;
-    for (std::size_t i = 0; i < c.codes.size(); ++i) {
-      codes.push_back(ReaderNextCode(fresh, kSource, 1, 1));
-    }
-    EXPECT_EQ(codes, c.codes);
-    EXPECT_TRUE(fresh.items.empty());
+    std::vector<std::optional<int>> codes;
+    for (std::size_t i = 0; i < c.codes.size(); ++i) codes.push_back(NextCode(freshKeys));
+    EXPECT_EQ(codes, std::vector<std::optional<int>>(c.codes.begin(), c.codes.end()));
+    EXPECT_THROW(NextKey(freshKeys), InputExhausted);  // nothing decoded was left over
   }
 }
 
 TEST_F(KeyReaderTest, MotionSumsGoOnFromOneCodeReadToTheNext) {
   Script({{0, CSI "<35;5;5M"}, {1, CSI "<35;6;5M"}, {2, CSI "<35;7;5M"}});
-  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 1), 0x83);
+  EXPECT_EQ(NextCode(keys), 0x83);
   Script({{3, CSI "<35;8;5M"}, {4, CSI "<35;9;5M"}});
-  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 1), 0x83);
+  EXPECT_EQ(NextCode(keys), 0x83);
 }
 
-TEST_F(KeyReaderTest, ThresholdsComeFromTheCaller) {
+TEST_F(KeyReaderTest, ThresholdsComeFromTheKeyboardState) {
+  Keyboard.mouseThresholdY = 2;
   Script({{0, CSI "<35;5;5M" CSI "<35;5;7M" CSI "<35;5;8M"}});
-  EXPECT_EQ(ReaderNextCode(reader, kSource, 1, 2), 0x81);
+  EXPECT_EQ(NextCode(keys), 0x81);
   EXPECT_EQ(Scripted.waits, 1);
 }
 
@@ -181,7 +228,7 @@ TEST_F(KeyReaderTest, InputReadDeliversMouseEventsBesideKeys) {
       {0xC8, false, {}},
   };
   for (const Expected& e : expected) {
-    const InputEvent input = ReaderNextInput(reader, kSource, 1, 1);
+    const InputEvent input = NextInput(keys).value();
     EXPECT_EQ(input.code, e.code);
     EXPECT_EQ(input.fromMouse, e.fromMouse);
     if (e.fromMouse) {
@@ -203,10 +250,7 @@ TEST_F(KeyReaderTest, KeyOrPressReadPassesOverMotionAndReleases) {
       KeyEvent{0, 0x48},
   };
   for (const KeyOrMouse& e : expected) {
-    const KeyOrMouse item = ReaderNextKeyOrPress(reader, kSource);
-    EXPECT_EQ(item.fromMouse, e.fromMouse);
-    EXPECT_EQ(item.key, e.key);
-    EXPECT_EQ(item.mouse, e.mouse);
+    EXPECT_EQ(NextKeyOrPress(keys), e);
   }
   EXPECT_EQ(Scripted.waits, 1);
 }
@@ -284,22 +328,9 @@ TEST(MouseCodeOf, SumsMotionPerAxisAgainstTheThresholds) {
   }
 }
 
-}  // namespace
-
-// A new window size comes beside the keys and is followed for every kind of read: a size the
-// screen fits gives it that height (up to 50 rows) and draws every open layer again on it before
-// the next wait; a window smaller than 80x25 leaves the screen as it is.
-std::deque<WindowSize> Sizes;
-
-bool ScriptedResize(WindowSize& size) {
-  if (Sizes.empty()) return false;
-  size = Sizes.front();
-  Sizes.pop_front();
-  return true;
-}
-
-constexpr KeySource kResizingSource{ScriptedRead, ScriptedNow, CountWait, nullptr, ScriptedResize};
-
+// A new window size comes beside the keys and is followed for every kind of read, before the
+// screen is brought up to date: a size the screen fits gives it that height (up to 50 rows) and
+// draws every open layer again on it; a window smaller than 80x25 leaves the screen as it is.
 TEST_F(KeyReaderTest, ANewWindowSizeLaysTheScreenOutAgainAtItsHeight) {
   struct Case {
     WindowSize size;
@@ -312,10 +343,29 @@ TEST_F(KeyReaderTest, ANewWindowSizeLaysTheScreenOutAgainAtItsHeight) {
     const auto draw = [] { WriteAt(1, Screen.rows, 0x1F, "bottom"); };
     const ScreenLayer layer(draw);
     draw();
-    Sizes = {c.size};
+    Scripted.sizes = {c.size};
     Script({{0, "a"}});
-    EXPECT_EQ(ReaderNextInput(reader, kResizingSource, 1, 1).code, 'a');
+    EXPECT_EQ(NextInput(keys)->code, 'a');
     EXPECT_EQ(Screen.rows, c.screenRows);
     EXPECT_EQ(CellAt(1, c.screenRows).ch, 'b');
+    EXPECT_EQ(Scripted.rowsAtWait, std::vector<int>{c.screenRows});
+    Scripted.rowsAtWait.clear();
   }
 }
+
+// Mouse reporting is on only while a read that takes the mouse waits, or while a dialog holds
+// it on; a read of keys alone waits with it off.
+TEST_F(KeyReaderTest, MouseReportingIsOnWhileAReadThatTakesTheMouseWaits) {
+  Script({{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}});
+  NextKey(keys);
+  NextCode(keys);
+  keys.holdMouse(true);
+  NextKey(keys);
+  keys.holdMouse(false);
+  EXPECT_FALSE(Scripted.mouseOn);
+  NextKeyOrPress(keys);
+  NextKey(keys);
+  EXPECT_EQ(Scripted.mouseAtWait, (std::vector<bool>{false, true, true, true, false}));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // in its own foreground process group below a small shell (so that stop signals work), while
 // the test reads the terminal back through an emulator and looks at the terminal's modes.
 #include "terminal/terminal.h"
+#include "terminal/terminal_input.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "support/process_view.h"
 #include "support/pty_session.h"
 #include "textscreen/error_numbers.h"
 #include "textscreen/fatal.h"
@@ -239,6 +243,80 @@ TEST(Terminal, StopGivesTheTerminalBackAndContinueRepaints) {
   s.FeedTerminal("\x1b[?1049l");
   s.Signal(SIGCONT);
   ASSERT_TRUE(s.WaitIdle());
+  ExpectTakenBackThenEnds(s, drawn);
+}
+
+// Shows the test screen with mouse reporting on, as a colour screen does, and reads keys until
+// 'q'.
+int ShowWithMouseAndReadKeys(int reportFd) {
+  DrawTestScreen();
+  TerminalStart();
+  TerminalSetMouse(true);
+  return ShowAndReadKeys(reportFd);
+}
+
+// Whether the terminal is as the shell had it: main screen, cursor shown, no mouse reports,
+// wrap on (the last wrap setting sent) and the shell's line settings.
+std::string WhatIsStillTaken(const PtySession& s) {
+  std::string taken;
+  if (s.Props().altScreen) taken += " alternate screen;";
+  if (!s.Props().cursorVisible) taken += " cursor hidden;";
+  if (s.Props().mouse != 0) taken += " mouse reporting;";
+  const std::string& out = s.Output();
+  const std::size_t wrapOff = out.rfind("\x1b[?7l");
+  if (wrapOff != std::string::npos && wrapOff > out.rfind("\x1b[?7h")) taken += " wrap off;";
+  if (!CookedMode(s.LineSettings())) taken += " line settings;";
+  return taken;
+}
+
+void SpinFor(std::chrono::microseconds gap) {
+  const auto end = std::chrono::steady_clock::now() + gap;
+  while (std::chrono::steady_clock::now() < end) {}
+}
+
+// Ctrl+Z twice in quick succession, at every gap from 0 to 1 ms, a few times each, and with a
+// continue between them: whatever the timing, every stop gives the terminal back first, and a
+// continue after each stop takes it again. Stops close together may stop the program once or
+// twice; it ends up running with the terminal.
+TEST(Terminal, StopsInQuickSuccessionEachGiveTheTerminalBack) {
+  struct Sequence {
+    const char* name;
+    std::vector<int> signals;  // sent one gap apart
+  };
+  const Sequence sequences[] = {
+      {"stop, stop", {SIGTSTP, SIGTSTP}},
+      {"stop, continue, stop", {SIGTSTP, SIGCONT, SIGTSTP}},
+  };
+  const ScreenState drawn = TestScreen();
+  PtySession s;
+  ASSERT_TRUE(s.Start(UnderShell(ShowWithMouseAndReadKeys)));
+  ASSERT_TRUE(s.WaitIdle());
+  for (int round = 0; round < 5; ++round) {
+    for (const Sequence& sequence : sequences) {
+      for (int gapUs = 0; gapUs <= 1000; gapUs += 50) {
+        SCOPED_TRACE(std::string(sequence.name) + ", " + std::to_string(gapUs) + " us apart");
+        for (std::size_t i = 0; i < sequence.signals.size(); ++i) {
+          if (i > 0) SpinFor(std::chrono::microseconds(gapUs));
+          s.Signal(sequence.signals[i]);
+        }
+        for (int stops = 0;; ++stops) {
+          ASSERT_LT(stops, 3) << "stopped again after every continue";
+          ASSERT_TRUE(s.WaitUntil([&] {
+            return s.ProgramState() == 'T' || (stops > 0 && WaitsForInput(s.ProgramPid()));
+          }));
+          if (s.ProgramState() != 'T') break;
+          s.WaitUntil([&] { return WhatIsStillTaken(s).empty(); }, 500);
+          ASSERT_EQ(WhatIsStillTaken(s), "") << "at stop " << stops + 1;
+          s.Signal(SIGCONT);
+          ASSERT_TRUE(s.WaitUntil([&] { return s.ProgramState() != 'T'; }));
+        }
+        ASSERT_TRUE(s.WaitIdle());
+        ASSERT_TRUE(s.Props().altScreen);
+        ASSERT_NE(s.Props().mouse, 0);
+        ASSERT_TRUE(RawMode(s.LineSettings()));
+      }
+    }
+  }
   ExpectTakenBackThenEnds(s, drawn);
 }
 

@@ -145,7 +145,7 @@ TEST_F(ConsoleOfItsOwn, AResizeLaysTheScreenOutAgainAndASmallWindowShowsTheNotic
   ResizeShown(own.handle, {120, 40}, {150, 50});
   ASSERT_TRUE(TellOfResize(input_, {120, 40}));
   TypeKey(input_, 'X', 0x2D, L'x');
-  EXPECT_EQ(TerminalKeys().nextKey(), Letter('x'));
+  EXPECT_EQ(NextKey(TerminalKeys()), Letter('x'));
   TerminalPresent();
   EXPECT_EQ(Screen.rows, 40);
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{120, 40}));
@@ -178,9 +178,9 @@ TEST_F(ConsoleOfItsOwn, ASmallWindowIsWaitedForAndWhatIsTypedMeanwhileDropped) {
   TerminalWaitForRoom();
   user.join();
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{100, 30}));
-  Decoded events[4];
-  ASSERT_EQ(TerminalReadEvents(events, 4, 0), 1);  // the size the screen takes, the key dropped
-  EXPECT_EQ(events[0], (Decoded{.kind = DecodedKind::Resize, .size = {100, 30}}));
+  std::vector<KeyOrMouse> events;
+  ASSERT_EQ(TerminalReadEvents(events, 0), 1);  // the size the screen takes, the key dropped
+  EXPECT_EQ(events[0], KeyOrMouse(WindowSize{100, 30}));
   EXPECT_EQ(TerminalGiveBack(), 0);
 }
 
