@@ -106,16 +106,21 @@ TEST(ProgramEndE2E, TheClosingTextStartsInColumnOneOnEveryTerminal) {
   struct Case {
     const char* name;
     bool ignoresAlternateScreen;
+    const char* term;
   };
   const Case cases[] = {
-      {"a terminal with the alternate screen", false},
-      {"a terminal without it (GNU screen's default)", true},
+      {"a terminal with the alternate screen", false, "TERM=xterm-256color"},
+      {"a terminal without it", true, "TERM=xterm-256color"},
+      // Erasing there does not paint in the current colour: the last frame ends with the
+      // cursor at the end of the bottom row.
+      {"GNU screen's default, without it", true, "TERM=screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtySession s;
     PtyOptions options;
     options.ignoresAlternateScreen = c.ignoresAlternateScreen;
+    options.env = {c.term};
     ASSERT_TRUE(s.Start(options) && s.WaitIdle());
     QuitWithoutSaving(s);
     EXPECT_EQ(ClosingTextProblems(s), "") << s.Picture();
