@@ -1,6 +1,7 @@
 # Thin front over CMake: `make` builds build/hueforge, `make run` starts it, `make test` runs every
 # test, `make install` installs the program and its manual page. `make windows` cross-builds
-# build-windows/hueforge.exe with mingw-w64; `make test-windows` runs its tests under Wine.
+# build-windows/hueforge.exe with mingw-w64; `make test-windows` runs its tests under Wine;
+# `make dist-windows` packs it for download in dist/.
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
@@ -10,7 +11,8 @@ CMAKE_FLAGS ?=
 WINDOWS ?= build-windows
 WINDOWS_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHUEFORGE_BENCH=OFF
 
-.PHONY: all run test deps configure configure-dev bench install clean windows test-windows
+.PHONY: all run test deps configure configure-dev bench install clean windows test-windows \
+  dist-windows
 
 all: configure
 	cmake --build $(BUILD) --target hueforge -j $(JOBS)
@@ -48,16 +50,22 @@ deps:
 
 # The Windows program needs only the cross compiler; its tests need Wine and GoogleTest's sources.
 windows:
-	@tools/ensure-deps g++-mingw-w64-x86-64-posix
+	@tools/ensure-deps g++-mingw-w64-x86-64-posix python3
 	@test -f $(WINDOWS)/CMakeCache.txt || cmake -S . -B $(WINDOWS) $(WINDOWS_FLAGS) \
 	  -DHUEFORGE_TESTS=OFF > /dev/null
 	cmake --build $(WINDOWS) --target hueforge -j $(JOBS)
+
+# Something to download: dist/hueforge-<version>-windows-x64.zip with the program, README.txt,
+# the manual as HTML and the licence.
+dist-windows: windows
+	@tools/ensure-deps zip mandoc
+	tools/dist-windows $(WINDOWS) dist
 
 # Under load, Wine now and then fails to start one of the many test programs (it ends within
 # 0.02 s, before the test prints anything): a case that fails runs once more, and fails the
 # run only if it fails again.
 test-windows:
-	@tools/ensure-deps g++-mingw-w64-x86-64-posix wine wine64 googletest
+	@tools/ensure-deps g++-mingw-w64-x86-64-posix python3 wine wine64 googletest
 	cmake -S . -B $(WINDOWS) $(WINDOWS_FLAGS) -DHUEFORGE_TESTS=ON -DHUEFORGE_WERROR=ON > /dev/null
 	cmake --build $(WINDOWS) -j $(JOBS)
 	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS) --repeat until-pass:2

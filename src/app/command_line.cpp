@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "app/manual_place.h"
 #include "app/png_picture.h"
 #include "config/config_file_name.h"
 #include "config/schemes.h"
@@ -265,8 +266,7 @@ constexpr const char* kKeyNotes =
     "  Delete erase before and under it, Enter or Esc writes the file.\n\n"
     "Exit status: 0 done; 1 something to report (--check, --contrast) or no\n"
     "  terminal; 2 a wrong command line or a file that cannot be read;\n"
-    "  otherwise the error number of the report.\n"
-    "The manual: man hueforge\n";
+    "  otherwise the error number of the report.\n";
 
 }  // namespace
 
@@ -313,7 +313,7 @@ std::string UsageText() {
     text += left + std::string(o.help) + "\n";
   }
   return text + kOperandNotes + "NAME: " + SchemeNames() + ".\n" + kFileNotes + fileName +
-         kKeyNotes;
+         kKeyNotes + "The manual: " + kWhereTheManualIs + "\n";
 }
 
 std::string VersionText() { return "hueforge " HUEFORGE_VERSION "\n"; }

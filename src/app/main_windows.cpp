@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -32,5 +33,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<char*> args;
   for (std::string& text : texts) args.push_back(text.data());
   args.push_back(nullptr);
-  return RunProgram(argc, args.data());
+  const int status = RunProgram(argc, args.data());
+  TerminalHoldWindow();
+  return status;
 }

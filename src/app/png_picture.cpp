@@ -29,15 +29,16 @@ struct GlyphInk {
   std::vector<std::uint8_t> ink;
 };
 
-// The file of the monospace face fontconfig matches, if the match is one.
-std::optional<std::string> MonospaceFontFile() {
+// The file of the monospace face fontconfig matches, if the match is one. The configuration is
+// the picture's own, so that nothing of fontconfig outlives it.
+std::optional<std::string> MatchMonospace(FcConfig* config) {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFontPattern));
   if (pattern == nullptr) return std::nullopt;
   FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (match == nullptr) return std::nullopt;
   std::optional<std::string> file;
@@ -47,6 +48,14 @@ std::optional<std::string> MonospaceFontFile() {
       FcPatternGetInteger(match, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO)
     file = reinterpret_cast<const char*>(name);
   FcPatternDestroy(match);
+  return file;
+}
+
+std::optional<std::string> MonospaceFontFile() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) return std::nullopt;
+  std::optional<std::string> file = MatchMonospace(config);
+  FcConfigDestroy(config);
   return file;
 }
 

@@ -60,6 +60,7 @@ void WriteNote() { WriteToStandardError(Note, NoteLength); }
   if (HasLeftover != 0) ::unlink(Leftover);
   const std::string line = FileErrorEnding.line + ": " + FileErrorText(errnoValue) + "\n";
   WriteToStandardError(line.data(), line.size());
+  TerminalHoldWindow();
   _exit(FileErrorEnding.status);
 }
 
@@ -109,6 +110,8 @@ void ReportAndExit(int number, std::uint32_t address, ReleaseFrom from) {
   // The report has no failure path: should the output fail, the exit status still tells.
   (void)TerminalWriteAll(BufferText(report));
   WriteNote();
+  // Ctrl+C, Ctrl+Break and a closing window are the user's own end: nothing to wait for.
+  if (number != ControlBreak) TerminalHoldWindow();
   _exit(EndStatus);
 }
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
+#include <random>
 
 #include "errors/error_report.h"
 #include "files/file_ops.h"
@@ -32,16 +32,10 @@ std::string OwnStart(const std::string& target) {
 // A name no other save is likely to pick at the same moment; creating the file exclusively
 // settles the rare case where one does.
 std::string RandomPart() {
-  static std::uint64_t counter = 0;
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::uint64_t z = static_cast<std::uint64_t>(
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
-                    (static_cast<std::uint64_t>(::getpid()) << 40) + (++counter << 20);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;  // splitmix64's finaliser
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-  z ^= z >> 31;
+  static std::random_device source;
+  std::uint64_t bits = (std::uint64_t{source()} << 32) | source();
   std::string part;
-  for (std::size_t i = 0; i < kRandomLength; ++i, z >>= 5) part += kNameDigits[z & 31];
+  for (std::size_t i = 0; i < kRandomLength; ++i, bits >>= 5) part += kNameDigits[bits & 31];
   return part;
 }
 
@@ -58,7 +52,7 @@ OwnFile CreateOwnFile(const Target& target, std::string_view kind, int& error) {
   const std::string start = DirectoryOf(target.path) + OwnStart(target.path);
   for (int attempt = 0; attempt < kTries; ++attempt) {
     OwnFile file{start + RandomPart() + "." + std::string(kind), -1};
-    error = CreateHeldFile(file.name, file.fd);
+    error = CreateOwnFileNamed(file.name, file.fd);
     if (error != EEXIST) return error == 0 ? file : OwnFile{};
   }
   return {};
@@ -68,19 +62,18 @@ OwnFile CreateOwnFile(const Target& target, std::string_view kind, int& error) {
 void RemoveLeftovers(const Target& target) {
   const std::string directory = DirectoryOf(target.path), start = OwnStart(target.path);
   for (const std::string& name : NamesStartingWith(directory, start))
-    if (IsOwnEnd(std::string_view(name).substr(start.size())))
-      RemoveIfUnheld(directory + name, target);
+    if (IsOwnEnd(std::string_view(name).substr(start.size()))) RemoveOwnFile(directory + name);
 }
 
-// The new text followed by blank lines up to the old length, which every reader skips: a file
-// cut off between the write and the cut to its new length still reads as the new text.
+// The new text followed by blank lines over all of the old length (a byte beyond it, should one
+// be left over), which every reader skips: a file cut off between the write and the cut to its
+// new length still reads as the new text.
 std::string Padded(std::string_view text, std::size_t size) {
   std::string out(text);
-  while (out.size() + 2 <= size) {
-    out.append(std::min(kPaddingLine, size - out.size()) - 2, ' ');
+  while (out.size() < size) {
+    out.append(std::min(kPaddingLine, std::max<std::size_t>(size - out.size(), 2)) - 2, ' ');
     out += "\r\n";
   }
-  out.resize(std::max(size, out.size()), ' ');
   return out;
 }
 
@@ -136,7 +129,7 @@ int LockTarget(Target& target) {
 // had no file may get one from another save meanwhile: then that file is locked and asked about.
 int Save(Target& target, std::string_view text, const std::function<bool()>& keepOld,
          bool& declined) {
-  for (;;) {
+  for (int round = 0;; ++round) {
     if (const int error = LockTarget(target)) return error;
     if (keepOld && keepOld()) {
       declined = true;
@@ -146,7 +139,7 @@ int Save(Target& target, std::string_view text, const std::function<bool()>& kee
     const int error =
         !fresh && target.names > 1 ? WriteInPlace(target, text) : WriteBeside(target, text);
     if (error == 0) RemoveLeftovers(target);
-    if (error != EEXIST || !fresh) return error;
+    if (error != EEXIST || !fresh || round == kTries) return error;
     UnlockTarget(target);
   }
 }

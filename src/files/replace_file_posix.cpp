@@ -1,7 +1,6 @@
-// The steps of a save on POSIX systems. The locks are fcntl record locks: POSIX, and carried
-// between machines by NFS. Such a lock belongs to the process and goes when any of its
-// descriptors of the file is closed, so the target is opened only once during a save, and a
-// file of ours that is another name of it is never opened.
+// The steps of a save on POSIX systems. The lock is an fcntl record lock on the file: POSIX, and
+// carried between machines by NFS. Such a lock belongs to the process and goes when any of its
+// descriptors of the file is closed, so the target is opened only once during a save.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,53 +29,23 @@ std::string ReadLink(const std::string& path, int& error) {
   return error != 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(n));
 }
 
-int SetLock(int fd, short type) {
+int TryLock(int fd) {
   struct flock lock {};
-  lock.l_type = type;
+  lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   while (::fcntl(fd, F_SETLK, &lock) != 0)
     if (errno != EINTR) return errno;
   return 0;
 }
 
-bool Busy(int error) { return error == EAGAIN || error == EACCES; }
-
-// NFS without its lock service, or a file system that has no locks: saved without them.
-bool NoLocksHere(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether the name still leads to the open file: a lock on a file since replaced or removed is
-// worth nothing.
-bool StillNamed(const std::string& name, int fd, bool follow) {
-  struct stat named {
-  }, open{};
-  const int found = follow ? ::stat(name.c_str(), &named) : ::lstat(name.c_str(), &named);
-  return found == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
-}
-
-// Never through a link.
-int OpenOwn(const std::string& name, int flags) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // A file system without hard links gives the new file its name by a rename.
 bool NoLinksHere(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
 // A name that had no file is taken by a link, which fails when another save gave it one
-// meanwhile. Should the new file keep its first name as well, the sweep after removes it.
+// meanwhile (or took the new file for a leftover); the new file's own name then goes.
 int GiveName(const std::string& from, const std::string& to, bool fresh) {
-  if (fresh && ::link(from.c_str(), to.c_str()) == 0) {
-    ::unlink(from.c_str());
-    return 0;
-  }
-  if (fresh && !NoLinksHere(errno)) return errno;
+  if (fresh && ::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()), 0;
+  if (fresh && !NoLinksHere(errno)) return errno == ENOENT ? EEXIST : errno;
   return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
 }
 
@@ -99,6 +68,8 @@ std::string ResolveLinks(std::string path, int& error) {
   return path;
 }
 
+// A directory or a device keeps its place; a FIFO put there meanwhile neither blocks the open
+// nor becomes the controlling terminal.
 int OpenTarget(Target& target) {
   target.fd = -1;
   struct stat st {};
@@ -111,49 +82,42 @@ int OpenTarget(Target& target) {
   return target.fd < 0 && errno != ENOENT ? errno : 0;
 }
 
+// NFS without its lock service, or a file system that has no locks: saved without them.
 int WaitForLock(int fd) {
   for (;;) {
-    const int error = SetLock(fd, F_WRLCK);
-    if (!Busy(error)) return NoLocksHere(error) ? 0 : error;
+    const int error = TryLock(fd);
+    if (error != EAGAIN && error != EACCES)
+      return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL ? 0 : error;
     if (EndingSignalPending()) return EINTR;
     const timespec pause{0, kLockRetryNs};
     ::nanosleep(&pause, nullptr);
   }
 }
 
-bool StillNamed(const Target& target) { return StillNamed(target.path, target.fd, true); }
+bool StillNamed(const Target& target) {
+  struct stat named {
+  }, open{};
+  return ::stat(target.path.c_str(), &named) == 0 && ::fstat(target.fd, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
 
-int CreateHeldFile(const std::string& name, int& fd) {
-  fd = OpenOwn(name, O_WRONLY | O_CREAT | O_EXCL);
-  if (fd < 0) return errno;
-  // Between its creation and its lock another save may have taken it for a leftover.
-  const int lockError = SetLock(fd, F_WRLCK);
-  if ((lockError == 0 || NoLocksHere(lockError)) && StillNamed(name, fd, false)) return 0;
-  ::close(fd);
-  fd = -1;
-  return lockError != 0 && !Busy(lockError) && !NoLocksHere(lockError) ? lockError : EEXIST;
+// Never through a link.
+int CreateOwnFileNamed(const std::string& name, int& fd) {
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? errno : 0;
 }
 
 void DiscardOwnFile(OwnFile& file) {
-  if (file.fd < 0) return;
-  if (StillNamed(file.name, file.fd, false)) ::unlink(file.name.c_str());
+  if (file.fd >= 0) ::unlink(file.name.c_str());
   LeaveOwnFile(file);
 }
 
-void RemoveIfUnheld(const std::string& path, const Target& target) {
-  struct stat named {
-  }, own{};
-  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
-    return;
-  // The target's own second name, left by a save cut short after giving the file its name.
-  if (target.fd >= 0 && ::fstat(target.fd, &own) == 0 && SameFile(named, own)) {
-    ::unlink(path.c_str());
-    return;
-  }
-  const int fd = OpenOwn(path, O_RDONLY);
-  if (fd < 0) return;
-  if (SetLock(fd, F_RDLCK) == 0 && StillNamed(path, fd, false)) ::unlink(path.c_str());
-  ::close(fd);
+// A link or a directory of that name is not one of ours.
+void RemoveOwnFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
 }
 
 std::vector<std::string> NamesStartingWith(const std::string& directory, const std::string& start) {
@@ -180,16 +144,12 @@ int TakeOverAttributes(int fd, const Target& target) {
   return 0;
 }
 
-// The new file, locked since its creation, is the target from here on, with its lock.
+// The text is on disk and has its name: a failing close changes nothing of that.
 int PutInPlace(OwnFile& temp, Target& target) {
-  if (const int error = GiveName(temp.name, target.path, target.fd < 0)) {
-    DiscardOwnFile(temp);
-    return error;
-  }
-  UnlockTarget(target);
-  target.fd = temp.fd;
-  temp.fd = -1;
-  return 0;
+  const int error = GiveName(temp.name, target.path, target.fd < 0);
+  if (error != 0) DiscardOwnFile(temp);
+  LeaveOwnFile(temp);
+  return error;
 }
 
 int WriteAndFlush(int fd, std::string_view text) {

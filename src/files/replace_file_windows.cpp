@@ -1,11 +1,8 @@
 // The steps of a save on Windows: links followed to the file they lead to, the file's save lock
 // (a byte-range lock far beyond any text, so that no reader is kept out), and the new file put in
 // place by ReplaceFileW, which keeps the old file's attributes and security, or by a
-// write-through move that takes only a name no file has. What holds a file of ours is a handle
-// that shares it for reading only: while it is open no one else may delete it, and the system
-// closes it when the process ends, however it ends; so a sweep's open of a file for deletion
-// succeeds only where no running save holds it, between machines too, whose file servers keep
-// the sharing rules.
+// write-through move that takes only a name no file has. A file of ours is open, while it is
+// written, with a handle that shares it for reading only: no one else may delete it meanwhile.
 #include <io.h>
 #include <windows.h>
 #include <winioctl.h>
@@ -34,7 +31,6 @@ constexpr int kLinkHops = 63;                  // as many links as Windows follo
 constexpr ULONG kRelativeLink = 1;             // SYMLINK_FLAG_RELATIVE
 constexpr DWORD kLockOffsetHigh = 0x40000000;  // 2^62: far beyond any text, and so any reader
 constexpr DWORD kLockRetryMs = 1;
-constexpr DWORD kShareWhileHeld = FILE_SHARE_READ;
 
 // REPARSE_DATA_BUFFER in its symbolic-link form, as Windows lays it out.
 struct SymbolicLinkData {
@@ -137,9 +133,10 @@ int Replace(const std::wstring& temp, const std::wstring& target) {
 int MoveToFreeName(const std::wstring& temp, const std::wstring& target) {
   if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0) return 0;
   const DWORD failure = GetLastError();
-  return failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS
-             ? EEXIST
-             : FileErrorOfWindows(failure);
+  // Or the new file was taken for a leftover between its close and the move.
+  const bool taken = failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS ||
+                     failure == ERROR_FILE_NOT_FOUND;
+  return taken ? EEXIST : FileErrorOfWindows(failure);
 }
 
 // A gigabyte at most a call: WriteFile counts bytes in a DWORD.
@@ -153,12 +150,6 @@ int WriteOut(HANDLE file, std::string_view text) {
     text.remove_prefix(written);
   }
   return 0;
-}
-
-bool MarkForDeletion(HANDLE file) {
-  FILE_DISPOSITION_INFO disposition{TRUE};
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) !=
-         0;
 }
 
 bool TryLock(HANDLE file) {
@@ -206,20 +197,15 @@ int WaitForLock(int fd) {
   return 0;
 }
 
-// Only a regular file on disk the user may write; the read-only attribute refuses it as an
-// overwrite of it would be. No file: 0 with fd -1.
+// Only a regular file on disk the user may write: a read-only one or a directory is access
+// denied. No file: 0 with fd -1.
 int OpenTarget(Target& target) {
   const HANDLE file =
       CreateFileW(WideFromUtf8(target.path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD failure = GetLastError();
-    if (failure == ERROR_FILE_NOT_FOUND) return 0;
-    const DWORD attributes = GetFileAttributesW(WideFromUtf8(target.path).c_str());
-    if (failure == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      return EISDIR;
-    return FileErrorOfWindows(failure);
+    return failure == ERROR_FILE_NOT_FOUND ? 0 : FileErrorOfWindows(failure);
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(file) != FILE_TYPE_DISK || GetFileInformationByHandle(file, &info) == 0) {
@@ -239,10 +225,10 @@ bool StillNamed(const Target& target) {
          open.device == named.device && open.inode == named.inode;
 }
 
-int CreateHeldFile(const std::string& name, int& fd) {
+int CreateOwnFileNamed(const std::string& name, int& fd) {
   const HANDLE file =
       CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                  kShareWhileHeld, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                  FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastFileError();
   int error = 0;
   fd = DescriptorOf(file, error);
@@ -251,21 +237,15 @@ int CreateHeldFile(const std::string& name, int& fd) {
 
 void DiscardOwnFile(OwnFile& file) {
   if (file.fd < 0) return;
-  MarkForDeletion(HandleOf(file.fd));
   LeaveOwnFile(file);
+  DeleteFileW(WideFromUtf8(file.name).c_str());
 }
 
-void RemoveIfUnheld(const std::string& path, const Target&) {
-  const HANDLE file =
-      CreateFileW(WideFromUtf8(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;  // held by a running save, or not ours to remove
-  BY_HANDLE_FILE_INFORMATION info{};
-  // A link or a directory of that name is not one of ours.
-  if (GetFileInformationByHandle(file, &info) != 0 &&
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
-    MarkForDeletion(file);
-  CloseHandle(file);
+// Held by a running save, a link or a directory: not removed.
+void RemoveOwnFile(const std::string& path) {
+  const std::wstring name = WideFromUtf8(path);
+  if ((GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    DeleteFileW(name.c_str());
 }
 
 std::vector<std::string> NamesStartingWith(const std::string& directory, const std::string& start) {
@@ -286,7 +266,7 @@ std::vector<std::string> NamesStartingWith(const std::string& directory, const s
 int TakeOverAttributes(int, const Target&) { return 0; }
 
 // ReplaceFileW and the move open the new file for deletion, which its hold refuses: it is let
-// go first. The target's lock keeps every other save of it from its sweep until then.
+// go first.
 int PutInPlace(OwnFile& temp, Target& target) {
   ::close(temp.fd);
   temp.fd = -1;

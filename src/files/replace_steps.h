@@ -13,7 +13,7 @@ std::string ResolveLinks(std::string path, int& error);
 // The file a save writes, held by its save lock: a lock on the file itself, which every name of
 // it shares.
 struct Target {
-  std::string path;    // full, links followed
+  std::string path;    // links followed; full on Windows
   int fd = -1;         // open to read and write, locked; -1 while there is no file of that name
   unsigned names = 0;  // how many names the file has
 };
@@ -29,20 +29,21 @@ bool StillNamed(const Target& target);
 // Lets the lock go with the descriptor (shared).
 void UnlockTarget(Target& target);
 
-// A file of ours beside the target, held from its creation for as long as its maker runs: a
-// sweep removes only the ones no one holds, whose maker has ended.
+// A file of ours beside the target.
 struct OwnFile {
   std::string name;
   int fd = -1;  // open to write
 };
-// 0, EEXIST when the name is taken, or the error.
-int CreateHeldFile(const std::string& name, int& fd);
+// A new file of that name: 0, EEXIST when the name is taken, or the error.
+int CreateOwnFileNamed(const std::string& name, int& fd);
 // Removes the file, then lets it go.
 void DiscardOwnFile(OwnFile& file);
 // Lets it go and leaves it there, for the next save of its target to remove (shared).
 void LeaveOwnFile(OwnFile& file);
-// With the target locked: removes the file unless a running save holds it.
-void RemoveIfUnheld(const std::string& path, const Target& target);
+// Removes what an ended save of the target left, once the target is whole again. The only save
+// of it that can still run (one that found no file of that name) keeps its new file open on
+// Windows, where it stays; on POSIX that save finds it gone and asks about the file now there.
+void RemoveOwnFile(const std::string& path);
 // The names in directory ("" for the current one) that begin with start.
 std::vector<std::string> NamesStartingWith(const std::string& directory, const std::string& start);
 
@@ -51,7 +52,7 @@ std::vector<std::string> NamesStartingWith(const std::string& directory, const s
 int TakeOverAttributes(int fd, const Target& target);
 // The complete new file takes the target's name, and is let go; where that fails it is removed.
 // A name that no file had when the target was locked is taken only while it is still free: EEXIST
-// when another save gave it a file meanwhile. The target stays locked, now on the new file.
+// when another save gave it a file meanwhile.
 int PutInPlace(OwnFile& temp, Target& target);
 // Writes all of text at the file's offset, then flushes the file to disk.
 int WriteAndFlush(int fd, std::string_view text);

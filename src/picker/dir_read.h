@@ -26,6 +26,10 @@ bool RoomFor(EntryList& list, std::size_t count);
 // Appends the entry; false when memory ran short.
 bool Add(EntryList& list, PickEntry&& entry);
 
+// The drives other than dirSpec's that hold a medium, as their letters in order; none on a
+// system without drives.
+std::string OtherReadyDrives(std::string_view dirSpec);
+
 // Adds the entries of the directory the rules list, ".." first unless it is a root; a directory
 // that cannot be read lists nothing. False when memory ran short.
 bool ReadDirectory(const std::string& dirSpec, EntryList& list, const ScanRules& rules);

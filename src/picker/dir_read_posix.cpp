@@ -84,6 +84,9 @@ bool ReadEntries(DIR* dir, EntryList& list, const ScanRules& rules) {
 
 }  // namespace
 
+// One tree, no drives.
+std::string OtherReadyDrives(std::string_view) { return {}; }
+
 bool ReadDirectory(const std::string& dirSpec, EntryList& list, const ScanRules& rules) {
   // An empty directory part, as the parent of a relative one gives, is the current directory.
   DIR* dir = opendir(dirSpec.empty() ? "." : dirSpec.c_str());

@@ -32,6 +32,37 @@ PickEntry EntryOf(const WIN32_FIND_DATAW& found, std::string name) {
 
 }  // namespace
 
+namespace {
+
+// A drive is listed when it has a root (a letter GetLogicalDrives gives may be a mapping that
+// is gone) and, where its medium can be taken out, one is in it.
+bool DriveReady(char letter) {
+  const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+  const UINT type = GetDriveTypeW(root);
+  if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR) return false;
+  if (type != DRIVE_REMOVABLE && type != DRIVE_CDROM) return true;
+  // No "insert a disk" box from the system: a drive without a medium is just left out.
+  const UINT before = SetErrorMode(SEM_FAILCRITICALERRORS);
+  const bool medium =
+      GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+  SetErrorMode(before);
+  return medium;
+}
+
+}  // namespace
+
+std::string OtherReadyDrives(std::string_view dirSpec) {
+  const char own =
+      dirSpec.size() >= 2 && dirSpec[1] == ':' ? static_cast<char>(dirSpec[0] & ~0x20) : 0;
+  const DWORD drives = GetLogicalDrives();
+  std::string letters;
+  for (int i = 0; i < 26; ++i) {
+    const char letter = static_cast<char>('A' + i);
+    if ((drives & (1u << i)) != 0 && letter != own && DriveReady(letter)) letters += letter;
+  }
+  return letters;
+}
+
 bool ReadDirectory(const std::string& dirSpec, EntryList& list, const ScanRules& rules) {
   const std::wstring pattern = WideFromUtf8(dirSpec) + L"*";
   WIN32_FIND_DATAW found{};

@@ -16,10 +16,16 @@ ScanRules RulesFor(std::string_view fileMask, int attributes) {
           set & kFileSearchBits};
 }
 
-// Where an entry stands in the list: "..", then the directories, then the files.
+// Where an entry stands in the list: "..", the drives, then the directories, then the files.
 int Group(const PickEntry& entry) {
   if (entry.fullName == kParentName) return 0;
-  return IsDirectoryEntry(entry) ? 1 : 2;
+  if (entry.drive != 0) return 1;
+  return IsDirectoryEntry(entry) ? 2 : 3;
+}
+
+bool HasParentEntry(const EntryList& list) {
+  return std::any_of(list.entries.begin(), list.entries.end(),
+                     [](const PickEntry& entry) { return entry.fullName == kParentName; });
 }
 
 // Names without regard to case; two names that differ only in case keep their byte order, so
@@ -36,12 +42,12 @@ bool ComesBefore(const PickEntry& a, const PickEntry& b) {
   return x < y;
 }
 
+}  // namespace
+
 // The sort works in place, so a list read with little memory left is still put in order.
 void SortEntries(EntryList& list) {
   std::sort(list.entries.begin(), list.entries.end(), ComesBefore);
 }
-
-}  // namespace
 
 bool Lists(std::uint8_t attributes, std::string_view name, const ScanRules& rules) {
   if ((attributes & EntryAttribute::Directory) != 0)
@@ -74,6 +80,19 @@ bool Add(EntryList& list, PickEntry&& entry) {
   }
 }
 
+void AddDriveEntries(EntryList& list, std::string_view letters) {
+  for (const char letter : letters) {
+    PickEntry entry;
+    entry.fullName = std::string("[-") + letter + "-]";
+    entry.attributes = EntryAttribute::Directory;
+    entry.drive = letter;
+    if (!RoomFor(list, 1) || !Add(list, std::move(entry))) {
+      list.memoryShort = true;
+      return;
+    }
+  }
+}
+
 bool IsDirectoryEntry(const PickEntry& entry) {
   return (entry.attributes & EntryAttribute::Directory) != 0;
 }
@@ -102,5 +121,7 @@ void ScanDirectory(const std::string& dirSpec, const std::string& fileMask, int 
   }
   if (showProgress) showProgress();
   if (!ReadDirectory(dirSpec, list, rules)) list.memoryShort = true;
+  if (rules.directories && !list.memoryShort && !HasParentEntry(list))
+    AddDriveEntries(list, OtherReadyDrives(dirSpec));
   SortEntries(list);
 }

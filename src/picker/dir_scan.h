@@ -1,6 +1,7 @@
 #pragma once
 // Reading one directory into the picker's entry list: "..", then the subdirectories, then the
-// files matching the mask, each part by name without regard to case.
+// files matching the mask, each part by name without regard to case. At the root of a drive,
+// where there is no "..", the other ready drives come first, as directory entries ("[-C-]").
 // Internal header: only src/picker and its tests include it.
 #include <cstdint>
 #include <ctime>
@@ -26,6 +27,7 @@ struct PickEntry {
   std::uint8_t attributes = 0;
   // A file's read-only bit is worked out the first time it is drawn (SettleWriteAccess).
   bool writeAccessUnknown = false;
+  char drive = 0;  // a drive's entry: its letter; entering it opens its current directory
 };
 
 // Positions in the list count from 1 and are wide enough for any directory.
@@ -42,6 +44,10 @@ struct SplitSpecResult {
 };
 
 bool IsDirectoryEntry(const PickEntry& entry);
+// The drives given (letters, in order) as directory entries named "[-C-]".
+void AddDriveEntries(EntryList& list, std::string_view letters);
+// In list order: "..", the drives, the directories, the files.
+void SortEntries(EntryList& list);
 EntryIndex EntryCount(const EntryList& list);
 const PickEntry& EntryAt(const EntryList& list, EntryIndex position);  // from 1
 PickEntry& EntryAt(EntryList& list, EntryIndex position);

@@ -95,6 +95,10 @@ std::string SizeText(std::uint64_t size) {
 }
 
 std::string DetailedText(const PickEntry& entry) {
+  // A drive has no size, date or attributes of its own: the line is as wide as a file's.
+  if (entry.drive != 0)
+    return PadRight(NamesOnlyText(entry) + PadLeft("<DRIVE>", kSizeColumn),
+                    static_cast<int>(DetailedText(PickEntry{}).size()));
   const std::string size = IsDirectoryEntry(entry) ? "<DIR>" : SizeText(entry.size);
   return NamesOnlyText(entry) + PadLeft(size, kSizeColumn) + "    " + DateTimeText(entry.modified) +
          "  " + AttributeText(entry.attributes);

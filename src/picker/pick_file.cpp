@@ -74,7 +74,7 @@ std::string PickFile(std::string_view spec, const PickerSettings& settings, int&
     pickStatus = PickStatusCode::MemoryShort;
     return {};
   }
-  d.putBackBeneath = [&layer] { layer->PutBackBeneath(); };
+  d.putBackBeneath = [&layer] { layer->PutBackCellsBeneath(); };
   HideCursor();
   keys.holdMouse(true);  // the bar follows the pointer for as long as the dialog is open
   RunDialog(d, spec, keys);

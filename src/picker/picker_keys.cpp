@@ -157,7 +157,9 @@ void Choose(PickerDialog& d) {
     EnterParent(d);
     return;
   }
-  d.dirSpec = ChildDirectory(d.dirSpec, entry.fullName);
+  // A drive opens at its current directory, as "C:" typed as a name does.
+  d.dirSpec = entry.drive != 0 ? SplitSpec(std::string{entry.drive, ':'}, d.dirSpec).dirSpec
+                               : ChildDirectory(d.dirSpec, entry.fullName);
   ReloadList(d);
 }
 

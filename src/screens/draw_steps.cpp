@@ -82,7 +82,6 @@ void DrawLine(const ScreenTable& screen, const DrawStep& step, int attr) {
   if (Noting(screen)) MarkCellSlots(step.column, row, step.lastColumn, row, step.slot);
 }
 
-constexpr int kListAttr = 0x07, kCurrentAttr = 0x1F;
 constexpr int kKeyWidth = 19, kValueWidth = 3;
 constexpr int kSampleColumn = 26;  // within the entry, after the key and the value
 constexpr std::string_view kSampleText = " Sample text";
@@ -92,13 +91,13 @@ constexpr std::string_view kSampleText = " Sample text";
 void DrawSlotEntry(const ScreenTable& screen, const DrawStep& step) {
   const ListPlace place = SlotEntryPlace(step.entry);
   const bool current = IsOpenScreen(screen) && CurrentField().slot == step.slot;
-  WriteAt(place.left, place.row, current ? kCurrentAttr : kListAttr,
+  WriteAt(place.left, place.row, current ? kSlotBarAttr : kSlotListAttr,
           " " + PadRight(InfoOf(step.slot).key, kKeyWidth) + " " +
               PadLeft(IntToText(DrawnValue(ValueOf(step.slot))), kValueWidth) + " ");
   const int sampleLeft = place.left + kSampleColumn - 1;
   const int right = place.left + place.width - 1;
   WriteAt(sampleLeft, place.row, AttrOf(step), PadRight(kSampleText, right - sampleLeft));
-  WriteAt(right, place.row, kListAttr, " ");
+  WriteAt(right, place.row, kSlotListAttr, " ");
   if (Noting(screen)) MarkCellSlots(place.left, place.row, right, place.row, step.slot);
 }
 

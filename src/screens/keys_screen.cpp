@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kTitleAttr = 0x1F, kListAttr = 0x07;
-
 // Step ids: the title and the blank list, one entry per slot in the file's order, the status line.
 enum Step : int {
   Background = 1,
@@ -23,9 +21,9 @@ constexpr StepRange EntryOf(Slot slot) {
 }
 
 void DrawListBackground(const ShownFacts&) {
-  WriteAt(1, 1, kTitleAttr,
+  WriteAt(1, 1, kSlotBarAttr,
           PadRight(" All 35 colors in the order of the color file", kScreenColumns));
-  FillArea(1, 2, kScreenColumns, Screen.rows - 1, kListAttr % 16, kListAttr / 16, ' ');
+  FillArea(1, 2, kScreenColumns, Screen.rows - 1, kSlotListAttr % 16, kSlotListAttr / 16, ' ');
 }
 
 constexpr std::array<DrawStep, kSlotCount + 3> MakeSteps() {

@@ -170,6 +170,9 @@ constexpr DrawStep SlotEntryStep(int id, int entry, Slot slot) {
 // The list of every slot lies on the rows below the title and the blank row under it: in one
 // column of 80 when the rows hold all the slots, else in two columns of 40, down and then across.
 inline constexpr int kSlotListTop = 3;
+// The list's own colours: light grey on black, and the status line's white on blue for the title
+// and the current entry's key.
+inline constexpr int kSlotListAttr = 0x07, kSlotBarAttr = 0x1F;
 struct ListPlace {
   int left;  // the entry's first column
   int row;

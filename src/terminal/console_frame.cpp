@@ -13,18 +13,19 @@ std::size_t IndexOf(int column, int row) {
 
 }  // namespace
 
-ConsoleCell ConsoleCellOf(Cell cell, bool blinkOn) {
-  const int background = BackgroundOf(cell.attr);
+ConsoleCell ConsoleCellOf(Cell cell, bool blinkOn, ColorView view) {
+  const int background = ViewedPcColor(view, BackgroundOf(cell.attr));
   const bool hidden = (cell.attr & kBlinkBit) != 0 && !blinkOn;
-  const int foreground = hidden ? background : ForegroundOf(cell.attr);
+  const int foreground = hidden ? background : ViewedPcColor(view, ForegroundOf(cell.attr));
   return ConsoleCell{static_cast<char16_t>(Cp437ToUnicode(cell.ch)),
                      static_cast<std::uint16_t>(background << 4 | foreground)};
 }
 
-void ConsoleCellsOf(const ScreenState& screen, int rows, bool blinkOn, ConsoleCells& out) {
+void ConsoleCellsOf(const ScreenState& screen, int rows, bool blinkOn, ColorView view,
+                    ConsoleCells& out) {
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < kScreenColumns; ++column)
-      out[IndexOf(column, row)] = ConsoleCellOf(screen.cells[IndexOf(column, row)], blinkOn);
+      out[IndexOf(column, row)] = ConsoleCellOf(screen.cells[IndexOf(column, row)], blinkOn, view);
 }
 
 bool AnyBlinkingShown(const ScreenState& screen, int rows) {

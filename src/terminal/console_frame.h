@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "textscreen/color_vision.h"
 #include "textscreen/screen.h"
 
 struct ConsoleCell {
@@ -19,10 +20,12 @@ struct ConsoleCell {
 
 using ConsoleCells = std::array<ConsoleCell, kScreenColumns * kMaxScreenRows>;
 
-// blinkOn: the phase in which blinking text is seen.
-ConsoleCell ConsoleCellOf(Cell cell, bool blinkOn);
+// blinkOn: the phase in which blinking text is seen; view: the colour vision view the cells
+// carry, each colour as the nearest of the sixteen.
+ConsoleCell ConsoleCellOf(Cell cell, bool blinkOn, ColorView view = ColorView::Normal);
 // The first rows of the screen as the console shows them.
-void ConsoleCellsOf(const ScreenState& screen, int rows, bool blinkOn, ConsoleCells& out);
+void ConsoleCellsOf(const ScreenState& screen, int rows, bool blinkOn, ColorView view,
+                    ConsoleCells& out);
 // Whether any of the first rows holds a cell whose look changes with the blink phase.
 bool AnyBlinkingShown(const ScreenState& screen, int rows);
 

@@ -18,6 +18,14 @@ bool IsModifierAlone(std::uint16_t virtualKey) {
   return false;
 }
 
+}  // namespace
+
+bool PressesAKey(const ConsoleKeyRecord& key) {
+  return key.keyDown && !IsModifierAlone(key.virtualKey);
+}
+
+namespace {
+
 struct Modifiers {
   bool shift = false;
   bool ctrl = false;

@@ -50,6 +50,9 @@ struct ConsoleMouseRecord {
 // modifier alone or a key the PC keyboard has no pair for.
 void ConsoleKeyItems(const ConsoleKeyRecord& key, std::vector<Decoded>& out);
 
+// A key pressed that is more than a modifier alone: the "any key" a held window waits for.
+bool PressesAKey(const ConsoleKeyRecord& key);
+
 // The buttons held at the last mouse record, to tell presses from releases.
 struct ConsoleMouseState {
   std::uint32_t buttons = 0;

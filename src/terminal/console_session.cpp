@@ -8,6 +8,10 @@ std::uint32_t InputModeToGiveBack(std::uint32_t found) {
   return (found & (QuickEditMode | InsertMode)) != 0 ? found | ExtendedFlags : found;
 }
 
+bool HoldsWindowAtEnd(std::uint32_t consoleProcesses, bool windowShown, bool underWine) {
+  return consoleProcesses == 1 && (windowShown || !underWine);
+}
+
 bool TakeWindowSize(ConsoleShown& shown, TerminalSize window) {
   if (window == shown.fitted) return false;
   shown = ConsoleShown{window};

@@ -28,6 +28,14 @@ inline constexpr std::uint32_t kOwnInputMode =
 // gets them; otherwise QuickEdit would stay off as the program left it.
 std::uint32_t InputModeToGiveBack(std::uint32_t found);
 
+// Started by a double-click (Explorer, a shortcut, wineconsole), the program has its console to
+// itself, and the window closes when it ends: the end then waits for a key after the closing
+// lines or the report. Started from a shell the console is shared and the shell stays. Under
+// Wine run from a Unix terminal the console is the program's alone but the terminal stays; that
+// console shows no window of its own.
+bool HoldsWindowAtEnd(std::uint32_t consoleProcesses, bool windowShown, bool underWine);
+inline constexpr char kHoldWindowLine[] = "Press any key to close this window.";
+
 // What the program's own buffer holds, as far as the program knows.
 struct ConsoleShown {
   TerminalSize fitted;       // the window size the buffer was made

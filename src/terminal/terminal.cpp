@@ -552,7 +552,7 @@ int TerminalRead(std::uint8_t* buffer, int size, int timeoutMs) {
   timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   for (;;) {
-    if (Resized) TakeSignalFlags();
+    if (Resized || Continued) TakeSignalFlags();  // the window may have changed while stopped
     if (Tty.resizeDue && WindowFits(Tty.size)) return 0;
     const int n = NextBytes(buffer, size, timeoutMs, start);
     if (n == 0) return 0;
@@ -570,6 +570,9 @@ std::uint8_t TerminalEraseChar() {
     return 0x7F;
   return mode.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
 }
+
+// A terminal's window stays when the program ends.
+void TerminalHoldWindow() {}
 
 bool TerminalIsLinuxConsole() {
   const char* term = std::getenv("TERM");

@@ -62,3 +62,7 @@ int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs);
 // True once after the window took a new size that fits the screen, with that size.
 bool TerminalResized(WindowSize& size);
 bool TerminalIsLinuxConsole();
+// At the very end, after the closing lines or the report: where the window closes with the
+// program (on Windows, started by a double-click), "Press any key to close this window." and a
+// wait for a key, so that they can be read. Nothing elsewhere.
+void TerminalHoldWindow();

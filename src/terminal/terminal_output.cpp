@@ -56,6 +56,10 @@ void SetColorPalette(Palette palette) {
 
 Palette ColorPalette() { return Output.palette; }
 
+std::optional<Palette> ChosenColorPalette() {
+  return Output.paletteChosen ? std::optional<Palette>(Output.palette) : std::nullopt;
+}
+
 SgrStyle OutputSgrStyle(bool linuxConsole) {
   return SgrStyle{linuxConsole, ColorPalette() == Palette::Vga};
 }

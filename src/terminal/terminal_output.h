@@ -19,6 +19,8 @@ std::optional<Palette> PaletteNamed(std::string_view name);
 void SetColorPalette(Palette palette);
 // The terminal's colours until the environment is read or a palette is set.
 Palette ColorPalette();
+// The palette set (by the command line), if one was.
+std::optional<Palette> ChosenColorPalette();
 SgrStyle OutputSgrStyle(bool linuxConsole);
 // The colour vision view the terminal shows the screen through; normal until one is set.
 void SetColorView(ColorView view);

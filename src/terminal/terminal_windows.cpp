@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/console_colors.h"
 #include "terminal/console_frame.h"
 #include "terminal/console_input.h"
 #include "terminal/console_session.h"
@@ -61,6 +62,7 @@ struct ConsoleRecord {
   CursorState cursor{};
   bool cursorKnown = false;
   ConsoleMouseState mouse{};
+  ConsoleColors colors{};
   std::vector<KeyOrMouse> pending;
   bool exitHookRegistered = false;
 };
@@ -68,6 +70,41 @@ struct ConsoleRecord {
 ConsoleRecord Con;
 // Shared with the control handler, which runs on a thread of its own.
 volatile LONG Started = 0;
+
+HANDLE BufferHandle(ConsoleBuffer buffer) {
+  return buffer == ConsoleBuffer::User ? Con.userOutput : Con.own;
+}
+
+bool ReadColorTable(void*, ConsoleBuffer buffer, ConsoleColorTable& table) {
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  if (GetConsoleScreenBufferInfoEx(BufferHandle(buffer), &info) == 0) return false;
+  std::copy(std::begin(info.ColorTable), std::end(info.ColorTable), table.begin());
+  return true;
+}
+
+// Setting the table sets the rest of the buffer's information too, whose window some consoles
+// take one cell smaller than they give it: the window is put back as it was.
+bool WriteColorTable(void*, ConsoleBuffer buffer, const ConsoleColorTable& table) {
+  const HANDLE handle = BufferHandle(buffer);
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  if (GetConsoleScreenBufferInfoEx(handle, &info) == 0) return false;
+  const SMALL_RECT window = info.srWindow;
+  std::copy(table.begin(), table.end(), std::begin(info.ColorTable));
+  if (SetConsoleScreenBufferInfoEx(handle, &info) == 0) return false;
+  SetConsoleWindowInfo(handle, TRUE, &window);
+  return true;
+}
+
+constexpr ConsoleColorCalls kColorCalls{nullptr, ReadColorTable, WriteColorTable};
+
+// A console without a window of its own (a pseudo console behind a terminal, Wine's console on
+// a terminal) shows its cells in the terminal's colours, whatever its table says.
+bool ConsoleWindowShown() {
+  const HWND window = GetConsoleWindow();
+  return window != nullptr && IsWindowVisible(window) != 0;
+}
 
 TerminalSize WindowSizeOf(HANDLE output) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -145,7 +182,9 @@ void WriteFrame(bool whole) {
     ClearOwnBuffer();
     Con.cursorKnown = false;
   }
-  ConsoleCellsOf(Screen, rows, Con.blink.on, Con.wanted);
+  FollowColorView(Con.colors, kColorCalls, ShownColorView());
+  ConsoleCellsOf(Screen, rows, Con.blink.on, CellColorView(Con.colors, ShownColorView()),
+                 Con.wanted);
   for (const ConsoleRun& run : ChangedRuns(Con.wanted, Con.shown, rows, whole)) WriteRun(run);
   Con.shown = Con.wanted;
   PlaceConsoleCursor(rows);
@@ -248,6 +287,7 @@ void WaitForItems(int timeoutMs) {
 
 void GiveBack() {
   SetConsoleActiveScreenBuffer(Con.userOutput);
+  GiveConsoleColorsBack(Con.colors, kColorCalls);
   SetConsoleMode(Con.input, InputModeToGiveBack(Con.userInputMode));
   SetConsoleMode(Con.userOutput, Con.userOutputMode);
   SetConsoleCursorInfo(Con.userOutput, &Con.userCursor);
@@ -326,6 +366,8 @@ void TerminalStart() {
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (Con.own == INVALID_HANDLE_VALUE) Fatal(ErrorNumbers::GeneralFailure);
+  Con.colors =
+      TakeConsoleColors(kColorCalls, ChosenColorPalette(), ConsoleWindowShown(), ShownColorView());
   // Fitted before it is shown, so that showing it leaves the window as it was.
   Con.view = ConsoleShown{WindowSizeOf(Con.userOutput)};
   FitBufferToWindow(Con.own, Con.view.fitted);
@@ -399,3 +441,24 @@ int TerminalReadEvents(std::vector<KeyOrMouse>& out, int timeoutMs) {
 bool TerminalResized(WindowSize&) { return false; }
 
 bool TerminalIsLinuxConsole() { return false; }
+
+void TerminalHoldWindow() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD processes[2];
+  const bool underWine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  if (!IsConsole(input) || !IsConsole(output) ||
+      !HoldsWindowAtEnd(GetConsoleProcessList(processes, 2), ConsoleWindowShown(), underWine))
+    return;
+  WriteToConsole(output, std::string("\r\n") + kHoldWindowLine);
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (ReadConsoleInputW(input, &record, 1, &count) == 0) return;
+    if (count == 1 && record.EventType == KEY_EVENT &&
+        PressesAKey(KeyRecordOf(record.Event.KeyEvent)))
+      return;
+  }
+}

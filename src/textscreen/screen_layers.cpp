@@ -16,14 +16,15 @@ ScreenLayer::ScreenLayer(std::function<void()> draw) : draw_(std::move(draw)), b
 
 ScreenLayer::~ScreenLayer() {
   TopLayer = below_;
-  if (putBack_) PutBackBeneath();
+  if (!putBack_) return;
+  PutBackCellsBeneath();
+  Screen.cursor = cursor_;
 }
 
 void ScreenLayer::LeaveAsDrawn() { putBack_ = false; }
 
-void ScreenLayer::PutBackBeneath() const {
+void ScreenLayer::PutBackCellsBeneath() const {
   std::copy(cells_.begin(), cells_.end(), Screen.cells.begin());
-  Screen.cursor = cursor_;
 }
 
 void ScreenLayer::TakeBeneath() {

@@ -18,8 +18,8 @@ class ScreenLayer {
   ScreenLayer& operator=(const ScreenLayer&) = delete;
   // What is drawn over the screen beneath stays when the layer goes.
   void LeaveAsDrawn();
-  // The screen beneath, put back now (for a layer that changes its shape).
-  void PutBackBeneath() const;
+  // The cells beneath put back now, the cursor left as it is: for a layer that changes shape.
+  void PutBackCellsBeneath() const;
 
  private:
   friend void DrawLayersAt(int rows);

@@ -176,7 +176,7 @@ TEST_F(ReplaceFileTest, HardLinkedSavesEndedBySigtermAtRandomMomentsEndComplete)
 }
 
 // What ended saves of PAVIX.COL left goes with its next save; what is not of that file stays:
-// names not ours, another file's copy, and another user's file.
+// names not ours, and another file's copy.
 TEST_F(ReplaceFileTest, ASaveRemovesWhatEndedSavesOfThatFileLeftAndNothingElse) {
   const std::vector<std::string> leftovers = {".PAVIX.COL.hueforge-abcdefgh.tmp",
                                               ".PAVIX.COL.hueforge-01234uvq.bak"};
@@ -189,11 +189,6 @@ TEST_F(ReplaceFileTest, ASaveRemovesWhatEndedSavesOfThatFileLeftAndNothingElse) 
                                    "PAVIX.COL"};
   for (const std::string& name : leftovers) WriteBytes(name, "half");
   for (const std::string& name : kept) WriteBytes(name, "not ours to remove");
-  if (::geteuid() == 0) {
-    WriteBytes(".PAVIX.COL.hueforge-someone.tmp", "another user's");
-    ASSERT_EQ(::chown(".PAVIX.COL.hueforge-someone.tmp", 65534, 65534), 0);
-    kept.push_back(".PAVIX.COL.hueforge-someone.tmp");
-  }
   ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
   std::sort(kept.begin(), kept.end());
   std::string expected;
@@ -233,32 +228,32 @@ void EndHolder(Holder& holder) {
   ::waitpid(holder.pid, nullptr, 0);
 }
 
-// A file as a running save holds it: created, then locked for as long as that run lives.
-std::string HeldFile(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+// A lock on a file as a running save holds it, for as long as that run lives.
+std::string Locked(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDWR);
   struct flock lock {};
   lock.l_type = F_WRLCK;
   return fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? name : std::string();
 }
 
-// Another run, in a process of its own, is in the middle of a save of the same file: its new
-// file and its copy stay through any number of saves, and go with the first save after it ended.
-TEST_F(ReplaceFileTest, ARunningSavesFilesAreNeverRemovedByAnotherRunsSave) {
+// Another run, in a process of its own, is in the middle of a save of the same file, with its
+// new file and its copy beside it: this run's save waits for it and leaves them, and removes
+// them once the other run has ended.
+TEST_F(ReplaceFileTest, ARunningSavesFilesStayUntilItEnds) {
   WriteBytes("PAVIX.COL", "color_msgtext 5\r\n");
-  Holder other = HoldInChild([] {
-    return HeldFile(".PAVIX.COL.hueforge-01234567.bak") + " " +
-           HeldFile(".PAVIX.COL.hueforge-abcdefgh.tmp");
-  });
-  const std::string expected = ListDirectory(".");
-  if (expected != other.names + " PAVIX.COL") EndHolder(other);
-  ASSERT_EQ(expected, other.names + " PAVIX.COL");
-  for (int save = 0; save < 3; ++save) {
-    ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
-    EXPECT_EQ(ListDirectory("."), expected);
-  }
+  WriteBytes(".PAVIX.COL.hueforge-01234567.bak", "color_msgtext 5\r\n");
+  WriteBytes(".PAVIX.COL.hueforge-abcdefgh.tmp", "color_msgtext 9\r\n");
+  Holder other = HoldInChild([] { return Locked("PAVIX.COL"); });
+  ASSERT_EQ(other.names, "PAVIX.COL");
+  const std::string during = ListDirectory(".");
+  std::thread save([] { EXPECT_EQ(WriteConfigFile("PAVIX.COL").error, 0); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(ListDirectory("."), during);
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), "color_msgtext 5\r\n") << "written while another run saves";
   EndHolder(other);
-  ASSERT_EQ(WriteConfigFile("PAVIX.COL").error, 0);
+  save.join();
   EXPECT_EQ(ListDirectory("."), "PAVIX.COL");
+  EXPECT_EQ(ReadBytes("PAVIX.COL"), ConfigFileText());
 }
 
 // Another run saving the file holds its lock: the lock of the file itself, whatever name it

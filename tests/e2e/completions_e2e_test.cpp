@@ -244,12 +244,13 @@ class InstalledCompletionsE2E : public CompletionsE2E {
  protected:
   void SetUp() override {
     CompletionsE2E::SetUp();
+    prefix_ = dir_ + "/prefix";
     const std::string install = "cmake --install " + Quoted(HUEFORGE_BUILD_DIR) + " --prefix " +
                                 Quoted(prefix_) + " > /dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0);
   }
   std::string DataDirs() const { return "XDG_DATA_DIRS=" + Quoted(prefix_ + "/share") + " "; }
-  const std::string prefix_ = dir_ + "/prefix";
+  std::string prefix_;  // made in SetUp, inside the test's own folder
 };
 
 TEST_F(InstalledCompletionsE2E, BashCompletionLoadsIt) {

@@ -70,11 +70,15 @@ bool MenuShown(const PtySession& s) {
   return PictureDiff(s, MainMenuPicture(25), MainMenuLegend()).empty();
 }
 
-// The notice as the window shows it: one row, cut to the window's width.
+// The notice as the window shows it, on one row: the long form where it fits (79 columns for a
+// size of two digits each), a short one that keeps the way out in 60, the shortest in 40.
 std::vector<std::string> NoticeFor(int columns, int rows) {
-  const std::string notice = "HUEFORGE needs 80x25; this window is " + std::to_string(columns) +
-                             "x" + std::to_string(rows) + ". Enlarge it, or press Ctrl+C to end.";
-  return {notice.substr(0, static_cast<std::size_t>(columns))};
+  const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
+  if (columns >= 79)
+    return {"HUEFORGE needs 80x25; this window is " + now +
+            ". Enlarge it, or press Ctrl+C to end."};
+  if (columns >= 60) return {"HUEFORGE needs 80x25 (now " + now + "); Ctrl+C ends."};
+  return {"Needs 80x25; Ctrl+C ends."};
 }
 
 struct SmallStart {
@@ -143,11 +147,9 @@ void QuitWithoutSavingAsTheScreenShows(PtySession& s) {
   EXPECT_EQ(s.WaitExit().code, 0);
 }
 
-// Under a job-control shell, as the user runs it: Ctrl+Z stops the program with the terminal
-// given back; the shell says so and waits for a line, then "fg" continues it, and it repaints
-// without waiting for a key.
-TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
-  PtySession s;
+// Under a job-control shell, as the user runs it: the menu, then Ctrl+Z; the shell says so and
+// waits for a line, then "fg" continues the program.
+void StopAtTheMenuUnderAJobControlShell(PtySession& s) {
   PtyOptions options;
   options.argv = {"/bin/sh", "-c", "set -m; \"$0\"; echo stopped $?; read line; fg",
                   HueforgeProgram()};
@@ -155,6 +157,13 @@ TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
   ASSERT_TRUE(s.WaitUntil([&s] { return MenuShown(s); })) << s.Picture();
   s.Send("\x1a");
   ASSERT_TRUE(s.WaitUntil([&s] { return s.RowText(1) == "stopped 148"; })) << s.Picture();
+}
+
+// Ctrl+Z stops the program with the terminal given back; after "fg" it repaints without waiting
+// for a key.
+TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
+  PtySession s;
+  ASSERT_NO_FATAL_FAILURE(StopAtTheMenuUnderAJobControlShell(s));
   EXPECT_FALSE(s.Props().altScreen);
   EXPECT_TRUE(s.Props().cursorVisible);
   EXPECT_EQ(s.Props().mouse, 0);
@@ -162,6 +171,20 @@ TEST(JobControlE2E, CtrlZStopsTheProgramAndFgRepaintsAtOnce) {
   s.Send("\r");
   ASSERT_TRUE(s.WaitUntil([&s] { return s.Props().altScreen && MenuShown(s); })) << s.Picture();
   EXPECT_TRUE(s.WaitUntil([&s] { return s.Props().mouse != 0; })) << "no clicks at the menu again";
+  QuitWithoutSavingAsTheScreenShows(s);
+  EXPECT_EQ(TerminalGivenBackProblems(s), "");
+}
+
+// The window resized while the program was stopped: fg lays the screen out at the new height at
+// once, without waiting for a key.
+TEST(JobControlE2E, AResizeWhileStoppedIsLaidOutWhenBroughtBack) {
+  PtySession s;
+  ASSERT_NO_FATAL_FAILURE(StopAtTheMenuUnderAJobControlShell(s));
+  s.Resize(80, 40);
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitUntil([&s] {
+    return s.Props().altScreen && PictureDiff(s, MainMenuPicture(40), MainMenuLegend()).empty();
+  })) << s.Picture();
   QuitWithoutSavingAsTheScreenShows(s);
   EXPECT_EQ(TerminalGivenBackProblems(s), "");
 }

@@ -7,8 +7,9 @@
 //
 // To add a journey, add a row to kJourneys: its name (the journey in words), the files before,
 // the steps (keys, then what the screen shows once they are taken), the exit status and the
-// checks after. A row that one system cannot make names the reason in `onlyOn`; a row waiting
-// for a fix elsewhere carries a "pending: <what>" mark for the system it fails on.
+// checks after. Journeys of two runs at once follow the table. A row that one system cannot make
+// names the reason in `onlyOn`; a row waiting for a fix elsewhere carries a "pending: <what>" mark
+// for the system it fails on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -57,11 +58,18 @@ struct Seen {
 
 using Check = std::function<bool(const Seen&)>;
 
+// A window's size; 0 rows: as it is.
+struct WindowCells {
+  int columns = 80;
+  int rows = 0;
+};
+
 struct Step {
   std::string keys;
   Check shown;  // what the screen shows once the keys are taken
   // The screen then is the Linux one cell for cell but for these rows (the clock, a path).
   std::vector<int> rowsApart = {};
+  WindowCells window = {};  // the window resized to this before the keys
 };
 
 // What a run leaves: the files below its folder with their bytes, the exit, the last screen.
@@ -83,8 +91,19 @@ struct Ending {
   }
   // The last line the program left, blank lines after it aside.
   std::string LastLine() const { return lines.empty() ? "" : lines.back(); }
+  // Wine's console drawn into a terminal leaves what the program's own screen showed beside the
+  // lines written after it: there a line may go on with that.
   bool HasLine(const std::string& line) const {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& shown) {
+      return shown == line || (seen.system == System::Wine && shown.starts_with(line));
+    });
+  }
+  // The line after the error report: the program's last, its cause.
+  std::string CauseLine() const {
+    const auto cause = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
+      return line.starts_with("hueforge: ");
+    });
+    return cause == lines.rend() ? "" : *cause;
   }
 };
 
@@ -111,10 +130,13 @@ struct Journey {
 
 // --- what the rows share -------------------------------------------------------------------
 
-bool MenuShown(const Seen& s) {
-  return PictureDiff(s.screen, MainMenuPicture(25), MainMenuLegend(), TerminalDefaults::AsPcColors)
+bool MenuShownAt(const Seen& s, int rows) {
+  return PictureDiff(s.screen, MainMenuPicture(rows), MainMenuLegend(),
+                     TerminalDefaults::AsPcColors)
       .empty();
 }
+
+bool MenuShown(const Seen& s) { return MenuShownAt(s, 25); }
 
 Step Keys(std::string keys, Check shown, std::vector<int> rowsApart = {}) {
   return {std::move(keys), std::move(shown), std::move(rowsApart)};
@@ -122,6 +144,13 @@ Step Keys(std::string keys, Check shown, std::vector<int> rowsApart = {}) {
 
 // The message screen's rows that show the time of day and the free memory.
 const std::vector<int> kMachineRows = {1, 24};
+// The load command's screen is compared on its frame alone: its path row differs, and Wine's
+// console spreads the list's background (light grey on blue) over the cells before it.
+const std::vector<int> kPickerRows = [] {
+  std::vector<int> rows;
+  for (int row = 2; row <= 24; ++row) rows.push_back(row);
+  return rows;
+}();
 
 std::string Times(int count, std::string_view bytes) {
   std::string out;
@@ -130,6 +159,7 @@ std::string Times(int count, std::string_view bytes) {
 }
 
 const std::string kSaveQuestion = "Save changes (Y/N)";
+constexpr std::string_view kHome = "\x1b[H", kEnd = "\x1b[F", kDelete = "\x1b[3~";
 
 // M, Right on the first field (the user's text colour: 15 on 0 becomes 15 on 1), Esc. (Wine's
 // console loses a background after light grey, so no journey makes light grey on a colour.)
@@ -162,6 +192,17 @@ Step TypeName(int length, const std::string& name) {
               [name](const Seen& s) { return s.RowHas(17, "Enter filename " + name); });
 }
 
+// The window resized, then the keys.
+Step Resized(WindowCells window, std::string keys, Check shown) {
+  return {std::move(keys), std::move(shown), {}, window};
+}
+
+// The message screen laid out on `rows` rows: its status bar and the program's status line at
+// the bottom.
+bool MessageScreenAt(const Seen& s, int rows) {
+  return s.RowHas(rows - 1, "Area: [FIDO] PAVIX.028") && s.RowHas(rows, "Change ");
+}
+
 std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
   steps.insert(steps.end(), more.begin(), more.end());
   return steps;
@@ -182,6 +223,26 @@ void SavedAs(const Ending& end, const std::string& name, std::vector<std::string
   EXPECT_TRUE(end.HasLine(line)) << line << "\n" << end.seen.screen.Picture();
 }
 
+const char* const kNoMouseUnderWine = "Wine does not decode mouse reports in a pseudo-terminal";
+
+// The keys screen as K opens it, color_msgbaraccent (row 19) at its default, yellow on blue.
+Step OpenTheKeysScreen() {
+  return Keys("k", [](const Seen& s) {
+    return s.RowHas(1, " All 35 colors in the order of the color file") &&
+           s.RowHas(19, " color_msgbaraccent   30  Sample text") &&
+           s.RowHas(25, "Change color_asbar ") && s.CellIs(27, 19, U'S', 14, 1);
+  });
+}
+
+// Up on color_msgbaraccent: white on blue, its entry marked.
+Step AccentUp(std::string reach) {
+  return Keys(std::move(reach) + std::string(KeyBytes::Up), [](const Seen& s) {
+    return s.RowHas(25, "Change color_msgbaraccent ") &&
+           s.RowHas(19, " color_msgbaraccent   31  Sample text") && s.CellIs(27, 19, U'S', 15, 1) &&
+           s.CellIs(2, 19, U'c', 15, 1);
+  });
+}
+
 // --- the journeys --------------------------------------------------------------------------
 
 const Journey kJourneys[] = {
@@ -190,7 +251,6 @@ const Journey kJourneys[] = {
         .before = {{"PAVIX.COL", kOwnFile}},
         .steps = Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
         .after = [](const Ending& end) { SavedAs(end, "PAVIX.COL"); },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
     },
     {
         .name = "ANameTypedWithoutAFolderSavesOverThatFileBesideIt",
@@ -201,7 +261,6 @@ const Journey kJourneys[] = {
               EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
               SavedAs(end, "mine.COL", {"PAVIX.COL"});
             },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
     },
     {
         .name = "ANameTypedInASubfolderSavesOverThatFileThere",
@@ -214,15 +273,78 @@ const Journey kJourneys[] = {
               // The closing line names the file as the system does.
               SavedAs(end, "sub/mine.COL", {"PAVIX.COL"});
             },
-        .pendingOnWine = "pending: a save over an existing file by a relative name",
+    },
+    {
+        .name = "ANameTypedWithAFolderThatDoesNotExistIsWrittenIntoTheCurrentFolder",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps =
+            Then(Then(ChangeAColour(), ToNameEntry("PAVIX.COL")), {TypeName(9, "nodir/mine.COL")}),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              SavedAs(end, "mine.COL", {"PAVIX.COL"});
+            },
+    },
+    {
+        // "PAVIX.COL": Home, "my", Delete five times, End, Left four times, "_1". (Under Wine a
+        // closing line longer than 71 characters wraps: the name is kept short.)
+        .name = "TheNameIsEditedAsALineWhereTheCursorStands",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps = Then(Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
+                      {Keys(std::string(kHome) + "my" + Times(5, kDelete),
+                            [](const Seen& s) {
+                              return s.RowHas(17, "Enter filename my.COL\u2592") &&
+                                     s.screen.CursorColumn() == 30;
+                            }),
+                       Keys(std::string(kEnd) + Times(4, KeyBytes::Left) + "_1",
+                            [](const Seen& s) {
+                              return s.RowHas(17, "Enter filename my_1.COL\u2592") &&
+                                     s.screen.CursorColumn() == 32;
+                            })}),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              SavedAs(end, "my_1.COL", {"PAVIX.COL"});
+            },
+    },
+    {
+        // "..", a, b, c, then top.COL, from row 4; into b and back, the bar is on b again.
+        .name = "LoadAnotherFileThroughThePickerIntoASubfolderAndBackThroughTheParentAndSaveIt",
+        .before = {{"a/", ""}, {"b/", ""}, {"c/", ""}, {"top.COL", kOwnFile}},
+        .steps =
+            Then({Keys(
+                      "l", [](const Seen& s) { return s.RowHas(8, "top.COL"); }, kPickerRows),
+                  Keys(
+                      Times(2, KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 6, U'b', 0, 3); }, kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Enter),
+                      [](const Seen& s) { return s.RowHas(4, "..") && !s.RowHas(8, "top.COL"); },
+                      kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Enter),
+                      [](const Seen& s) {
+                        return s.RowHas(8, "top.COL") && s.CellIs(15, 6, U'b', 0, 3) &&
+                               !s.CellIs(15, 4, U'.', 0, 3);
+                      },
+                      kPickerRows),
+                  Keys(
+                      Times(2, KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 8, U't', 0, 3); }, kPickerRows),
+                  Keys(std::string(KeyBytes::Enter), MenuShown)},
+                 Then(ChangeAColour(), ToNameEntry("top.COL"))),
+        .after = [](const Ending& end) { SavedAs(end, "top.COL"); },
     },
     {
         .name = "ANameWithLettersOutsideAsciiPickedShownAndSavedUnderANewNameTypedWithThem",
         .before = {{"Gr\u00fc\u00dfe.COL", kOwnFile}},
         .steps =
-            Then({Keys("l", [](const Seen& s) { return s.RowHas(5, "Gr\u00fc\u00dfe.COL"); }, {3}),
-                  Keys(std::string(KeyBytes::Down),
-                       [](const Seen& s) { return s.CellIs(16, 5, U'G', 0, 3); }, {3}),
+            Then({Keys(
+                      "l", [](const Seen& s) { return s.RowHas(5, "Gr\u00fc\u00dfe.COL"); },
+                      kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 5, U'G', 0, 3); }, kPickerRows),
                   Keys(std::string(KeyBytes::Enter), MenuShown)},
                  Then(ToNameEntry("Gr\u00fc\u00dfe.COL"), {TypeName(9, "Tsch\u00fc\u00df.col")})),
         .after =
@@ -235,25 +357,50 @@ const Journey kJourneys[] = {
                                        end.seen.Named(end.seen.folder + "/Tsch\u00fc\u00df.col");
               EXPECT_TRUE(end.HasLine(line)) << line << "\n" << end.seen.screen.Picture();
             },
-        .pendingOnWine = "pending: names outside ASCII",
-        .pendingOnPosix = "pending: names outside ASCII",
     },
     {
         .name = "AColourVisionViewOnTheMessageScreenChangesTheCells",
-        .steps = {Keys(
-                      "m", [](const Seen& s) { return s.CellIs(2, 6, U'M', 3, 0); }, kMachineRows),
-                  // Protan: the kludge lines' cyan as the nearest of sixteen, and the note.
-                  Keys(
-                      "v",
-                      [](const Seen& s) {
-                        return s.RowHas(25, "view: protan ~") && s.CellIs(2, 6, U'M', 7, 0);
-                      },
-                      kMachineRows),
-                  Keys(std::string(KeyBytes::Esc), MenuShown),
-                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
+        .steps =
+            {Keys(
+                 "m",
+                 [](const Seen& s) { return s.CellIs(2, 6, U'M', 3, 0); }, kMachineRows),
+             // Protan: the kludge lines' cyan as the nearest of sixteen, and the note.
+             Keys(
+                 "v",
+                 [](const Seen& s) {
+                   return s.RowHas(25, "view: protan ~") && s.CellIs(2, 6, U'M', 7, 0);
+                 },
+                 kMachineRows),
+             Keys(std::string(KeyBytes::Esc), MenuShown),
+             Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
         .endKeys = "n",
         .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
-        .pendingOnWine = "pending: colour-vision views on the console",
+    },
+    {
+        // The find dialog's frame, blue on black at 1.5:1, made light blue (4.1:1) by C; then G
+        // takes the amber scheme over every colour, and the save writes what --print writes.
+        .name = "CMakesAFieldReadableWhileEditingThenABuiltInSchemeIsTakenAndSaved",
+        .steps = Then(
+            {Keys("f", [](const Seen& s) { return s.RowHas(25, "color-code:   1"); }),
+             Keys("c",
+                  [](const Seen& s) {
+                    return s.RowHas(25, "contrast  4.1:1") && s.RowHas(25, "color-code:   9");
+                  }),
+             Keys(std::string(KeyBytes::Esc), MenuShown),
+             Keys("g", [](const Seen& s) { return s.RowHas(1, "Schemes"); }, {1}),
+             Keys(Times(2, KeyBytes::Down),
+                  [](const Seen& s) { return s.RowHas(10, "amber monochrome"); }, {1}),
+             Keys(std::string(KeyBytes::Enter), MenuShown),
+             Keys(
+                 "m", [](const Seen& s) { return s.RowHas(25, "color-code:  14"); }, kMachineRows),
+             Keys(std::string(KeyBytes::Esc), MenuShown)},
+            ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Names(), std::vector<std::string>{"PAVIX.COL"});
+              EXPECT_EQ(end.Bytes("PAVIX.COL"),
+                        RunOffTerminal({"--print", "--scheme", "amber"}, end.seen.folder).out);
+            },
     },
     {
         .name = "AReadOnlyFileSavedIsRefusedAndTheLastLineNamesTheError",
@@ -275,15 +422,31 @@ const Journey kJourneys[] = {
               const std::vector<std::string> report = ReportLines(5, "File access denied");
               EXPECT_TRUE(end.HasLine(report[4])) << end.seen.screen.Picture();
               const std::string cause = "hueforge: cannot write 'PAVIX.COL': ";
-              EXPECT_TRUE(end.LastLine().starts_with(cause)) << end.seen.screen.Picture();
-              EXPECT_GT(end.LastLine().size(), cause.size());
-              EXPECT_EQ(end.LastLine().find("Unknown error"), std::string::npos);
+              if (end.seen.system == System::Posix) {
+                EXPECT_EQ(end.LastLine(), end.CauseLine()) << "the cause comes last";
+              }
+              EXPECT_TRUE(end.CauseLine().starts_with(cause)) << end.seen.screen.Picture();
+              EXPECT_GT(end.CauseLine().size(), cause.size());
+              EXPECT_EQ(end.CauseLine().find("Unknown error"), std::string::npos);
             },
         .cannotSetUp = [](System system) -> std::string {
           return system == System::Posix && ::geteuid() == 0 ? "root may write a read-only file"
                                                              : "";
         },
-        .pendingOnWine = "pending: the last line naming a Windows error",
+    },
+    {
+        // During the save itself every signal that ends the program waits for it: the signal
+        // table and the kills at each step of the save are POSIX tests of their own.
+        .name = "CtrlCAtAnyPointHereAtTheNameEntryEndsWith255AndLeavesTheFileWhole",
+        .before = {{"PAVIX.COL", kOwnFile}},
+        .steps = Then(ChangeAColour(), ToNameEntry("PAVIX.COL")),
+        .endKeys = std::string(KeyBytes::CtrlC),
+        .exitCode = 255,
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), kOwnFile);
+              EXPECT_EQ(end.Names(), std::vector<std::string>{"PAVIX.COL"}) << "nothing left";
+            },
     },
     {
         .name = "ADriveEntryInThePickerAtTheRootOfADriveOpensThatDrive",
@@ -301,7 +464,115 @@ const Journey kJourneys[] = {
         .endKeys = "n",
         .onlyOn = System::Wine,
         .whyOnlyOn = "a POSIX system has no drives",
-        .pendingOnWine = "pending: drives in the picker",
+    },
+    {
+        .name = "ResizeTheWindowOnEveryScreenAndInEveryBoxSmallerLargerBelow80x25AndBack",
+        .steps =
+            {Resized({80, 40}, "", [](const Seen& s) { return MenuShownAt(s, 40); }),
+             Keys("m", [](const Seen& s) { return MessageScreenAt(s, 40); }),
+             Keys(std::string(KeyBytes::F1), [](const Seen& s) { return s.RowHas(7, "Help"); }),
+             Resized({80, 25}, "",
+                     [](const Seen& s) { return s.RowHas(7, "Help") && s.RowHas(25, "Change "); }),
+             Keys("x",
+                  [](const Seen& s) { return MessageScreenAt(s, 25) && !s.RowHas(7, "Help"); }),
+             Resized({80, 20}, "",
+                     [](const Seen& s) {
+                       return s.RowHas(1, "HUEFORGE needs 80x25; this window is 80x20");
+                     }),
+             Resized({80, 30}, "", [](const Seen& s) { return MessageScreenAt(s, 30); }),
+             Keys(std::string(KeyBytes::Esc), [](const Seen& s) { return MenuShownAt(s, 30); }),
+             Keys("l", [](const Seen& s) { return s.RowHas(4, ".."); }),
+             Resized({100, 50}, "",
+                     [](const Seen& s) { return s.RowHas(4, "..") && s.RowHas(45, "Load File"); }),
+             Keys(std::string(KeyBytes::Esc), [](const Seen& s) { return MenuShownAt(s, 50); }),
+             Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); }),
+             Keys("y", [](const Seen& s) { return s.RowHas(17, "Enter filename PAVIX.COL"); }),
+             TypeName(9, "mi"),
+             Resized({80, 25}, "",
+                     [](const Seen& s) {
+                       return s.RowHas(17, "Enter filename mi") &&
+                              s.CellIs(1, 25, U'\u2514', 3, 0) && s.CellIs(80, 25, U'\u2518', 3, 0);
+                     })},
+        .endKeys = "ne.COL" + std::string(KeyBytes::Enter),
+        .after =
+            [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{"mine.COL"}); },
+        .onlyOn = System::Posix,
+        .whyOnlyOn = "Wine's console in a terminal does not pass a resize of the terminal on to "
+                     "the program; the console module's test resizes a console buffer instead",
+    },
+    {
+        .name = "TheContrastNoteWhileEditingSaysAZeroIsReadAsUnsetBeforeItIsSaved",
+        .steps = Then({Keys(
+                           "m" + Times(7, KeyBytes::Down),
+                           [](const Seen& s) {
+                             return s.RowHas(25, "Change Text Colors ") &&
+                                    s.RowHas(25, "0 read as unset") &&
+                                    s.CellIs(48, 25, U'0', 14, 1) && s.CellIs(1, 8, U'H', 0, 0);
+                           },
+                           kMachineRows),
+                       Keys(
+                           std::string(KeyBytes::Up),
+                           [](const Seen& s) {
+                             return s.RowHas(25, "contrast  1.5:1") && s.CellIs(48, 25, U'c', 14, 1);
+                           },
+                           kMachineRows),
+                       Keys(
+                           std::string(KeyBytes::Down),
+                           [](const Seen& s) { return s.RowHas(25, "0 read as unset"); },
+                           kMachineRows),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgtext", 0}}));
+            },
+    },
+    {
+        .name = "EveryColourByItsKeyOnTheKeysScreenTheOneOnNoMockUpEditedAndSaved",
+        .steps = Then({OpenTheKeysScreen(), AccentUp(std::string(16, ' ')),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgbaraccent", 31}}));
+            },
+    },
+    {
+        .name = "HelpOnTheMenuListsTheMenusKeysAndOnAColourScreenItsOwn",
+        .steps = {Keys(std::string(KeyBytes::F1),
+                       [](const Seen& s) {
+                         return s.RowHas(7, "Help") && s.RowHas(9, "M     Message screen") &&
+                                s.RowHas(14, "K     All colors by key") &&
+                                s.RowHas(17, "Q     Quit, then save");
+                       }),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys(
+                      "m" + std::string(KeyBytes::F1),
+                      [](const Seen& s) {
+                        return s.RowHas(12, "SPACE Change field") &&
+                               !s.RowHas(14, "All colors by key");
+                      },
+                      kMachineRows),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
+        .endKeys = "n",
+        .after = [](const Ending& end) { EXPECT_EQ(end.Names(), std::vector<std::string>{}); },
+    },
+    {
+        .name = "AClickOnAMenuLineOpensItAndAClickOnAnEntryOfTheKeysScreenPicksIt",
+        .steps = Then({Keys(Click(40, 18),
+                            [](const Seen& s) { return s.RowHas(25, "Change color_asbar "); }),
+                       AccentUp(Click(30, 19)), Keys(std::string(KeyBytes::Esc), MenuShown),
+                       Keys(Click(20, 8),
+                            [](const Seen& s) { return s.RowHas(25, "Change Text Colors "); }),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgbaraccent", 31}}));
+            },
+        .onlyOn = System::Posix,
+        .whyOnlyOn = kNoMouseUnderWine,
     },
 
 };
@@ -330,14 +601,17 @@ std::string DescribeKeys(std::string_view keys) {
 }
 
 // The screen as PC colours show it: the terminal's defaults as light grey on black, a blank's
-// foreground and a full block's background, which no one sees, left out.
+// foreground and blinking and a full block's background, which no one sees, left out.
 using Cells = std::vector<std::vector<TermCell>>;
 Cells ScreenCells(const PtySession& s) {
   Cells rows(s.Rows());
   for (int row = 1; row <= s.Rows(); ++row) {
     for (int column = 1; column <= s.Columns(); ++column) {
       TermCell cell = WithPcDefaults(s.Cell(column, row));
-      if (cell.ch == U' ') cell.fg = 0;
+      if (cell.ch == U' ') {
+        cell.fg = 0;
+        cell.blink = false;
+      }
       if (cell.ch == U'\u2588') cell.bg = 0;
       rows[row - 1].push_back(cell);
     }
@@ -405,6 +679,7 @@ void RunJourney(const Journey& journey, System system, const std::string& folder
   for (std::size_t i = 0; i < journey.steps.size(); ++i) {
     const Step& step = journey.steps[i];
     SCOPED_TRACE("keys " + DescribeKeys(step.keys));
+    if (step.window.rows > 0) s.Resize(step.window.columns, step.window.rows);
     s.Send(step.keys);
     const auto diff = [&] {
       return alike ? CellsDiff(ScreenCells(s), alike->screens[i], step.rowsApart) : "";
@@ -477,5 +752,94 @@ INSTANTIATE_TEST_SUITE_P(Table, JourneysE2E,
                          testing::Combine(testing::ValuesIn(kJourneys),
                                           testing::Values(System::Posix, System::Wine)),
                          TestName);
+
+// --- two runs at once ------------------------------------------------------------------------
+
+// One file with a name in each of two folders (hard links), a run in each: M, Right (once, or
+// twice), Esc, Q, Y, then Enter in both within a millisecond. One saves; the other finds the
+// file changed since it was read and asks; Y there writes its edit over, seen. Every try, on
+// every build.
+class TwoRunsE2E : public testing::TestWithParam<System> {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override { RemoveTree(dir_); }
+  std::string dir_;
+};
+
+// A run in folder on the file `name`, at the name entry after its edit.
+bool AtNameEntryAfterEdit(PtySession& s, System system, const std::string& folder,
+                          const std::string& name, int rights) {
+  PtyOptions options =
+      system == System::Wine ? UnderWine(folder, {name}) : OptionsFor(system, folder);
+  if (system == System::Posix) options.argv = {HueforgeProgram(), name};
+  const Seen seen{s, system, folder};
+  const auto await = [&](const Check& shown) {
+    if (system == System::Posix) return s.WaitIdle() && shown(seen);
+    return s.WaitUntil([&] { return shown(seen); }, kWineWaitMs);
+  };
+  if (!s.Start(options) || !await(MenuShown)) return false;
+  if (system == System::Wine && !EchoOffAsAConsole(s)) return false;
+  s.Send("m");
+  if (!await([](const Seen& now) { return now.CellIs(1, 8, U'H', 15, 0); })) return false;
+  s.Send(Times(rights, KeyBytes::Right));
+  if (!await([rights](const Seen& now) { return now.CellIs(1, 8, U'H', 15, rights); }))
+    return false;
+  s.Send(std::string(KeyBytes::Esc));
+  if (!await(MenuShown)) return false;
+  s.Send("q");
+  if (!await([](const Seen& now) { return now.RowHas(12, kSaveQuestion); })) return false;
+  s.Send("y");
+  return await([&](const Seen& now) { return now.RowHas(17, "Enter filename " + name); });
+}
+
+TEST_P(TwoRunsE2E, TwoRunsOnTheSameFileBothSavingAtOnceThroughHardLinksInTwoFolders) {
+  const System system = GetParam();
+  std::string why;
+  if (system == System::Wine && !WindowsProgramRuns(why)) GTEST_SKIP() << why;
+  const std::string edits[2] = {ColorFile({{"color_msgtext", 31}}),
+                                ColorFile({{"color_msgtext", 47}})};
+  const int tries = system == System::Wine ? 5 : 20;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    SCOPED_TRACE("try " + std::to_string(attempt));
+    const std::string root = dir_ + "/" + std::to_string(attempt);
+    const std::string folders[2] = {root + "/d", root + "/d2"};
+    const std::string names[2] = {"PAVIX.COL", "ALIAS.COL"};
+    for (const std::string& folder : folders) std::filesystem::create_directories(folder);
+    WriteFileBytes(folders[0] + "/PAVIX.COL", kOwnFile);
+    ASSERT_EQ(::link((folders[0] + "/PAVIX.COL").c_str(), (folders[1] + "/ALIAS.COL").c_str()), 0);
+    PtySession runs[2];
+    for (int r = 0; r < 2; ++r)
+      ASSERT_TRUE(AtNameEntryAfterEdit(runs[r], system, folders[r], names[r], r + 1))
+          << runs[r].Picture();
+    runs[0].Send(KeyBytes::Enter);
+    runs[1].Send(KeyBytes::Enter);
+    const auto asks = [](const PtySession& s) {
+      return s.Running() && s.Picture().find("changed since it was read.") != std::string::npos;
+    };
+    const auto saved = [](const PtySession& s) {
+      return !s.Running() && s.Picture().find("Color scheme saved to") != std::string::npos;
+    };
+    const int limit = system == System::Wine ? kWineWaitMs : kWaitLimitMs;
+    for (PtySession& run : runs)
+      ASSERT_TRUE(run.WaitUntil([&] { return asks(run) || saved(run); }, limit)) << run.Picture();
+    ASSERT_NE(saved(runs[0]), saved(runs[1])) << "not one save and one question:\n"
+                                              << runs[0].Picture() << runs[1].Picture();
+    const int saver = saved(runs[0]) ? 0 : 1;
+    EXPECT_EQ(ReadFileBytes(folders[0] + "/PAVIX.COL"), edits[saver]);
+    runs[1 - saver].Send("y");  // the other edit written over, seen
+    EXPECT_EQ(runs[1 - saver].WaitExit().code, 0);
+    for (int r = 0; r < 2; ++r) {
+      EXPECT_EQ(ReadFileBytes(folders[r] + "/" + names[r]), edits[1 - saver]);
+      EXPECT_EQ(FilesBelow(folders[r]), std::vector<std::string>{names[r]}) << "nothing left";
+    }
+  }
+}
+
+std::string SystemName(const testing::TestParamInfo<System>& info) {
+  return info.param == System::Wine ? "UnderWine" : "OnPosix";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, TwoRunsE2E, testing::Values(System::Posix, System::Wine),
+                         SystemName);
 
 }  // namespace

@@ -8,21 +8,6 @@
 
 namespace {
 
-std::string Click(int column, int row) {
-  const std::string at = std::to_string(column) + ";" + std::to_string(row);
-  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
-}
-
-// A row's text from a column on, as far as the expected text goes.
-std::string TextFrom(const PtySession& s, int column, int row, std::size_t length) {
-  std::string text;
-  for (int at = column; at < column + static_cast<int>(length); ++at) {
-    const char32_t ch = s.Cell(at, row).ch;
-    text += ch < 0x80 ? static_cast<char>(ch) : '?';
-  }
-  return text;
-}
-
 struct EntryAt {
   int column, row;
   std::string text;
@@ -58,7 +43,8 @@ TEST(KeysScreenE2E, EveryColorListedAtTheWindowsHeight) {
     ASSERT_TRUE(s.WaitIdle());
     EXPECT_EQ(s.RowText(1), " All 35 colors in the order of the color file") << s.Picture();
     for (const EntryAt& entry : c.entries)
-      EXPECT_EQ(TextFrom(s, entry.column, entry.row, entry.text.size()), entry.text) << s.Picture();
+      EXPECT_EQ(AsciiTextAt(s, entry.column, entry.row, entry.text.size()), entry.text)
+          << s.Picture();
     // The current entry in the bar's colours; samples in the slots' own.
     ExpectCells(s, {{2, 3, U'c', 15, 1}, {2, 19, U'c', 7, 0}, {27, 19, U'S', 14, 1}});
     EXPECT_EQ(s.RowText(c.rows).substr(0, 18), "Change color_asbar");
@@ -89,7 +75,7 @@ TEST(KeysScreenE2E, MsgbaraccentEditedAndSaved) {
     ASSERT_TRUE(s.WaitIdle());
     EXPECT_EQ(s.RowText(25).substr(0, 25), "Change color_msgbaraccent") << s.Picture();
     EXPECT_EQ(s.RowText(25).substr(76), " 31");
-    EXPECT_EQ(TextFrom(s, 1, 19, 25), " color_msgbaraccent   31 ");
+    EXPECT_EQ(AsciiTextAt(s, 1, 19, 25), " color_msgbaraccent   31 ");
     ExpectCells(s, {{2, 19, U'c', 15, 1}, {27, 19, U'S', 15, 1}, {2, 3, U'c', 7, 0}});
     ExpectMenuBack(s);
     s.Send("qy\r");

@@ -172,9 +172,9 @@ TEST_F(LoadCommandE2E, EscapeInThePickerChangesNothing) {
   EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"MY.COL", "blue.COL"}));
 }
 
-// Load another file through the picker, into a subfolder and back through "..": the bar stands
-// on the folder one came from, on the page that holds it; the file picked there is rewritten.
-TEST_F(LoadCommandE2E, JourneyLoadThroughASubfolderAndBackThroughTheParent) {
+// Back through "..", the bar stands on the folder one came from, on the page that holds it; the
+// file picked there is rewritten.
+TEST_F(LoadCommandE2E, BackThroughTheParentTheBarStandsOnTheFolderLeftOnItsPage) {
   // "..", 30 folders and a file: on pages of 11 rows, f25 (entry 27) is on the last page.
   for (int i = 0; i < 30; ++i)
     ASSERT_EQ(mkdir((dir_ + "/f" + std::to_string(10 + i)).c_str(), 0755), 0);

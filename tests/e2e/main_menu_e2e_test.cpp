@@ -72,21 +72,6 @@ TEST(MainMenuE2E, KeysWithoutACommandLeaveTheMenuAsItWas) {
   }
 }
 
-std::string Click(int column, int row) {
-  const std::string at = std::to_string(column) + ";" + std::to_string(row);
-  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
-}
-
-// The ASCII text of a row from a column on, as long as the text expected.
-std::string TextAt(const PtySession& s, int column, int row, std::size_t length) {
-  std::string text;
-  for (int at = column; at < column + static_cast<int>(length); ++at) {
-    const char32_t ch = s.Cell(at, row).ch;
-    text += ch < 0x80 ? static_cast<char>(ch) : '?';
-  }
-  return text;
-}
-
 // A click anywhere on a line inside the box opens what its key opens; Esc comes back from
 // each, the save question that a click on Quit opens included.
 struct ClickCase {
@@ -115,7 +100,7 @@ TEST(MainMenuE2E, AClickOnALineOpensIt) {
     s.Send(Click(c.column, c.row));
     ASSERT_TRUE(s.WaitIdle());
     ASSERT_TRUE(s.Running());
-    EXPECT_EQ(TextAt(s, c.shownColumn, c.shownRow, c.shown.size()), c.shown) << s.Picture();
+    EXPECT_EQ(AsciiTextAt(s, c.shownColumn, c.shownRow, c.shown.size()), c.shown) << s.Picture();
     s.Send(KeyBytes::Esc);
     ASSERT_TRUE(s.WaitIdle());
     EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
@@ -151,17 +136,17 @@ TEST(MainMenuE2E, HelpOnTheMenuListsTheMenusKeys) {
       "Q     Quit, then save",       "F1    Help",
       "CLICK Open an entry",
   };
-  EXPECT_EQ(TextAt(s, 39, 7, 4), "Help");
+  EXPECT_EQ(AsciiTextAt(s, 39, 7, 4), "Help");
   for (int i = 0; i < 11; ++i)
-    EXPECT_EQ(TextAt(s, 27, 9 + i, lines[i].size()), lines[i]) << s.Picture();
+    EXPECT_EQ(AsciiTextAt(s, 27, 9 + i, lines[i].size()), lines[i]) << s.Picture();
   s.Send(KeyBytes::Esc);
   ASSERT_TRUE(s.WaitIdle());
   EXPECT_EQ(PictureDiff(s, MainMenuPicture(25), MainMenuLegend()), "") << s.Picture();
   s.Send("m");
   s.Send(KeyBytes::F1);
   ASSERT_TRUE(s.WaitIdle());
-  EXPECT_EQ(TextAt(s, 27, 12, 18), "SPACE Change field") << s.Picture();
-  EXPECT_EQ(TextAt(s, 27, 9, 6), "? ?   ");
+  EXPECT_EQ(AsciiTextAt(s, 27, 12, 18), "SPACE Change field") << s.Picture();
+  EXPECT_EQ(AsciiTextAt(s, 27, 9, 6), "? ?   ");
   ExpectMenuBack(s);
   QuitWithoutSaving(s);
 }

@@ -8,11 +8,7 @@
 
 namespace {
 
-// SGR mouse reports: a press and its release, and a turn of the wheel away from the user.
-std::string Click(int column, int row) {
-  const std::string at = std::to_string(column) + ";" + std::to_string(row);
-  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
-}
+// An SGR mouse report of a turn of the wheel away from the user.
 std::string WheelUp(int column, int row) {
   return "\x1b[<64;" + std::to_string(column) + ";" + std::to_string(row) + "M";
 }

@@ -87,6 +87,20 @@ std::vector<std::string> FilesBelow(const std::string& dir) {
   return files;
 }
 
+std::string Click(int column, int row) {
+  const std::string at = std::to_string(column) + ";" + std::to_string(row);
+  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+std::string AsciiTextAt(const PtySession& session, int column, int row, std::size_t length) {
+  std::string text;
+  for (int at = column; at < column + static_cast<int>(length); ++at) {
+    const char32_t ch = session.Cell(at, row).ch;
+    text += ch < 0x80 ? static_cast<char>(ch) : '?';
+  }
+  return text;
+}
+
 void ExpectCells(const PtySession& session, std::initializer_list<CellColor> cells) {
   for (const CellColor& c : cells) {
     SCOPED_TRACE("(" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")");

@@ -51,6 +51,12 @@ void QuitWithoutSaving(PtySession& session);
 // Esc on a colour screen: the program runs on with the main menu back as it was, cursor hidden.
 void ExpectMenuBack(PtySession& session);
 
+// An SGR mouse report of a left press at a cell and its release (columns and rows from 1).
+std::string Click(int column, int row);
+
+// The text of a row from a column on, as many cells as length, each cell beyond ASCII as "?".
+std::string AsciiTextAt(const PtySession& session, int column, int row, std::size_t length);
+
 // Checks each cell through gtest expectations, naming the position of a mismatch.
 void ExpectCells(const PtySession& session, std::initializer_list<CellColor> cells);
 

@@ -41,6 +41,8 @@ struct RunCells {
 
 const std::vector<RunCells> kMessageRunCells = {{7, 26, 1, true}, {75, 80, -1, false}};
 const std::vector<RunCells> kEditorRunCells = {{6, 8, -1, true}, {15, 17, -1, true}};
+// The list of schemes shows the message screen 19 columns to the right, its free memory cut off.
+const std::vector<RunCells> kSchemePreviewRunCells = {{26, 45, 1, true}};
 // G shows the message screen right of its list: the time moves with it, the free memory goes off.
 const std::vector<RunCells> kSchemesRunCells = {{27, 46, 1, true}};
 
@@ -144,6 +146,10 @@ const std::vector<ResizeCase> kResizeCases = {
     {"the screen of all colours, larger", "k" + Times(20, " "), 25, {50}, kRight},
     {"the schemes with the bar on the third, smaller", "g" + kDown + kDown, 40, {25}, kDown, kSchemesRunCells},
     {"the schemes, larger", "g" + kDown, 25, {50}, kUp, kSchemesRunCells},
+    {"the list of schemes with its preview, smaller", "g" + kDown, 40, {25}, kDown,
+     kSchemePreviewRunCells},
+    {"the list of schemes with its preview, larger", "g" + kDown + kDown, 25, {50}, kUp,
+     kSchemePreviewRunCells},
     {"the help box over a screen, smaller", "a " + kF1, 40, {25}, "x"},
     {"the help box over the menu, larger", kF1, 25, {50}, "x"},
     {"the palette over a screen, smaller", "a  P" + kRight, 40, {25}, kRight},

@@ -519,8 +519,13 @@ struct RunEdit {
   std::string saved;  // the file as this run alone writes it
 };
 
-bool AtNameEntryAfterEdit(PtySession& s, const std::string& dir, const std::string& keys) {
-  if (!StartAtMenu(s, 80, 25, dir)) return false;
+// A run in dir, started on the file name (the program's own PAVIX.COL when it is that).
+bool AtNameEntryAfterEdit(PtySession& s, const std::string& dir, const std::string& keys,
+                          const std::string& name = "PAVIX.COL") {
+  PtyOptions options;
+  options.workDir = dir;
+  if (name != "PAVIX.COL") options.argv = {HueforgeProgram(), name};
+  if (!s.Start(options) || !s.WaitIdle() || !s.Running()) return false;
   s.Send("e");
   s.Send(keys);
   if (!s.WaitIdle()) return false;
@@ -528,9 +533,10 @@ bool AtNameEntryAfterEdit(PtySession& s, const std::string& dir, const std::stri
   return AtNameEntry(s);
 }
 
-std::string SavedAlone(const std::string& keys) {
+// The file as a run alone writes it with these keys, from the file start.
+std::string SavedAlone(const std::string& keys, const std::string& start = ColorFile()) {
   const std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/PAVIX.COL", ColorFile());
+  WriteFileBytes(dir + "/PAVIX.COL", start);
   {
     PtySession s;
     if (!AtNameEntryAfterEdit(s, dir, keys)) return "";
@@ -547,39 +553,195 @@ bool Saved(PtySession& s) {
   return !s.Running() && lines.size() >= 3 && lines[2].starts_with("Color scheme saved to");
 }
 
-const ScreenPicture kChangedBox =
-    QuestionBox({"PAVIX.COL", "changed since it was read.", "Overwrite (Y/N)"});
+// Where each of the two runs starts and the name it saves under: one file, reached by one name
+// or by hard links in two directories (each run then takes its turn through its own name).
+struct TwoRuns {
+  const char* what;
+  const char* dirs[2];
+  const char* names[2];
+  int tries;
+};
+constexpr TwoRuns kTwoRuns[] = {
+    {"one name in one directory", {"", ""}, {"PAVIX.COL", "PAVIX.COL"}, 10},
+    {"hard links in two directories", {"d", "d2"}, {"PAVIX.COL", "ALIAS.COL"}, 20},
+};
 
-// Enter in both as close together as two writes allow: one run saves, the other finds that
-// file and asks before writing over it; the first run's edit is never lost unseen.
+// Enter in both as close together as two writes allow (well within a millisecond): one run
+// saves, the other finds that file and asks before writing over it; the first run's edit is
+// never lost unseen.
 TEST(SavePromptE2E, TwoRunsSavingOneFileAtOnceNeverBothSaveWithoutTheQuestion) {
   RunEdit edits[2] = {{std::string(KeyBytes::Up) + " ", ""},
                       {std::string(KeyBytes::Up) + std::string(KeyBytes::Up) + " ", ""}};
   for (RunEdit& edit : edits) edit.saved = SavedAlone(edit.keys);
   ASSERT_NE(edits[0].saved, edits[1].saved);
   ASSERT_NE(edits[0].saved, ColorFile());
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    SCOPED_TRACE(attempt);
-    const std::string dir = MakeTempDir();
-    WriteFileBytes(dir + "/PAVIX.COL", ColorFile());
-    {
-      PtySession runs[2];
+  for (const TwoRuns& setup : kTwoRuns) {
+    for (int attempt = 0; attempt < setup.tries; ++attempt) {
+      SCOPED_TRACE(std::string(setup.what) + ", try " + std::to_string(attempt));
+      const std::string root = MakeTempDir();
+      std::string dirs[2], files[2];
+      for (int r = 0; r < 2; ++r) {
+        dirs[r] = root + (*setup.dirs[r] != '\0' ? std::string("/") + setup.dirs[r] : "");
+        files[r] = dirs[r] + "/" + setup.names[r];
+        ::mkdir(dirs[r].c_str(), 0755);
+      }
+      WriteFileBytes(files[0], ColorFile());
+      if (files[1] != files[0]) {
+        ASSERT_EQ(::link(files[0].c_str(), files[1].c_str()), 0);
+      }
+      {
+        PtySession runs[2];
+        for (int r = 0; r < 2; ++r)
+          ASSERT_TRUE(AtNameEntryAfterEdit(runs[r], dirs[r], edits[r].keys, setup.names[r]))
+              << runs[r].Output();
+        runs[0].Send(KeyBytes::Enter);
+        runs[1].Send(KeyBytes::Enter);
+        for (PtySession& run : runs) ASSERT_TRUE(run.WaitIdle());
+        const int saver = Saved(runs[0]) ? 0 : 1;
+        PtySession& asker = runs[1 - saver];
+        ASSERT_TRUE(Saved(runs[saver])) << runs[0].Picture() << runs[1].Picture();
+        ASSERT_TRUE(asker.Running()) << "both saved without the question";
+        const ScreenPicture changed =
+            QuestionBox({setup.names[1 - saver], "changed since it was read.", "Overwrite (Y/N)"});
+        EXPECT_EQ(PictureDiff(asker, changed, kPromptLegend), "") << asker.Picture();
+        EXPECT_EQ(ReadFileBytes(files[0]), edits[saver].saved);
+        asker.Send("y");  // the other edit written over, seen
+        EXPECT_EQ(asker.WaitExit().code, 0);
+        EXPECT_EQ(ReadFileBytes(files[0]), edits[1 - saver].saved);
+        EXPECT_EQ(ReadFileBytes(files[1]), edits[1 - saver].saved);
+      }
+      std::vector<std::string> expected;
       for (int r = 0; r < 2; ++r)
-        ASSERT_TRUE(AtNameEntryAfterEdit(runs[r], dir, edits[r].keys)) << runs[r].Output();
-      runs[0].Send(KeyBytes::Enter);
-      runs[1].Send(KeyBytes::Enter);
-      for (PtySession& run : runs) ASSERT_TRUE(run.WaitIdle());
-      const int saver = Saved(runs[0]) ? 0 : 1;
-      PtySession& asker = runs[1 - saver];
-      ASSERT_TRUE(Saved(runs[saver])) << runs[0].Picture() << runs[1].Picture();
-      ASSERT_TRUE(asker.Running()) << "both saved without the question";
-      EXPECT_EQ(PictureDiff(asker, kChangedBox, kPromptLegend), "") << asker.Picture();
-      EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), edits[saver].saved);
-      asker.Send("y");  // the other edit written over, seen
-      EXPECT_EQ(asker.WaitExit().code, 0);
-      EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), edits[1 - saver].saved);
+        expected.push_back(
+            std::string(*setup.dirs[r] != '\0' ? std::string(setup.dirs[r]) + "/" : "") +
+            setup.names[r]);
+      std::sort(expected.begin(), expected.end());
+      expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+      EXPECT_EQ(FilesBelow(root), expected);
+      RemoveTree(root);
     }
-    EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"PAVIX.COL"});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A save killed at one of its steps, forced there by strace's fault injection, and what it
+// leaves: the file's text, and one file of ours beside it.
+enum class Left { Old, New, NewAndBlankLines };
+struct KillPoint {
+  const char* what;
+  const char* inject;
+  bool linked;  // the file has a second name, so it is written in place
+  Left text;
+  const char* beside;  // the end of the name of ours left beside the file
+};
+constexpr KillPoint kKillPoints[] = {
+    {"in place, between the write and the cut to the new length", "inject=ftruncate:signal=KILL",
+     true, Left::NewAndBlankLines, ".bak"},
+    {"in place, as the copy of the old text is flushed", "inject=fsync:signal=KILL:when=1", true,
+     Left::Old, ".bak"},
+    {"in place, as the file itself is flushed", "inject=fsync:signal=KILL:when=2", true, Left::New,
+     ".bak"},
+    {"replaced, as the new file is flushed", "inject=fsync:signal=KILL:when=1", false, Left::Old,
+     ".tmp"},
+    {"replaced, as the new file takes the name", "inject=rename:signal=KILL", false, Left::Old,
+     ".tmp"},
+};
+
+// The text read as the reader reads it: exactly, or followed only by blank lines.
+bool ReadsAs(const std::string& text, const std::string& expected) {
+  return text.starts_with(expected) &&
+         text.find_first_not_of(" \r\n", expected.size()) == std::string::npos;
+}
+
+std::string CheckOf(const std::string& dir) {
+  PtySession s;
+  PtyOptions options;
+  options.workDir = dir;
+  options.argv = {HueforgeProgram(), "--check", "PAVIX.COL"};
+  if (!s.Start(options)) return "(not started)";
+  const ExitStatus end = s.WaitExit();
+  return end.exited && end.code == 0 ? "" : s.Output();
+}
+
+bool Shows(PtySession& s, const std::string& text) {
+  return s.WaitUntil([&] { return s.Picture().find(text) != std::string::npos; });
+}
+
+// Killed at the worst instants, a save leaves the old text or the new one (the new one followed
+// only by blank lines where the kill came before the cut to its length), which --check reads
+// key by key without a remark; the next save leaves it whole, with its links, and nothing else.
+TEST(SavePromptE2E, ASaveKilledAtEachOfItsStepsLeavesTheOldOrTheNewTextAndTheNextSaveCleans) {
+  if (::access("/usr/bin/strace", X_OK) != 0)
+    GTEST_SKIP() << "strace is not installed (tools/ensure-deps installs it)";
+  const std::string keys = std::string(KeyBytes::Up) + " ";
+  const std::string saved = SavedAlone(keys);
+  std::string old = ColorFile();
+  while (old.size() < 5700) old += "; a comment line Pavix skips, longer than the new text\r\n";
+  for (const KillPoint& point : kKillPoints) {
+    SCOPED_TRACE(point.what);
+    const std::string dir = MakeTempDir();
+    WriteFileBytes(dir + "/PAVIX.COL", old);
+    if (point.linked) {
+      ASSERT_EQ(::link((dir + "/PAVIX.COL").c_str(), (dir + "/SECOND.COL").c_str()), 0);
+    }
+    {
+      PtySession s;
+      PtyOptions options;
+      options.workDir = dir;
+      options.argv = {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e", point.inject,
+                      HueforgeProgram()};
+      ASSERT_TRUE(s.Start(options));
+      ASSERT_TRUE(Shows(s, "Pavix/color")) << s.Picture();
+      s.Send("e");
+      s.Send(keys);
+      ASSERT_TRUE(Shows(s, "Insert")) << s.Picture();
+      s.Send(KeyBytes::Esc);
+      ASSERT_TRUE(Shows(s, "Pavix/color")) << s.Picture();
+      s.Send("q");
+      ASSERT_TRUE(Shows(s, "Save changes")) << s.Picture();
+      s.Send("y");
+      ASSERT_TRUE(Shows(s, "Enter filename")) << s.Picture();
+      s.Send(KeyBytes::Enter);
+      s.WaitExit();
+    }
+    const std::string text = ReadFileBytes(dir + "/PAVIX.COL");
+    switch (point.text) {
+      case Left::Old:
+        EXPECT_EQ(text, old);
+        break;
+      case Left::New:
+        EXPECT_EQ(text, saved);
+        break;
+      case Left::NewAndBlankLines:
+        EXPECT_TRUE(ReadsAs(text, saved) && text.size() >= old.size()) << text;
+        break;
+    }
+    const std::vector<std::string> left = FilesBelow(dir);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [&](const std::string& name) {
+                              return name.starts_with(".PAVIX.COL.hueforge-") &&
+                                     name.ends_with(point.beside);
+                            }),
+              1)
+        << ::testing::PrintToString(left);
+    EXPECT_EQ(CheckOf(dir), "");
+    const std::string next = SavedAlone(keys, ReadsAs(text, saved) ? saved : old);
+    {
+      PtySession s;
+      ASSERT_TRUE(AtNameEntryAfterEdit(s, dir, keys)) << s.Output();
+      s.Send(KeyBytes::Enter);
+      EXPECT_EQ(s.WaitExit().code, 0);
+    }
+    EXPECT_EQ(ReadFileBytes(dir + "/PAVIX.COL"), next);
+    std::vector<std::string> expected = {"PAVIX.COL"};
+    if (point.linked) {
+      expected.push_back("SECOND.COL");
+      EXPECT_EQ(ReadFileBytes(dir + "/SECOND.COL"), next);
+    }
+    EXPECT_EQ(FilesBelow(dir), expected);
     RemoveTree(dir);
   }
 }

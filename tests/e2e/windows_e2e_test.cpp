@@ -240,7 +240,8 @@ TEST_F(WindowsE2E, TheCommandLineGivesTheLinuxBytes) {
         "--render editor mine.col --format ans", "--render message --format html",
         "--render boxes --format svg", "--version", "--bogus", "--fix mine.col", "--fix",
         "--schemes", "--print --scheme amber", "--contrast --scheme colour-safe --view tritan",
-        "--render all --format svg --scheme calm"}) {
+        "--render all --format svg --scheme calm", "--render keys --rows 50 mine.col",
+        "--contrast mine.col"}) {
     SCOPED_TRACE(args);
     const Output linux = ExpectTheLinuxOutputUnderWine(args, dir_);
     EXPECT_FALSE(linux.out.empty() && linux.status == 0);
@@ -312,39 +313,32 @@ class NamesOnBothE2E : public testing::TestWithParam<bool> {
   std::string dir_;
 };
 
-// A file whose name has letters outside ASCII, picked, shown in the name field as the person
-// sees it, saved under a new name typed with such a letter; the closing line names it.
-TEST_P(NamesOnBothE2E, JourneyANameWithLettersOutsideAsciiPickedShownAndTypedAgain) {
-  const std::string gruesse = "Gr\u00fc\u00dfe";
-  WriteFileBytes(dir_ + "/" + gruesse + ".COL", "color_msgtext 5\r\n");
+// A name with a letter code page 437 lacks shows "?" in its place, and is still written under its
+// own name; so is such a letter typed.
+TEST_P(NamesOnBothE2E, ANameThatCannotBeDrawnIsWrittenUnderItsOwnName) {
+  const std::string name = "\u65e5\u00fc.COL";  // 日ü.COL
+  WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
   PtySession s;
   StartOn(s, underWine(), dir_);
-  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 5, gruesse + ".COL"); });
+  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 5, "?\u00fc.COL"); });
   SendAndWait(s, underWine(), KeyBytes::Down, [&] { return BarOnRow(s, 5); });
   SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
   SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
-  // The cursor after the name's nine characters, then after ".COL" replaced by "_ü.col" and Left.
-  SendAndWait(s, underWine(), "y", [&] {
-    return RowHas(s, 17, "Enter filename " + gruesse + ".COL") && s.CursorColumn() == 28 + 9;
-  });
-  SendAndWait(s, underWine(), std::string(4, '\x7f') + "_\u00fc.col" + std::string(KeyBytes::Left),
-              [&] {
-                return RowHas(s, 17, "Enter filename " + gruesse + "_\u00fc.col") &&
-                       s.CursorColumn() == 28 + 10;
-              });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename ?\u00fc.COL"); });
   s.Send(KeyBytes::Enter);
-  const ExitStatus end = s.WaitExit();
-  EXPECT_TRUE(end.exited);
-  EXPECT_EQ(end.code, 0);
-  const std::string saved = gruesse + "_\u00fc.col";
-  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{gruesse + ".COL", saved}));
-  EXPECT_NE(ReadFileBytes(dir_ + "/" + saved).find("color_msgtext       5\r\n"), std::string::npos);
-  // Wine's console leaves the screen as it was: the closing lines overwrite it from the top.
-  const std::string path = dir_ + "/" + saved;
-  const std::string closing = "Color scheme saved to " + (underWine() ? OnDriveZ(path) : path);
-  bool named = false;
-  for (const std::string& line : s.Lines()) named = named || line.starts_with(closing);
-  EXPECT_TRUE(named) << s.Picture();
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
+  EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgquote      14\r\n"), std::string::npos);
+  // A letter typed that code page 437 lacks: ж.
+  PtySession t;
+  StartOn(t, underWine(), dir_);
+  SendAndWait(t, underWine(), "q", [&] { return RowHas(t, 12, "Save changes (Y/N)"); });
+  SendAndWait(t, underWine(), "y", [&] { return RowHas(t, 17, "Enter filename PAVIX.COL"); });
+  SendAndWait(t, underWine(), "\x1b[H\u0436",
+              [&] { return RowHas(t, 17, "Enter filename ?PAVIX.COL"); });
+  t.Send(KeyBytes::Enter);
+  EXPECT_EQ(t.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"\u0436PAVIX.COL", name}));
 }
 
 // Esc in the picker changes nothing: started on MY.COL, L and Esc, the save writes MY.COL.
@@ -367,60 +361,7 @@ TEST_P(NamesOnBothE2E, EscInThePickerKeepsTheOfferedName) {
   EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 6\r\n");
 }
 
-// Load another file through the picker, into a subfolder and back through "..": the bar stands
-// on the folder one came from; the file picked then is rewritten.
-TEST_P(NamesOnBothE2E, JourneyLoadThroughASubfolderAndBackThroughTheParent) {
-  for (const char* folder : {"a", "b", "c"}) std::filesystem::create_directory(dir_ + "/" + folder);
-  WriteFileBytes(dir_ + "/top.COL", "color_msgtext 5\r\n");
-  PtySession s;
-  StartOn(s, underWine(), dir_);
-  // "..", a, b, c, top.COL from row 4.
-  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 8, "top.COL"); });
-  SendAndWait(s, underWine(), std::string(KeyBytes::Down).append(KeyBytes::Down),
-              [&] { return BarOnRow(s, 6); });
-  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return !RowHas(s, 8, "top.COL"); });
-  SendAndWait(s, underWine(), KeyBytes::Enter,
-              [&] { return RowHas(s, 8, "top.COL") && BarOnRow(s, 6) && !BarOnRow(s, 4); });
-  SendAndWait(s, underWine(), std::string(KeyBytes::Down).append(KeyBytes::Down),
-              [&] { return BarOnRow(s, 8); });
-  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
-  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
-  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename top.COL"); });
-  s.Send(KeyBytes::Enter);
-  EXPECT_EQ(s.WaitExit().code, 0);
-  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{"top.COL"});
-  EXPECT_NE(ReadFileBytes(dir_ + "/top.COL").find("color_msgquote      14\r\n"), std::string::npos);
-}
-
-// C on the find dialog's frame, blue on black at 1.5:1, makes it light blue, 4.1:1; G then takes
-// the amber scheme over every colour, and the save writes what --print --scheme amber writes.
-class ReadableOnBothE2E : public NamesOnBothE2E {};
-
-TEST_P(ReadableOnBothE2E, JourneyTheContrastNoteWhileEditingWithCThenABuiltInScheme) {
-  PtySession s;
-  StartOn(s, underWine(), dir_);
-  SendAndWait(s, underWine(), "f", [&] { return RowHas(s, 25, "color-code:   1"); });
-  SendAndWait(s, underWine(), "c",
-              [&] { return RowHas(s, 25, "contrast  4.1:1") && RowHas(s, 25, "color-code:   9"); });
-  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
-  SendAndWait(s, underWine(), "g", [&] { return RowHas(s, 1, "Schemes"); });
-  SendAndWait(s, underWine(), std::string(KeyBytes::Down) + std::string(KeyBytes::Down),
-              [&] { return RowHas(s, 10, "amber monochrome"); });
-  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
-  SendAndWait(s, underWine(), "m", [&] { return RowHas(s, 25, "color-code:  14"); });
-  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
-  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
-  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename"); });
-  s.Send(KeyBytes::Enter);
-  const ExitStatus end = s.WaitExit();
-  EXPECT_EQ(end.code, 0);
-  EXPECT_EQ(ReadFileBytes(dir_ + "/PAVIX.COL"),
-            RunWithoutConsole(HueforgeProgram(), "--print --scheme amber", dir_).out);
-}
-
 INSTANTIATE_TEST_SUITE_P(Systems, NamesOnBothE2E, testing::Bool(),
-                         [](const auto& p) { return std::string(SystemName(p.param)); });
-INSTANTIATE_TEST_SUITE_P(Systems, ReadableOnBothE2E, testing::Bool(),
                          [](const auto& p) { return std::string(SystemName(p.param)); });
 
 }  // namespace

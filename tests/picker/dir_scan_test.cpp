@@ -156,6 +156,27 @@ TEST(Scan, SortsEachPartByNameWithoutRegardToCase) {
                                                    "s10.COL", "s3.COL", "Zed.COL", "_x.COL"}));
 }
 
+// At the root of a drive the other drives come first, by letter, as directories; "..", where
+// there is one, stays above them.
+TEST(Scan, DrivesStandBeforeTheDirectoriesAndEnterAsDirectories) {
+  for (const bool atRoot : {true, false}) {
+    SCOPED_TRACE(atRoot);
+    EntryList list;
+    list.entries = {{"b.COL", 1, 0, 0x20}, {"Sub", 0, 0, 0x10}, {"[-A-]", 0, 0, 0x10}};
+    if (!atRoot) list.entries.push_back({"..", 0, 0, 0x10});
+    AddDriveEntries(list, "DC");
+    SortEntries(list);
+    const std::vector<std::string> drives = {"[-C-]", "[-D-]"};
+    std::vector<std::string> expected = {"[-C-]", "[-D-]", "Sub", "[-A-]", "b.COL"};
+    if (!atRoot) expected.insert(expected.begin(), "..");
+    EXPECT_EQ(Names(list), expected) << "a directory named like a drive is a directory";
+    const PickEntry& drive = EntryAt(list, atRoot ? 1 : 2);
+    EXPECT_EQ(drive.drive, 'C');
+    EXPECT_TRUE(IsDirectoryEntry(drive));
+    EXPECT_EQ(EntryAt(list, EntryCount(list) - 1).drive, 0);
+  }
+}
+
 TEST(Scan, ThirtyNumberedFilesListInTheirOrder) {
   TempTree tree;
   std::vector<std::string> expected{".."};

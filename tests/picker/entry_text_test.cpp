@@ -71,6 +71,9 @@ const TextCase kTextCases[] = {
     {{"trail.", 5, kAfternoon, 0x20},
      "trail              5    Mar 07,2024     2:05p     A",
      "trail       "},
+    {{"[-C-]", 0, 0, 0x10, false, 'C'},  // a drive: no size, date or attributes of its own
+     "[-C-]        <DRIVE>                               ",
+     "[-C-]       "},
 };
 
 TEST_F(EntryTextTest, BothLayouts) {

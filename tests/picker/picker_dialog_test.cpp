@@ -495,3 +495,20 @@ TEST(PickerWindow, AtANewHeightTheBarKeepsItsEntryAndItsPageWhereItFits) {
   EXPECT_EQ(d.current, 73);
   EXPECT_TRUE(BarAt(d, 73));
 }
+
+// An empty list waits for one key with its message; at another height the box and the message
+// are drawn again at their new places.
+TEST(PickerWindow, AnEmptyListIsDrawnAgainWithItsMessageAtANewHeight) {
+  PickerSettings settings = ResetPickerWorld(25);
+  settings.pickerRowsAt = [](int screenRows) { return screenRows - 14; };
+  PickerDialog d;
+  d.settings = settings;
+  d.dirSpec = "/w/";
+  d.fileMask = "*.COL";
+  SetLayout(d, true);
+  ResetScreen(40);
+  RedrawDialog(d);
+  EXPECT_EQ(d.bottom, 30);
+  EXPECT_EQ(CellAt(d.left, d.bottom).ch, 0xC0);
+  EXPECT_EQ(RowText(d.top + 1, d.left + 1, d.left + 32), "No files found.... press any key");
+}

@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"AreaFrameRedOnBlack", AreaScreen, 0, color_asframe, -1, 0x06},
         FixCase{"AreaHighAccentYellowOnGrey", AreaScreen, 5, color_ashighaccent, -1, 0x70},
         FixCase{"BoxFrameLightBlueOnGrey", BoxesScreen, 0, color_popframe, -1, 0x71},
+        // The keys screen shows every slot as text, yet a frame there is still a frame.
+        FixCase{"KeysScreenAreaFrameAsOnItsOwnScreen", KeysScreen, 1, color_asframe, -1, 0x06},
+        FixCase{"KeysScreenBarAccentAsText", KeysScreen, 16, color_msgbaraccent, 0x48, 0x4F},
         FixCase{"InvisibleTextBlackOnBlack", MessageScreen, 0, color_msgtext, 0x00, 0x0C},
         FixCase{"InvisibleLineBlackOnBlack", MessageScreen, 9, color_msgline, 0x00, 0x05},
         FixCase{"InvisibleTextGreyOnGrey", MessageScreen, 0, color_msgtext, 0x77, 0x71},

@@ -28,6 +28,16 @@ TEST(ConsoleFrame, CellsInTheConsolesOwnBitsAndGlyphs) {
   }
 }
 
+// A view the console's table does not show is carried by the cells, each colour as the nearest
+// of the sixteen, as a terminal of sixteen colours gets it.
+TEST(ConsoleFrame, AViewIsCarriedByTheCellsAsTheNearestColours) {
+  // Cyan through protan comes out light grey, as foreground and as background.
+  EXPECT_EQ(ConsoleCellOf(Cell{'A', 0x03}, true, ColorView::Protan).attr, 0x07);
+  EXPECT_EQ(ConsoleCellOf(Cell{'A', 0x3F}, true, ColorView::Protan).attr, 0x7F);
+  EXPECT_EQ(ConsoleCellOf(Cell{'A', 0xB3}, false, ColorView::Protan).attr, 0x77);  // unseen blink
+  EXPECT_EQ(ConsoleCellOf(Cell{'A', 0x03}, true, ColorView::Normal).attr, 0x03);
+}
+
 ScreenState BlankScreen() {
   ScreenState screen;
   screen.cells.fill(Cell{' ', 0x07});
@@ -56,8 +66,8 @@ TEST(ConsoleFrame, APhaseChangeRewritesOnlyTheBlinkingText) {
   screen.cells[24 * kScreenColumns + 79] = Cell{0xDB, 0xF0};
   ConsoleCells on{};
   ConsoleCells off{};
-  ConsoleCellsOf(screen, 25, true, on);
-  ConsoleCellsOf(screen, 25, false, off);
+  ConsoleCellsOf(screen, 25, true, ColorView::Normal, on);
+  ConsoleCellsOf(screen, 25, false, ColorView::Normal, off);
   const std::vector<ConsoleRun> runs{{2, 5, 30}, {24, 79, 79}};
   EXPECT_EQ(ChangedRuns(off, on, 25, false), runs);
   EXPECT_EQ(ChangedRuns(on, off, 25, false), runs);
@@ -66,7 +76,7 @@ TEST(ConsoleFrame, APhaseChangeRewritesOnlyTheBlinkingText) {
 TEST(ConsoleFrame, ChangedRunsSpanEachRowsChanges) {
   const ScreenState screen = BlankScreen();
   ConsoleCells shown{};
-  ConsoleCellsOf(screen, 25, true, shown);
+  ConsoleCellsOf(screen, 25, true, ColorView::Normal, shown);
   ConsoleCells want = shown;
   EXPECT_TRUE(ChangedRuns(want, shown, 25, false).empty());
 

@@ -125,3 +125,17 @@ TEST(ConsoleInput, MouseRecordsGivePressesReleasesMotionAndTheWheel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleInput, AnyKeyButAModifierAloneClosesAHeldWindow) {
+  EXPECT_TRUE(PressesAKey({.keyDown = true, .virtualKey = 0x41, .unicodeChar = u'a'}));
+  EXPECT_TRUE(PressesAKey({.keyDown = true, .virtualKey = VirtualKeys::Escape}));
+  EXPECT_TRUE(PressesAKey({.keyDown = true, .virtualKey = 0x70}));  // F1
+  EXPECT_FALSE(PressesAKey({.keyDown = false, .virtualKey = 0x41, .unicodeChar = u'a'}));
+  for (std::uint16_t modifier : {VirtualKeys::Shift, VirtualKeys::Control, VirtualKeys::Menu,
+                                 VirtualKeys::Capital, VirtualKeys::LeftWin})
+    EXPECT_FALSE(PressesAKey({.keyDown = true, .virtualKey = modifier})) << modifier;
+}
+
+}  // namespace

@@ -142,3 +142,30 @@ TEST(ConsoleSession, TheWaitForInputEndsAtTheLimitOrTheNextBlinkPhase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only a console of the program's own, whose window closes with it, waits at the end.
+TEST(ConsoleSession, TheWindowIsHeldAtTheEndOnlyWhereItClosesWithTheProgram) {
+  struct HoldCase {
+    const char* where;
+    std::uint32_t processes;
+    bool windowShown;
+    bool underWine;
+    bool held;
+  };
+  const HoldCase cases[] = {
+      {"a double-click: a console window of its own", 1, true, false, true},
+      {"a double-click with Windows Terminal as the console", 1, false, false, true},
+      {"cmd or PowerShell", 2, true, false, false},
+      {"Windows Terminal's shell", 3, false, false, false},
+      {"wineconsole", 1, true, true, true},
+      {"Wine from a Unix terminal", 1, false, true, false},
+      {"Wine's cmd", 3, false, true, false},
+      {"no console list", 0, true, false, false},
+  };
+  for (const HoldCase& c : cases)
+    EXPECT_EQ(HoldsWindowAtEnd(c.processes, c.windowShown, c.underWine), c.held) << c.where;
+}
+
+}  // namespace

@@ -17,7 +17,8 @@ TEST(SmallWindow, OnlyAWindowOfAtLeast80x25Fits) {
     EXPECT_EQ(WindowFits(c.size), c.fits) << c.size.columns << "x" << c.size.rows;
 }
 
-// One row in every window: the whole notice fits 80 columns, and a narrower window cuts it.
+// One row in every window, never wrapped: the long form where it fits, a short one that keeps the
+// way out where it does not, and below the shortest form that one cut.
 TEST(SmallWindow, TheSmallWindowNoticeFitsItsWindow) {
   struct NoticeCase {
     TerminalSize size;
@@ -25,10 +26,13 @@ TEST(SmallWindow, TheSmallWindowNoticeFitsItsWindow) {
   };
   const NoticeCase cases[] = {
       {{80, 24}, "HUEFORGE needs 80x25; this window is 80x24. Enlarge it, or press Ctrl+C to end."},
-      {{79, 100},
-       "HUEFORGE needs 80x25; this window is 79x100. Enlarge it, or press Ctrl+C to end"},
-      {{60, 20}, "HUEFORGE needs 80x25; this window is 60x20. Enlarge it, or p"},
-      {{1, 1}, "H"},
+      {{79, 100}, "HUEFORGE needs 80x25 (now 79x100); Ctrl+C ends."},
+      {{60, 20}, "HUEFORGE needs 80x25 (now 60x20); Ctrl+C ends."},
+      {{46, 20}, "HUEFORGE needs 80x25 (now 46x20); Ctrl+C ends."},
+      {{45, 20}, "Needs 80x25; Ctrl+C ends."},
+      {{25, 5}, "Needs 80x25; Ctrl+C ends."},
+      {{10, 5}, "Needs 80x2"},
+      {{1, 1}, "N"},
   };
   for (const NoticeCase& c : cases) EXPECT_EQ(SmallWindowNotice(c.size), c.notice);
 }

@@ -1,0 +1,3 @@
+#include "app/manual_place.h"
+
+const char* const kWhereTheManualIs = "man hueforge";
