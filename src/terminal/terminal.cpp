@@ -120,11 +120,26 @@ termios RawModeOf(termios mode) {
   return mode;
 }
 
+// Async-signal-safe. As ncurses leaves a terminal: the colours reset, the cursor at the start of
+// the last row, which is cleared, so that what follows starts in column 1 in the terminal's own
+// colours also where the screen stays (a terminal without the alternate screen, GNU screen's
+// default). A row past the last one stands for the last (the cursor stops there).
+CapText LeaveBytes(int rows) {
+  CapText bytes = MakeCapText("\x1b[0m\x1b[");
+  const int row = std::clamp(rows, 1, 999);
+  for (int unit = 100; unit > 0; unit /= 10)
+    if (row >= unit || unit == 1)
+      bytes.data[bytes.size++] = static_cast<char>('0' + row / unit % 10);
+  for (const char c : std::string_view(";1H\x1b[K")) bytes.data[bytes.size++] = c;
+  return bytes;
+}
+
 // Async-signal-safe: what a stop and every way out share. A stop keeps what was typed for the
 // program; on the way out it is dropped rather than typed into the shell.
 void GiveBackModes(bool keepInput) {
   // A presentation cut short may have left the line-drawing set selected.
   if (!Tty.output.utf8) TerminalWriteAll(Tty.output.caps.exitAcs.View());
+  TerminalWriteAll(LeaveBytes(Tty.size.rows).View());
   TerminalWriteAll(kGiveBackBytes);
   if (keepInput)
     KeepPendingInput();
@@ -473,6 +488,7 @@ int TerminalGiveBack() {
   std::string bytes;
   if (held) {
     bytes = Present(Screen, Tty.shown, OptionsNow()).bytes;
+    bytes += LeaveBytes(Tty.size.rows).View();
     bytes += kGiveBackBytes;
   }
   const bool written = TerminalWriteAll(bytes);

@@ -214,6 +214,7 @@ bool PtySession::Start(const PtyOptions& options) {
   deadline_ = NowMs() + options.deadlineMs;
   term_ = std::make_unique<EmulatedTerminal>(rows_, columns_);
   FeedTerminal(options.shownBefore);
+  ignoresAlternateScreen_ = options.ignoresAlternateScreen;
   ChildPlan plan{&options, workDir_, options.argv, ChildEnvironment(workDir_, options.env)};
   if (plan.args.empty()) plan.args.emplace_back(HueforgeProgram());
   if (!OpenTerminal(options.eraseChar) || !StartChild(plan)) return false;
@@ -268,9 +269,36 @@ long long PtySession::MsLeft() const { return deadline_ - NowMs(); }
 
 long long PtySession::WaitEnd(int limitMs) const { return std::min(deadline_, NowMs() + limitMs); }
 
+namespace {
+
+constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h", kAlternateScreenOff = "\x1b[?1049l";
+
+// The bytes without the alternate screen's sequences; the start of one cut off at the end is
+// held back for the next bytes.
+std::string WithoutAlternateScreen(std::string& heldBack, std::string_view bytes) {
+  std::string shown = heldBack + std::string(bytes);
+  for (const std::string_view sequence : {kAlternateScreenOn, kAlternateScreenOff})
+    for (std::size_t at = shown.find(sequence); at != std::string::npos; at = shown.find(sequence))
+      shown.erase(at, sequence.size());
+  heldBack.clear();
+  for (std::size_t length = kAlternateScreenOn.size() - 1; length > 0; --length) {
+    if (shown.size() >= length && shown.ends_with(kAlternateScreenOn.substr(0, length))) {
+      heldBack = shown.substr(shown.size() - length);
+      shown.resize(shown.size() - length);
+      break;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
 void PtySession::Feed(const char* bytes, std::size_t length) {
   output_.append(bytes, length);
-  EmulatorFeed(*term_, std::string_view(bytes, length));
+  if (ignoresAlternateScreen_)
+    EmulatorFeed(*term_, WithoutAlternateScreen(heldBack_, std::string_view(bytes, length)));
+  else
+    EmulatorFeed(*term_, std::string_view(bytes, length));
   const std::string answers = TakeAnswers(*term_);
   if (!answers.empty()) Send(answers);
 }

@@ -47,7 +47,10 @@ struct PtyOptions {
   std::function<int(int reportFd)> body;
   bool underShell = false;
   bool shellAnswersStops = false;
-  std::string shownBefore;       // what the terminal showed before the start, a shell prompt say
+  std::string shownBefore;  // what the terminal showed before the start, a shell prompt say
+  // A terminal without the alternate screen, as GNU screen is by default (altscreen off): mode
+  // 1049 does nothing at all, and what the program drew stays on the one screen.
+  bool ignoresAlternateScreen = false;
   std::vector<std::string> env;  // "NAME=value": added to the fixed environment or replacing
 };
 
@@ -159,6 +162,8 @@ class PtySession {
   bool reading_ = true;
   std::string workDir_;
   std::string output_;
+  bool ignoresAlternateScreen_ = false;
+  std::string heldBack_;  // the start of a sequence the terminal ignores, split by a read
   termios startSettings_{};
   termios endSettings_{};
   bool haveEndSettings_ = false;
