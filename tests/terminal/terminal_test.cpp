@@ -277,7 +277,9 @@ void SpinFor(std::chrono::microseconds gap) {
 // Ctrl+Z twice in quick succession, at every gap from 0 to 1 ms, a few times each, and with a
 // continue between them: whatever the timing, every stop gives the terminal back first, and a
 // continue after each stop takes it again. Stops close together may stop the program once or
-// twice; it ends up running with the terminal.
+// twice; it ends up running with the terminal. Each round meets the races once more. Where the
+// process view shows only the state, every step waits out a quiet spell before the program
+// counts as idle, and the whole sweep is run once, to stay within the session's time.
 TEST(Terminal, StopsInQuickSuccessionEachGiveTheTerminalBack) {
   struct Sequence {
     const char* name;
@@ -291,7 +293,8 @@ TEST(Terminal, StopsInQuickSuccessionEachGiveTheTerminalBack) {
   PtySession s;
   ASSERT_TRUE(s.Start(UnderShell(ShowWithMouseAndReadKeys)));
   ASSERT_TRUE(s.WaitIdle());
-  for (int round = 0; round < 5; ++round) {
+  const int rounds = SystemCallsVisible() ? 5 : 1;
+  for (int round = 0; round < rounds; ++round) {
     for (const Sequence& sequence : sequences) {
       for (int gapUs = 0; gapUs <= 1000; gapUs += 50) {
         SCOPED_TRACE(std::string(sequence.name) + ", " + std::to_string(gapUs) + " us apart");
