@@ -280,8 +280,25 @@ std::vector<Step> QuitAfterTheMessageScreen() {
           Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })};
 }
 
-// The closing lines start in column 1 in their colours, the rest in the terminal's own.
-void EndsClean(const Ending& end) { EXPECT_EQ(ClosingTextProblems(end.seen.screen), ""); }
+// The message screen and the menu, then the end in a terminal set up otherwise: the closing
+// lines start in column 1 in their colours, the rest is in the terminal's own.
+Journey EndsCleanIn(const char* name, std::vector<std::string> env,
+                    bool ignoresAlternateScreen = false, bool posixOnly = false) {
+  Journey journey{
+      .name = name,
+      .steps = QuitAfterTheMessageScreen(),
+      .endKeys = "n",
+      .after = [](const Ending& end) { EXPECT_EQ(ClosingTextProblems(end.seen.screen), ""); },
+      .env = std::move(env),
+      .ignoresAlternateScreen = ignoresAlternateScreen,
+      .started = MenuTextShown,
+  };
+  if (posixOnly) {
+    journey.onlyOn = System::Posix;
+    journey.whyOnlyOn = kTerminalSetUpOnPosixOnly;
+  }
+  return journey;
+}
 
 // --- the journeys --------------------------------------------------------------------------
 
@@ -655,41 +672,10 @@ const Journey kJourneys[] = {
         .whyOnlyOn = kNoJobControlUnderWine,
         .shell = kStopThenFg,
     },
-    {
-        .name = "TheProgramEndsCleanInGnuScreenWithoutTheAlternateScreen",
-        .steps = QuitAfterTheMessageScreen(),
-        .endKeys = "n",
-        .after = EndsClean,
-        .env = {"TERM=screen"},
-        .ignoresAlternateScreen = true,
-        .started = MenuTextShown,
-    },
-    {
-        .name = "OnALightBackgroundTheClosingLinesKeepTheirColoursAndTheRestIsTheTerminals",
-        .steps = QuitAfterTheMessageScreen(),
-        .endKeys = "n",
-        .after = EndsClean,
-    },
-    {
-        .name = "TheProgramEndsCleanOnTheLinuxConsole",
-        .steps = QuitAfterTheMessageScreen(),
-        .endKeys = "n",
-        .after = EndsClean,
-        .onlyOn = System::Posix,
-        .whyOnlyOn = kTerminalSetUpOnPosixOnly,
-        .env = {"TERM=linux"},
-        .started = MenuTextShown,
-    },
-    {
-        .name = "TheProgramEndsCleanInTheCLocale",
-        .steps = QuitAfterTheMessageScreen(),
-        .endKeys = "n",
-        .after = EndsClean,
-        .onlyOn = System::Posix,
-        .whyOnlyOn = kTerminalSetUpOnPosixOnly,
-        .env = {"LANG=C"},
-        .started = MenuTextShown,
-    },
+    EndsCleanIn("TheProgramEndsCleanInGnuScreenWithoutTheAlternateScreen", {"TERM=screen"}, true),
+    EndsCleanIn("OnALightBackgroundTheClosingLinesKeepTheirColoursAndTheRestIsTheTerminals", {}),
+    EndsCleanIn("TheProgramEndsCleanOnTheLinuxConsole", {"TERM=linux"}, false, true),
+    EndsCleanIn("TheProgramEndsCleanInTheCLocale", {"LANG=C"}, false, true),
 };
 // --- running a journey ---------------------------------------------------------------------
 
