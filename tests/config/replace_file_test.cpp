@@ -385,9 +385,9 @@ TEST_F(ReplaceFileTest, AHardLinkedFileCutShortKeepsItsCopyUntilItsOwnNextSave) 
 
 // Every signal that ends the program, sent during a save (here just before its write): the save
 // ends with the file whole and nothing beside it, and the program then ends with that signal's
-// report, as a Ctrl-Break.
+// report, as a Ctrl-Break. The signal is delivered as the hold ends, never inside the
+// allocator, so this runs under AddressSanitizer too.
 TEST_F(ReplaceFileTest, EverySignalThatEndsTheProgramWaitsForTheSaveThenEndsIt) {
-  if (kAddressSanitizer) GTEST_SKIP() << kSigtermUnderSanitizer;
   constexpr int kEnding[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
                              SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
   const std::string before = TextWith(1), after = TextWith(2);

@@ -236,3 +236,31 @@ TEST_F(ResizeE2E, AWindowBelow80x25ShowsTheNoticeOverAnyBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file changed behind the program's back: the question over the name entry is laid out
+// again with it, and N there gives the name entry back as in a window of that size.
+TEST_F(ResizeE2E, TheOverwriteQuestionOverTheNameEntryIsLaidOutAgain) {
+  WriteFileBytes(dir_ + "/PAVIX.COL", ColorFile({{"color_msgtext", 5}}));
+  PtySession there;
+  ASSERT_TRUE(StartAtMenu(there, 80, 25, dir_));
+  PtySession resized;
+  ASSERT_TRUE(StartAtMenu(resized, 80, 40, dir_));
+  WriteFileBytes(dir_ + "/PAVIX.COL", ColorFile({{"color_msgtext", 9}}));
+  for (PtySession* s : {&there, &resized}) {
+    s->Send("qy\r");
+    ASSERT_TRUE(s->WaitIdle());
+    ASSERT_NE(s->Picture().find("changed since it was read."), std::string::npos) << s->Picture();
+  }
+  resized.Resize(80, 25);
+  ASSERT_TRUE(resized.WaitIdle());
+  EXPECT_EQ(ScreenDiff(resized, there, {}), "") << resized.Picture();
+  for (PtySession* s : {&there, &resized}) {
+    s->Send("n");
+    ASSERT_TRUE(s->WaitIdle());
+  }
+  EXPECT_EQ(ScreenDiff(resized, there, {}), "") << "after N\n" << resized.Picture();
+}
+
+}  // namespace

@@ -111,6 +111,13 @@ void ResizeShown(HANDLE buffer, TerminalSize window, TerminalSize cells) {
   ASSERT_EQ(WindowOf(buffer), window);
 }
 
+// The notice's row as the window shows it: the notice, then blanks to the window's edge.
+std::string NoticeRow(TerminalSize window) {
+  std::string row = SmallWindowNotice(window);
+  row.resize(static_cast<std::size_t>(window.columns), ' ');
+  return row;
+}
+
 // The resize event the console sends with it. False when it could not be put in the input.
 bool TellOfResize(HANDLE input, TerminalSize cells) {
   INPUT_RECORD resized{};
@@ -119,6 +126,13 @@ bool TellOfResize(HANDLE input, TerminalSize cells) {
       COORD{static_cast<SHORT>(cells.columns), static_cast<SHORT>(cells.rows)};
   DWORD written = 0;
   return WriteConsoleInputW(input, &resized, 1, &written) != 0;
+}
+
+// The top row of a window showing the notice: the notice, then blanks to the window's edge.
+std::string NoticeRow(TerminalSize size) {
+  std::string row = SmallWindowNotice(size);
+  row.resize(static_cast<std::size_t>(size.columns), ' ');
+  return row;
 }
 
 // A smaller window shows the notice; a larger one, told by the resize event, the screen laid out
@@ -140,7 +154,7 @@ TEST_F(ConsoleOfItsOwn, AResizeLaysTheScreenOutAgainAndASmallWindowShowsTheNotic
   TerminalPresent();
   EXPECT_EQ(TerminalCurrentSize(), (TerminalSize{60, 20}));
   EXPECT_EQ(BufferOf(own.handle), (TerminalSize{60, 20}));
-  EXPECT_EQ(RowOf(own.handle, 0, 60), SmallWindowNotice({60, 20}));
+  EXPECT_EQ(RowOf(own.handle, 0, 60), NoticeRow({60, 20}));
 
   ResizeShown(own.handle, {120, 40}, {150, 50});
   ASSERT_TRUE(TellOfResize(input_, {120, 40}));
@@ -164,7 +178,7 @@ TEST_F(ConsoleOfItsOwn, ASmallWindowIsWaitedForAndWhatIsTypedMeanwhileDropped) {
   TerminalStart();
   std::thread user([&] {
     const ShownBuffer own;
-    const std::string notice = SmallWindowNotice({60, 20});
+    const std::string notice = NoticeRow({60, 20});
     for (int tries = 0; tries < 3000 && RowOf(own.handle, 0, 60) != notice; ++tries) Sleep(10);
     TypeKey(input_, 'X', 0x2D, L'x');
     DWORD waiting = 1;
