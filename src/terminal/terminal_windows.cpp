@@ -99,12 +99,21 @@ bool WriteColorTable(void*, ConsoleBuffer buffer, const ConsoleColorTable& table
 
 constexpr ConsoleColorCalls kColorCalls{nullptr, ReadColorTable, WriteColorTable};
 
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 // A console without a window of its own (a pseudo console behind a terminal, Wine's console on
 // a terminal) shows its cells in the terminal's colours, whatever its table says.
 bool ConsoleWindowShown() {
   const HWND window = GetConsoleWindow();
   return window != nullptr && IsWindowVisible(window) != 0;
 }
+
+// Whether the table may be tried. Wine's consoles keep their own colours whatever they are
+// told, which the table read back shows; there the window is not asked for, since Wine's user32
+// then stalls later console calls on a pseudo console.
+bool ColorTableMayShow() { return UnderWine() || ConsoleWindowShown(); }
 
 TerminalSize WindowSizeOf(HANDLE output) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -367,7 +376,7 @@ void TerminalStart() {
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (Con.own == INVALID_HANDLE_VALUE) Fatal(ErrorNumbers::GeneralFailure);
   Con.colors =
-      TakeConsoleColors(kColorCalls, ChosenColorPalette(), ConsoleWindowShown(), ShownColorView());
+      TakeConsoleColors(kColorCalls, ChosenColorPalette(), ColorTableMayShow(), ShownColorView());
   // Fitted before it is shown, so that showing it leaves the window as it was.
   Con.view = ConsoleShown{WindowSizeOf(Con.userOutput)};
   FitBufferToWindow(Con.own, Con.view.fitted);
@@ -446,10 +455,8 @@ void TerminalHoldWindow() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD processes[2];
-  const bool underWine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   if (!IsConsole(input) || !IsConsole(output) ||
-      !HoldsWindowAtEnd(GetConsoleProcessList(processes, 2), ConsoleWindowShown(), underWine))
+      !HoldsWindowAtEnd(GetConsoleProcessList(processes, 2), ConsoleWindowShown(), UnderWine()))
     return;
   WriteToConsole(output, std::string("\r\n") + kHoldWindowLine);
   FlushConsoleInputBuffer(input);

@@ -2,8 +2,8 @@
 // the portable build's) in a pseudo-terminal, and hueforge.exe under Wine in one, each in a
 // folder of its own laid out alike. Every case types the same keys, waits for what each key
 // leads to, and checks the screen, the files and the end; the Wine run is also compared with a
-// Linux run of the same journey: the same files with the same bytes, and the same screens where
-// a step says they are the same.
+// Linux run of the same journey: the same files with the same bytes, and after each step the same
+// screen, cell for cell, but for the rows the step names apart (the clock, a path).
 //
 // To add a journey, add a row to kJourneys: its name (the journey in words), the files before,
 // the steps (keys, then what the screen shows once they are taken), the exit status and the
