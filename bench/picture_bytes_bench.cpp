@@ -25,16 +25,15 @@ template <typename Make>
 Made Measure(Make make) {
   const Clock::time_point start = Clock::now();
   const std::string picture = make();
-  return {picture.size(),
-          std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
+  return {picture.size(), std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
 }
 
 void Row(const std::string& what, const PictureCells& cells) {
   const Made svg = Measure([&] { return SvgPicture(cells); });
   const Made html = Measure([&] { return HtmlPicture(cells); });
   const Made png = Measure([&] { return PngPicture(cells, ColorView::Normal); });
-  std::printf("%-12s %8zu %8zu %8zu %7.2f %7.2f\n", what.c_str(), svg.bytes, html.bytes,
-              png.bytes, svg.milliseconds, png.milliseconds);
+  std::printf("%-12s %8zu %8zu %8zu %7.2f %7.2f\n", what.c_str(), svg.bytes, html.bytes, png.bytes,
+              svg.milliseconds, png.milliseconds);
 }
 
 }  // namespace
