@@ -73,6 +73,11 @@ std::optional<KeyEvent> MenuKeyAt(int column, int row) {
   return std::nullopt;
 }
 
+void ShowMainMenu() {
+  HideCursor();
+  MainMenu();
+}
+
 void MainMenu() {
   ClearScreen();
   FillBox(1, 1, 80, Screen.rows, kCyan, kBlack, 1);

@@ -105,15 +105,10 @@ int Interactive(const CommandLine& line) {
   InstallErrorReport();
   if (!StartConsole()) return 1;
   InitPicker();
-  HideCursor();
   ScreenInputs inputs = ProgramInputs();
-  // The bottom layer, which stays to the end.
-  ScreenLayer menu([] {
-    HideCursor();
-    MainMenu();
-  });
+  ScreenLayer menu(ShowMainMenu);  // the bottom layer, which stays to the end
   menu.LeaveAsDrawn();
-  MainMenu();
+  ShowMainMenu();
   ReadStartFile(line);
   EndOfRun(CommandsUntilQuit(inputs));
   return 0;

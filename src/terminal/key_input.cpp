@@ -38,16 +38,6 @@ void WaitForEvents(KeySourceState& state, bool withMouse) {
   state.events.insert(state.events.end(), read.begin(), read.end());
 }
 
-// A window the screen fits in gives it its height, up to 50 rows, and everything open is drawn
-// again at that height. (A smaller one shows a notice instead; the screen keeps its height until
-// the window is enlarged.)
-void FollowWindow(WindowSize size) {
-  if (!WindowFits(size)) return;
-  Console.lastRow = size.rows - 1;
-  const int screenRows = std::min(size.rows, kMaxScreenRows);
-  if (screenRows != Screen.rows) DrawLayersAt(screenRows);
-}
-
 std::optional<KeyOrMouse> NextEvent(KeySourceState& state, bool withMouse) {
   for (;;) {
     if (state.events.empty()) WaitForEvents(state, withMouse);
@@ -66,6 +56,13 @@ void HoldMouse(KeySourceState& state, bool hold) {
 }
 
 }  // namespace
+
+void FollowWindow(WindowSize size) {
+  if (!WindowFits(size)) return;
+  Console.lastRow = size.rows - 1;
+  const int screenRows = std::min(size.rows, kMaxScreenRows);
+  if (screenRows != Screen.rows) DrawLayersAt(screenRows);
+}
 
 KeyInput KeysOver(const EventSource& source) {
   const auto state = std::make_shared<KeySourceState>();

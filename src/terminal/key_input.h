@@ -22,6 +22,9 @@ struct EventSource {
 // brought up to date: the screen takes the height (up to 50 rows, in a window the screen fits)
 // and everything open is drawn again on it.
 KeyInput KeysOver(const EventSource& source);
+// The screen follows a window of this size: in a window the screen fits, it takes the height
+// (up to 50 rows) and everything open is drawn again on it; a smaller one changes nothing.
+void FollowWindow(WindowSize size);
 // The terminal's keys.
 const KeyInput& TerminalKeys();
 // Bring the terminal up to date now (for text that tells the user to wait).

@@ -31,7 +31,8 @@ void TerminalStart();
 void TerminalWaitForRoom();
 bool TerminalActive();
 // Gives the terminal back as it was found: mouse reporting off, pending input drained, colours
-// reset, cursor shown, wrap on, main screen, original mode. The last frame is presented first.
+// reset, the cursor at the start of the last row (cleared) and shown, wrap on, main screen,
+// original mode. The last frame is presented first.
 // Idempotent. After a stop gave the terminal back already, it is the shell's, and nothing is sent
 // or set. A stop or continue that comes meanwhile waits until it is done. Returns 0, or the
 // error the program ends with when the output or the mode could not be given back.

@@ -126,6 +126,13 @@ struct Journey {
   // A fix another change brings: the system named skips with this text until then.
   const char* pendingOnWine = nullptr;
   const char* pendingOnPosix = nullptr;
+  // The terminal set up otherwise: variables beside the usual ones, no alternate screen.
+  std::vector<std::string> env = {};
+  bool ignoresAlternateScreen = false;
+  // On POSIX, a job-control shell's command line that starts the program ("$0"), in place of
+  // the program alone, and what the screen shows once it started.
+  const char* shell = nullptr;
+  Check started = {};
 };
 
 // --- what the rows share -------------------------------------------------------------------
@@ -241,6 +248,56 @@ Step AccentUp(std::string reach) {
            s.RowHas(19, " color_msgbaraccent   31  Sample text") && s.CellIs(27, 19, U'S', 15, 1) &&
            s.CellIs(2, 19, U'c', 15, 1);
   });
+}
+
+// Job control: Ctrl+Z under a shell that says so and waits for a line, then "fg".
+constexpr std::string_view kCtrlZ = "\x1a";
+constexpr const char* kStopThenFg = "set -m; \"$0\"; echo stopped $?; read line; fg";
+constexpr const char* kNoJobControlUnderWine =
+    "Wine has no job control: its console programs are not stopped and continued by a shell";
+
+constexpr const char* kTerminalSetUpOnPosixOnly =
+    "TERM and the locale set up the POSIX program's terminal; the Windows program writes to a "
+    "console, which Wine then shows in a terminal its own way";
+
+// The program holds the terminal: its screen, not the shell's.
+bool Taken(const Seen& s) { return s.screen.Props().altScreen; }
+
+// Stopped with the terminal given back: the shell's screen and modes, the shell's line.
+bool Stopped(const Seen& s) {
+  const TermProps props = s.screen.Props();
+  return s.RowHas(1, "stopped 148") && !props.altScreen && props.cursorVisible &&
+         props.mouse == 0 && s.screen.LineSettingsRestored();
+}
+
+// The menu by its text, where the terminal shows its colours or lines its own way.
+bool MenuTextShown(const Seen& s) { return s.RowHas(22, "[Q] Quit") && s.RowHas(8, "[M] Message"); }
+
+std::vector<Step> QuitAfterTheMessageScreen() {
+  return {Keys(
+              "m", [](const Seen& s) { return MessageScreenAt(s, 25); }, kMachineRows),
+          Keys(std::string(KeyBytes::Esc), MenuTextShown),
+          Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })};
+}
+
+// The message screen and the menu, then the end in a terminal set up otherwise: the closing
+// lines start in column 1 in their colours, the rest is in the terminal's own.
+Journey EndsCleanIn(const char* name, std::vector<std::string> env,
+                    bool ignoresAlternateScreen = false, bool posixOnly = false) {
+  Journey journey{
+      .name = name,
+      .steps = QuitAfterTheMessageScreen(),
+      .endKeys = "n",
+      .after = [](const Ending& end) { EXPECT_EQ(ClosingTextProblems(end.seen.screen), ""); },
+      .env = std::move(env),
+      .ignoresAlternateScreen = ignoresAlternateScreen,
+      .started = MenuTextShown,
+  };
+  if (posixOnly) {
+    journey.onlyOn = System::Posix;
+    journey.whyOnlyOn = kTerminalSetUpOnPosixOnly;
+  }
+  return journey;
 }
 
 // --- the journeys --------------------------------------------------------------------------
@@ -574,14 +631,61 @@ const Journey kJourneys[] = {
         .onlyOn = System::Posix,
         .whyOnlyOn = kNoMouseUnderWine,
     },
-
+    {
+        .name = "CtrlZStopsItWithTheTerminalGivenBackAndFgBringsItBackToGoOnEditing",
+        .steps = Then({Keys("m", [](const Seen& s) { return MessageScreenAt(s, 25); }),
+                       Keys(std::string(kCtrlZ), Stopped),
+                       Keys(std::string(KeyBytes::Enter),
+                            [](const Seen& s) { return Taken(s) && MessageScreenAt(s, 25); }),
+                       Keys(std::string(KeyBytes::Right),
+                            [](const Seen& s) { return s.CellIs(1, 8, U'H', 7, 1); }),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("PAVIX.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Bytes("PAVIX.COL"), ColorFile({{"color_msgtext", 23}}));
+            },
+        .onlyOn = System::Posix,
+        .whyOnlyOn = kNoJobControlUnderWine,
+        .shell = kStopThenFg,
+    },
+    {
+        .name = "StartedInTheBackgroundItWaitsAndFgStartsIt",
+        .steps = {Keys(std::string(KeyBytes::Enter),
+                       [](const Seen& s) { return Taken(s) && MenuShown(s); }),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
+        .endKeys = "n",
+        .onlyOn = System::Posix,
+        .whyOnlyOn = kNoJobControlUnderWine,
+        .shell = "set -m; \"$0\" & echo started; read line; fg",
+        .started = [](const Seen& s) { return s.RowHas(1, "started") && !Taken(s); },
+    },
+    {
+        .name = "KeysTypedJustBeforeCtrlZAreTakenOnceItIsBroughtBack",
+        .steps = {Keys("m" + std::string(kCtrlZ), Stopped),
+                  Keys(std::string(KeyBytes::Enter),
+                       [](const Seen& s) { return Taken(s) && MessageScreenAt(s, 25); }),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); })},
+        .endKeys = "n",
+        .onlyOn = System::Posix,
+        .whyOnlyOn = kNoJobControlUnderWine,
+        .shell = kStopThenFg,
+    },
+    EndsCleanIn("TheProgramEndsCleanInGnuScreenWithoutTheAlternateScreen", {"TERM=screen"}, true),
+    EndsCleanIn("OnALightBackgroundTheClosingLinesKeepTheirColoursAndTheRestIsTheTerminals", {}),
+    EndsCleanIn("TheProgramEndsCleanOnTheLinuxConsole", {"TERM=linux"}, false, true),
+    EndsCleanIn("TheProgramEndsCleanInTheCLocale", {"LANG=C"}, false, true),
 };
 // --- running a journey ---------------------------------------------------------------------
 
-PtyOptions OptionsFor(System system, const std::string& workDir) {
-  if (system == System::Wine) return UnderWine(workDir);
-  PtyOptions options;
+PtyOptions OptionsFor(const Journey& journey, System system, const std::string& workDir) {
+  PtyOptions options = system == System::Wine ? UnderWine(workDir) : PtyOptions{};
   options.workDir = workDir;
+  if (journey.shell != nullptr && system == System::Posix)
+    options.argv = {"/bin/sh", "-c", journey.shell, HueforgeProgram()};
+  options.env.insert(options.env.end(), journey.env.begin(), journey.env.end());
+  options.ignoresAlternateScreen = journey.ignoresAlternateScreen;
   return options;
 }
 
@@ -665,14 +769,15 @@ void RunJourney(const Journey& journey, System system, const std::string& folder
   const std::string startDir = journey.startIn.empty() ? folder : folder + "/" + journey.startIn;
   PtySession s;
   const Seen seen{s, system, folder};
-  ASSERT_TRUE(s.Start(OptionsFor(system, startDir)));
+  ASSERT_TRUE(s.Start(OptionsFor(journey, system, startDir)));
   // On Linux each step is waited out, then checked; under Wine, whose console gives no sign of a
-  // program waiting for keys, the screen is read until it shows what the step leads to.
+  // program waiting for keys, and below a shell, whose wait hides the program's, the screen is
+  // read until it shows what the step leads to.
   const auto await = [&](const Check& shown) {
-    if (system == System::Posix) return s.WaitIdle() && shown(seen);
+    if (system == System::Posix && journey.shell == nullptr) return s.WaitIdle() && shown(seen);
     return s.WaitUntil([&] { return shown(seen); }, kWineWaitMs);
   };
-  ASSERT_TRUE(await(MenuShown)) << s.Picture();
+  ASSERT_TRUE(await(journey.started ? journey.started : MenuShown)) << s.Picture();
   if (system == System::Wine) {
     ASSERT_TRUE(EchoOffAsAConsole(s));
   }
@@ -697,10 +802,10 @@ void RunJourney(const Journey& journey, System system, const std::string& folder
     run.files.emplace_back(name, ReadFileBytes(folder + "/" + name));
   EXPECT_TRUE(run.exit.exited) << s.Picture();
   EXPECT_EQ(run.exit.code, journey.exitCode) << s.Picture();
-  if (system == System::Posix) {
-    EXPECT_EQ(TerminalGivenBackProblems(s), "");
-  }
   if (journey.after) journey.after(Ending{seen, run.exit, run.files, run.lines});
+  if (system == System::Posix) {
+    EXPECT_EQ(TerminalGivenBackProblems(s), "");  // its probe scrolls the screen: last
+  }
 }
 
 // Why the journey does not run on this system, or "".
@@ -770,7 +875,7 @@ class TwoRunsE2E : public testing::TestWithParam<System> {
 bool AtNameEntryAfterEdit(PtySession& s, System system, const std::string& folder,
                           const std::string& name, int rights) {
   PtyOptions options =
-      system == System::Wine ? UnderWine(folder, {name}) : OptionsFor(system, folder);
+      system == System::Wine ? UnderWine(folder, {name}) : OptionsFor(Journey{}, system, folder);
   if (system == System::Posix) options.argv = {HueforgeProgram(), name};
   const Seen seen{s, system, folder};
   const auto await = [&](const Check& shown) {

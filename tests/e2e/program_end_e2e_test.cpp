@@ -75,30 +75,6 @@ TEST(ProgramEndE2E, QuitKeysEndWithTheBannerAndStatus0) {
   }
 }
 
-// The banner's rows and those below it: the banner's text in its own colours, the rest of each
-// row and every row below in the terminal's own (a light background stays light); what follows
-// starts in column 1. Empty when so.
-std::string ClosingTextProblems(const PtySession& s) {
-  int first = 0;
-  for (int row = 1; row <= s.Rows() && first == 0; ++row)
-    if (s.RowText(row).starts_with("HUEFORGE v1.13")) first = row;
-  if (first == 0) return "the banner does not start a row\n" + s.Picture();
-  std::string problems;
-  for (int row = first; row <= s.Rows(); ++row) {
-    const int textEnd = static_cast<int>(s.RowText(row).size());
-    for (int column = textEnd + 1; column <= s.Columns(); ++column) {
-      if (s.Cell(column, row).bg != -1) {
-        problems += "row " + std::to_string(row) + " from column " + std::to_string(column) +
-                    " on background " + std::to_string(s.Cell(column, row).bg) + "; ";
-        break;
-      }
-    }
-  }
-  if (s.Cell(1, first).fg != PcToPalette(kWhite)) problems += "the first line lost its colour; ";
-  if (s.CursorColumn() != 1) problems += "the cursor in column " + std::to_string(s.CursorColumn());
-  return problems;
-}
-
 // Whether or not the terminal has an alternate screen to leave, the program ends with what
 // follows it starting in column 1, in the terminal's own colours: as ncurses leaves a terminal,
 // the cursor at the start of the last row, the colours reset.

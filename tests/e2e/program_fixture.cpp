@@ -30,6 +30,27 @@ std::string TerminalGivenBackProblems(PtySession& session) {
   return problems;
 }
 
+std::string ClosingTextProblems(const PtySession& s) {
+  int first = 0;
+  for (int row = 1; row <= s.Rows() && first == 0; ++row)
+    if (s.RowText(row).starts_with("HUEFORGE v1.13")) first = row;
+  if (first == 0) return "the banner does not start a row\n" + s.Picture();
+  std::string problems;
+  for (int row = first; row <= s.Rows(); ++row) {
+    const int textEnd = static_cast<int>(s.RowText(row).size());
+    for (int column = textEnd + 1; column <= s.Columns(); ++column) {
+      if (s.Cell(column, row).bg != -1) {
+        problems += "row " + std::to_string(row) + " from column " + std::to_string(column) +
+                    " on background " + std::to_string(s.Cell(column, row).bg) + "; ";
+        break;
+      }
+    }
+  }
+  if (s.Cell(1, first).fg == -1) problems += "the first line lost its colour; ";
+  if (s.CursorColumn() != 1) problems += "the cursor in column " + std::to_string(s.CursorColumn());
+  return problems;
+}
+
 namespace {
 
 // The colour file's lines in their order, with the built-in defaults.

@@ -17,6 +17,11 @@ bool StartAtMenu(PtySession& session, int columns = 80, int rows = 25,
 // the main screen: its probe scrolls that.
 std::string TerminalGivenBackProblems(PtySession& session);
 
+// Empty when the closing text starts a row in its own colours, the rest of its rows and every
+// row below it are in the terminal's own colours (a light background stays light), and the
+// cursor waits in column 1 for what follows.
+std::string ClosingTextProblems(const PtySession& session);
+
 // The six lines of the error report, the message again, for a number without an address.
 std::vector<std::string> ReportLines(int number, const std::string& message);
 

@@ -343,9 +343,6 @@ TEST_P(NamesOnBothE2E, ANameThatCannotBeDrawnIsWrittenUnderItsOwnName) {
 
 // Esc in the picker changes nothing: started on MY.COL, L and Esc, the save writes MY.COL.
 TEST_P(NamesOnBothE2E, EscInThePickerKeepsTheOfferedName) {
-  if (underWine())
-    GTEST_SKIP() << "pending: the Windows program cannot yet save over an existing file named "
-                    "without a folder (\"Disk write error\")";
   WriteFileBytes(dir_ + "/MY.COL", "color_msgtext 5\r\n");
   WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 6\r\n");
   PtySession s;

@@ -6,11 +6,14 @@
 #include <initializer_list>
 #include <optional>
 
+#include "terminal/key_input.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
 
 struct KeyScript {
-  std::deque<KeyOrMouse> keys;  // keys and mouse events in turn
+  // Keys and mouse events in turn; a new size of the window among them is followed as the
+  // terminal's keys follow it, and the reading goes on.
+  std::deque<KeyOrMouse> keys;
   std::optional<ScreenState> atEnd;
   bool mouseHeld = false;
 
@@ -46,10 +49,11 @@ struct KeyScript {
   }
 
   std::optional<KeyOrMouse> Next() {
-    if (!keys.empty()) {
+    while (!keys.empty()) {
       const KeyOrMouse front = keys.front();
       keys.pop_front();
-      return front;
+      if (front.kind != InputKind::Resize) return front;
+      FollowWindow(front.size);
     }
     if (!atEnd) atEnd = Screen;
     return std::nullopt;

@@ -291,7 +291,9 @@ TEST(Terminal, StopsInQuickSuccessionEachGiveTheTerminalBack) {
   };
   const ScreenState drawn = TestScreen();
   PtySession s;
-  ASSERT_TRUE(s.Start(UnderShell(ShowWithMouseAndReadKeys)));
+  PtyOptions options = UnderShell(ShowWithMouseAndReadKeys);
+  options.deadlineMs = 100000;  // some 200 tries, slow where only ps shows the program's state
+  ASSERT_TRUE(s.Start(options));
   ASSERT_TRUE(s.WaitIdle());
   const int rounds = SystemCallsVisible() ? 5 : 1;
   for (int round = 0; round < rounds; ++round) {
@@ -313,10 +315,10 @@ TEST(Terminal, StopsInQuickSuccessionEachGiveTheTerminalBack) {
           s.Signal(SIGCONT);
           ASSERT_TRUE(s.WaitUntil([&] { return s.ProgramState() != 'T'; }));
         }
-        ASSERT_TRUE(s.WaitIdle());
-        ASSERT_TRUE(s.Props().altScreen);
-        ASSERT_NE(s.Props().mouse, 0);
-        ASSERT_TRUE(RawMode(s.LineSettings()));
+        // Running on and waiting for keys, with the terminal taken again.
+        ASSERT_TRUE(s.WaitUntil([&] {
+          return s.Props().altScreen && s.Props().mouse != 0 && RawMode(s.LineSettings());
+        })) << WhatIsStillTaken(s);
       }
     }
   }

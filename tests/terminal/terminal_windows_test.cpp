@@ -128,13 +128,6 @@ bool TellOfResize(HANDLE input, TerminalSize cells) {
   return WriteConsoleInputW(input, &resized, 1, &written) != 0;
 }
 
-// The top row of a window showing the notice: the notice, then blanks to the window's edge.
-std::string NoticeRow(TerminalSize size) {
-  std::string row = SmallWindowNotice(size);
-  row.resize(static_cast<std::size_t>(size.columns), ' ');
-  return row;
-}
-
 // A smaller window shows the notice; a larger one, told by the resize event, the screen laid out
 // again at the window's height before the next key; the buffer each time as big as the window.
 TEST_F(ConsoleOfItsOwn, AResizeLaysTheScreenOutAgainAndASmallWindowShowsTheNotice) {
