@@ -277,9 +277,7 @@ void SpinFor(std::chrono::microseconds gap) {
 // Ctrl+Z twice in quick succession, at every gap from 0 to 1 ms, a few times each, and with a
 // continue between them: whatever the timing, every stop gives the terminal back first, and a
 // continue after each stop takes it again. Stops close together may stop the program once or
-// twice; it ends up running with the terminal. Each round meets the races once more. Where the
-// process view shows only the state, every step waits out a quiet spell before the program
-// counts as idle, and the whole sweep is run once, to stay within the session's time.
+// twice; it ends up running with the terminal, and then quiet: nothing woken keeps it drawing.
 TEST(Terminal, StopsInQuickSuccessionEachGiveTheTerminalBack) {
   struct Sequence {
     const char* name;
@@ -295,8 +293,7 @@ TEST(Terminal, StopsInQuickSuccessionEachGiveTheTerminalBack) {
   options.deadlineMs = 100000;  // some 200 tries, slow where only ps shows the program's state
   ASSERT_TRUE(s.Start(options));
   ASSERT_TRUE(s.WaitIdle());
-  const int rounds = SystemCallsVisible() ? 5 : 1;
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = 0; round < 5; ++round) {
     for (const Sequence& sequence : sequences) {
       for (int gapUs = 0; gapUs <= 1000; gapUs += 50) {
         SCOPED_TRACE(std::string(sequence.name) + ", " + std::to_string(gapUs) + " us apart");
@@ -319,7 +316,12 @@ TEST(Terminal, StopsInQuickSuccessionEachGiveTheTerminalBack) {
         ASSERT_TRUE(s.WaitUntil([&] {
           return s.Props().altScreen && s.Props().mouse != 0 && RawMode(s.LineSettings());
         })) << WhatIsStillTaken(s);
+        // Where only ps shows the state, idle takes a quiet spell, too long to wait out each time.
+        if (SystemCallsVisible()) {
+          ASSERT_TRUE(s.WaitIdle());
+        }
       }
+      ASSERT_TRUE(s.WaitIdle());
     }
   }
   ExpectTakenBackThenEnds(s, drawn);
