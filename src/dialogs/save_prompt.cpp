@@ -1,7 +1,5 @@
 #include "dialogs/save_prompt.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "config/run_state.h"
 #include "dialogs/name_line.h"
 #include "errors/error_report.h"
+#include "files/file_identity.h"
 #include "files/file_ops.h"
 #include "picker/picker.h"
 #include "terminal/console.h"
@@ -210,8 +209,9 @@ void OfferForSave(std::string name, std::string path) {
 
 bool DirExists(std::string directory) {
   if (!directory.empty() && LastSeparator(directory) == directory.size() - 1) directory.pop_back();
-  struct stat st {};
-  return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  FileIdentity identity;
+  bool regular = false;
+  return IdentityAt(directory, identity, regular) && !regular;
 }
 
 std::string AdjustedFileName(std::string name) {

@@ -202,9 +202,11 @@ TEST_F(SavePromptTest, KeysEndingInThePromptWriteNothing) {
 
 TEST_F(SavePromptTest, DirExistsIgnoresOneFinalSlash) {
   fs::create_directories("outer/inner");
+  fs::create_directories(fs::path(u8"outer/Gr\u00fcn"));
   WriteBytes("file.col", "x");
   EXPECT_TRUE(DirExists("outer/"));
   EXPECT_TRUE(DirExists("outer/inner"));
+  EXPECT_TRUE(DirExists("outer/Gr\u00fcn/"));  // a UTF-8 name, on Windows too
   EXPECT_FALSE(DirExists("file.col/"));
   EXPECT_FALSE(DirExists("nodir/"));
   EXPECT_FALSE(DirExists("/"));  // leaves the empty text, which names nothing
