@@ -1,7 +1,5 @@
 #include "app/check_command.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include "config/color_table.h"
 #include "config/config_file.h"
 #include "config/run_state.h"
+#include "files/file_identity.h"
 #include "textscreen/text.h"
 
 namespace {
@@ -212,9 +211,10 @@ int CheckFile(Report& report, const std::string& name) {
 }  // namespace
 
 std::string ReadProblem(const std::string& name) {
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) return std::strerror(errno);
-  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  FileIdentity identity;
+  bool regular = false;
+  if (!IdentityAt(name, identity, regular)) return std::strerror(errno);
+  if (!regular) return "not a regular file";
   TestConfigFile(name);
   if (!Run.configFileExists) return std::strerror(EACCES);
   return {};

@@ -16,6 +16,6 @@ struct FileIdentity {
 
 // Fills identity; false when the system does not say.
 bool IdentityOfOpen(int fd, FileIdentity& identity);
-// The same for the file a name leads to now; false when there is none. regular: it is a
-// regular file, not a directory or a device.
+// The same for the file a name leads to now; false, with errno set, when there is none.
+// regular: it is a regular file, not a directory or a device.
 bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular);

@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include <cerrno>
+
 #include "files/file_identity.h"
 #include "files/file_ops.h"
+#include "files/windows_file_error.h"
 #include "files/windows_handles.h"
 
 namespace {
@@ -34,7 +37,10 @@ bool IdentityOfOpen(int fd, FileIdentity& identity) {
 
 bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular) {
   const HANDLE file = OpenForLooking(FullPath(path));
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = ErrnoOfWindows(GetLastError());
+    return false;
+  }
   const bool taken = Take(file, identity, regular);
   CloseHandle(file);
   return taken;

@@ -15,9 +15,17 @@ constexpr unsigned long kFirstDeviceError = ERROR_WRITE_PROTECT,
                         kLastDeviceError = ERROR_GEN_FAILURE;
 constexpr int kDeviceErrorOffset = ErrorNumbers::DiskWriteProtected - ERROR_WRITE_PROTECT;
 
-// The errno value of the same meaning, for the DOS number.
+}  // namespace
+
 int ErrnoOfWindows(unsigned long error) {
   switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
@@ -34,8 +42,6 @@ int ErrnoOfWindows(unsigned long error) {
       return EIO;
   }
 }
-
-}  // namespace
 
 int FileErrorOfWindows(unsigned long error) {
   if (error >= kFirstDeviceError && error <= kLastDeviceError)

@@ -8,3 +8,5 @@
 int FileErrorOfWindows(unsigned long error);
 // GetLastError as above.
 int LastFileError();
+// The errno value of the same meaning.
+int ErrnoOfWindows(unsigned long error);
