@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "files/file_ops.h"
 #include "picker/dir_scan.h"
 #include "picker/picker.h"
 #include "textscreen/utf16.h"
@@ -21,15 +22,10 @@ bool IsDriveLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && c
 
 // "X:" and a mask: the current directory of drive X, as the system keeps it for this process.
 bool ReadDriveDirectory(char drive, std::string& directory) {
-  const wchar_t bare[] = {static_cast<wchar_t>(drive), L':', L'\0'};
-  const DWORD size = GetFullPathNameW(bare, 0, nullptr, nullptr);
-  if (size == 0) return false;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(bare, size, full.data(), nullptr);
-  if (length == 0 || length >= size) return false;
-  full.resize(length);
-  directory = Utf8FromWide(full);
-  return GetFileAttributesW(full.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::string bare{drive, ':'};
+  directory = FullPath(bare);  // as given only where the system cannot say
+  return directory != bare &&
+         GetFileAttributesW(WideFromUtf8(directory).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
