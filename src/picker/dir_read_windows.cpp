@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "files/file_ops.h"
 #include "picker/dir_read.h"
 #include "textscreen/utf16.h"
 
@@ -64,7 +65,7 @@ std::string OtherReadyDrives(std::string_view dirSpec) {
 }
 
 bool ReadDirectory(const std::string& dirSpec, EntryList& list, const ScanRules& rules) {
-  const std::wstring pattern = WideFromUtf8(dirSpec) + L"*";
+  const std::wstring pattern = WideFromUtf8(FullPath(dirSpec)) + L"*";
   WIN32_FIND_DATAW found{};
   const HANDLE search =
       FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);

@@ -2,8 +2,11 @@
 // a drive letter and a colon naming that drive's current directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "files/file_ops.h"
 #include "picker/dir_scan.h"
 #include "picker/picker.h"
 
@@ -57,6 +60,23 @@ TEST(PathOpsWindows, ParentChildAndSeparators) {
   EXPECT_EQ(LastSeparator("C:/A/B.COL"), 4u);
   EXPECT_EQ(LastSeparator("C:B.COL"), 1u);
   EXPECT_EQ(LastSeparator("B.COL"), std::string::npos);
+}
+
+// A directory as typed, relative and beyond ASCII, is listed.
+TEST(PathOpsWindows, ARelativeDirectoryIsListed) {
+  namespace fs = std::filesystem;
+  const fs::path before = fs::current_path();
+  const fs::path top = fs::temp_directory_path() / "hueforge-relative-dir";
+  fs::remove_all(top);
+  fs::create_directories(top / PathOf("Gr\u00fcn"));
+  fs::current_path(top);
+  { std::ofstream(PathOf("Gr\u00fcn/A.COL")) << "color_msgtext 5\r\n"; }
+  EntryList list;
+  ScanDirectory("Gr\u00fcn\\", "*.COL", 0x31, {}, list);
+  fs::current_path(before);
+  fs::remove_all(top);
+  ASSERT_EQ(list.entries.size(), 2u);  // ".." and the file
+  EXPECT_EQ(EntryAt(list, 2).fullName, "A.COL");
 }
 
 }  // namespace
