@@ -341,6 +341,21 @@ TEST_P(NamesOnBothE2E, ANameThatCannotBeDrawnIsWrittenUnderItsOwnName) {
   EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"\u0436PAVIX.COL", name}));
 }
 
+// A name typed into a folder whose name goes beyond ASCII is written in that folder.
+TEST_P(NamesOnBothE2E, ANameTypedIntoAFolderBeyondAsciiIsWrittenThere) {
+  const std::string folder = "Gr\u00fcn";
+  std::filesystem::create_directories(dir_ + "/" + folder);
+  PtySession s;
+  StartOn(s, underWine(), dir_);
+  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
+  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename PAVIX.COL"); });
+  SendAndWait(s, underWine(), "\x1b[H" + folder + "/",
+              [&] { return RowHas(s, 17, "Enter filename " + folder + "/PAVIX.COL"); });
+  s.Send(KeyBytes::Enter);
+  EXPECT_EQ(s.WaitExit().code, 0);
+  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{folder + "/PAVIX.COL"});
+}
+
 // Esc in the picker changes nothing: started on MY.COL, L and Esc, the save writes MY.COL.
 TEST_P(NamesOnBothE2E, EscInThePickerKeepsTheOfferedName) {
   WriteFileBytes(dir_ + "/MY.COL", "color_msgtext 5\r\n");
