@@ -8,6 +8,7 @@
 #include <random>
 
 #include "errors/error_report.h"
+#include "files/file_identity.h"
 #include "files/file_ops.h"
 #include "files/replace_steps.h"
 #include "textscreen/fd_io.h"
@@ -145,6 +146,13 @@ int Save(Target& target, std::string_view text, const std::function<bool()>& kee
 }
 
 }  // namespace
+
+bool StillNamed(const Target& target) {
+  FileIdentity open{}, named{};
+  bool regular = false;
+  return IdentityOfOpen(target.fd, open) && IdentityAt(target.path, named, regular) &&
+         open.device == named.device && open.inode == named.inode;
+}
 
 void UnlockTarget(Target& target) {
   if (target.fd >= 0) ::close(target.fd);

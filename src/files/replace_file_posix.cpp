@@ -94,13 +94,6 @@ int WaitForLock(int fd) {
   }
 }
 
-bool StillNamed(const Target& target) {
-  struct stat named {
-  }, open{};
-  return ::stat(target.path.c_str(), &named) == 0 && ::fstat(target.fd, &open) == 0 &&
-         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
-}
-
 // Never through a link.
 int CreateOwnFileNamed(const std::string& name, int& fd) {
   do {

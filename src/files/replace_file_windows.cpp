@@ -17,7 +17,6 @@
 #include <string>
 
 #include "errors/error_report.h"
-#include "files/file_identity.h"
 #include "files/file_ops.h"
 #include "files/replace_file.h"
 #include "files/replace_steps.h"
@@ -216,13 +215,6 @@ int OpenTarget(Target& target) {
   int error = 0;
   target.fd = DescriptorOf(file, error);
   return error;
-}
-
-bool StillNamed(const Target& target) {
-  FileIdentity open{}, named{};
-  bool regular = false;
-  return IdentityOfOpen(target.fd, open) && IdentityAt(target.path, named, regular) &&
-         open.device == named.device && open.inode == named.inode;
 }
 
 int CreateOwnFileNamed(const std::string& name, int& fd) {

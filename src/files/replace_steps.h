@@ -24,7 +24,7 @@ int OpenTarget(Target& target);
 // came meanwhile. A file system without locks is saved without them.
 int WaitForLock(int fd);
 // Whether the name leads to the open file still: a lock on a file since replaced is worth
-// nothing.
+// nothing (shared).
 bool StillNamed(const Target& target);
 // Lets the lock go with the descriptor (shared).
 void UnlockTarget(Target& target);
