@@ -468,6 +468,76 @@ const Journey kJourneys[] = {
             },
     },
     {
+        // The list under its full path (under Wine through its Z: drive, with the DOS
+        // separators); the file picked is saved without asking whether it changed since it was read.
+        .name = "ThePickerListsTheFolderByItsFullPathAndTheFilePickedIsSavedInTheColourFileForm",
+        .before = {{"blue.COL", "color_msgtext 5\nnonsense\n"}},
+        .steps = Then({Keys(
+                           "l",
+                           [](const Seen& s) {
+                             return s.RowHas(3, s.Named(s.folder + "/*.COL")) &&
+                                    s.RowHas(4, "..") && s.RowHas(5, "blue.COL");
+                           },
+                           kPickerRows),
+                       Keys(
+                           std::string(KeyBytes::Down),
+                           [](const Seen& s) { return s.CellIs(15, 5, U'b', 0, 3); }, kPickerRows),
+                       Keys(std::string(KeyBytes::Enter), MenuShown)},
+                      ToNameEntry("blue.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_NE(end.Bytes("blue.COL").find("color_msgtext       5\r\n"), std::string::npos);
+              EXPECT_EQ(end.Names(), std::vector<std::string>{"blue.COL"}) << "no file left";
+            },
+    },
+    {
+        // The name field is 40 wide: a longer name shows its end after a mark.
+        .name = "AFilePickedAboveTheStartingFolderIsOfferedByItsFullName",
+        .before = {{"work/", ""}, {"x.COL", "color_msgtext 5\r\n"}},
+        .startIn = "work",
+        .steps = {Keys(
+                      "l", [](const Seen& s) { return s.RowHas(4, ".."); }, kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Enter),
+                      [](const Seen& s) { return s.RowHas(5, "work") && s.RowHas(6, "x.COL"); },
+                      kPickerRows),
+                  Keys(
+                      Times(2, KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 6, U'x', 0, 3); }, kPickerRows),
+                  Keys(std::string(KeyBytes::Enter), MenuShown),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); }),
+                  Keys(
+                      "y",
+                      [](const Seen& s) {
+                        const std::string full = s.Named(s.folder + "/x.COL");
+                        const std::string shown =
+                            full.size() <= 40 ? full : "\u25C4" + full.substr(full.size() - 39);
+                        return s.RowHas(17, "Enter filename " + shown);
+                      },
+                      {17})},
+    },
+    {
+        // M, then Space, Up and Right recolour the quoted text, and Esc gives the menu back.
+        .name = "AColourScreenEditedAndLeftThenSavedUnderTheNameOfferedForANewFile",
+        .steps = {Keys(
+                      "m",
+                      [](const Seen& s) {
+                        return s.CellIs(2, 10, U'H', 14, 0) && s.CellIs(79, 25, U'7', 15, 1);
+                      },
+                      kMachineRows),
+                  Keys(
+                      std::string(" ") + std::string(KeyBytes::Up) + std::string(KeyBytes::Right),
+                      [](const Seen& s) {
+                        return s.CellIs(2, 10, U'H', 15, 1) && s.CellIs(1, 8, U'H', 7, 0) &&
+                               s.screen.RowText(25).starts_with("Change Quoted Text Colors ");
+                      },
+                      kMachineRows),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); }),
+                  Keys("y", [](const Seen& s) { return s.RowHas(17, "Enter filename"); })},
+        .after = [](const Ending& end) { EXPECT_EQ(end.Names().size(), 1u); },
+    },
+    {
         .name = "AColourVisionViewOnTheMessageScreenChangesTheCells",
         .steps =
             {Keys(
