@@ -1,16 +1,13 @@
 // The Windows program (make windows) under Wine in a pseudo-terminal, read back through libvterm
 // as the Linux one is: Wine's console shows the program's screen buffer on the terminal as
 // escape sequences and turns the typed sequences into key events. The command line runs the
-// Linux program beside it, and the two must agree byte for byte. Skipped where the Windows
-// program or Wine is missing.
+// Linux program beside it, and the two must agree byte for byte; the journeys made on both builds
+// are rows of the journeys table. Skipped where the Windows program or Wine is missing.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,133 +61,6 @@ TEST_F(WindowsE2E, TheMainMenuCellForCellAsOnLinux) {
   TypeUntil(s, "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
   s.Send("n");
   EXPECT_EQ(s.WaitExit().code, 0);
-}
-
-// Keys sent together, and what the screen shows once they are taken.
-struct Step {
-  std::string keys;
-  std::function<bool(const PtySession&)> shown;
-};
-
-// The steps, then Q and Y at the menu and Enter at the name offered, as its field shows it ("" for
-// the one a new file gets): the program saves and ends with 0. On Linux each step is
-// waited out; under Wine, whose console gives no sign of a program waiting for keys, until its
-// screen is shown.
-void RunThenSave(PtySession& s, std::vector<Step> steps, const std::string& offered,
-                 bool underWine) {
-  steps.push_back({"q", [](const PtySession& t) { return RowHas(t, 12, "Save changes (Y/N)"); }});
-  const std::string prompt = offered.empty() ? "Enter filename" : "Enter filename " + offered;
-  steps.push_back({"y", [&](const PtySession& t) { return RowHas(t, 17, prompt); }});
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.keys);
-    if (underWine) {
-      TypeUntil(s, step.keys, [&] { return step.shown(s); });
-    } else {
-      s.Send(step.keys);
-      ASSERT_TRUE(s.WaitIdle());
-    }
-  }
-  s.Send(KeyBytes::Enter);
-  const ExitStatus end = s.WaitExit();
-  EXPECT_TRUE(end.exited);
-  EXPECT_EQ(end.code, 0);
-}
-
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-// The same steps in a directory "linux" for the Linux program and "windows" for the Windows one,
-// each holding the files given; the programs start there, or in a subdirectory startIn of it.
-void RunOnBoth(const std::string& dir, const std::vector<Step>& steps, const std::string& offered,
-               const Files& files = {}, const std::string& startIn = "") {
-  for (const char* system : {"linux", "windows"}) {
-    const std::string systemDir = dir + "/" + system;
-    const std::string startDir = startIn.empty() ? systemDir : systemDir + "/" + startIn;
-    std::filesystem::create_directories(startDir);
-    for (const auto& [name, bytes] : files) WriteFileBytes(systemDir + "/" + name, bytes);
-    PtySession s;
-    const bool underWine = system == std::string_view("windows");
-    if (underWine)
-      StartWindowsAtMenu(s, startDir);
-    else
-      ASSERT_TRUE(StartAtMenu(s, 80, 25, startDir));
-    RunThenSave(s, steps, offered, underWine);
-  }
-}
-
-// The picker lists the directory through Wine's Z: drive with the DOS separators and loads the
-// file chosen; the save writes the bytes the Linux program writes after the same keys, without
-// asking whether the file changed since it was read.
-// A path of this machine as Wine's Z: drive names it.
-std::string OnDriveZ(std::string path) {
-  for (char& ch : path)
-    if (ch == '/') ch = '\\';
-  return "Z:" + path;
-}
-
-TEST_F(WindowsE2E, ThePickerLoadsThroughADrivePathAndTheSaveWritesTheLinuxBytes) {
-  const std::string drivePath = OnDriveZ(dir_ + "/windows/*.COL");
-  RunOnBoth(
-      dir_,
-      {{"l",
-        [&](const PtySession& s) {
-          return RowHas(s, 3, drivePath) && RowHas(s, 4, "..") && RowHas(s, 5, "blue.COL");
-        }},
-       {std::string(KeyBytes::Down),
-        [](const PtySession& s) { return WithPcDefaults(s.Cell(16, 5)).bg == PcToPalette(3); }},
-       {std::string(KeyBytes::Enter), MenuShown}},
-      "blue.COL", {{"blue.COL", "color_msgtext 5\nnonsense\n"}});
-  const std::string linuxBytes = ReadFileBytes(dir_ + "/linux/blue.COL");
-  EXPECT_NE(linuxBytes.find("color_msgtext       5\r\n"), std::string::npos) << linuxBytes;
-  EXPECT_EQ(ReadFileBytes(dir_ + "/windows/blue.COL"), linuxBytes);
-  EXPECT_EQ(FilesBelow(dir_ + "/windows"), std::vector<std::string>{"blue.COL"}) << "no file left";
-}
-
-// A file picked above the current directory is offered by its full name, in the DOS form, and
-// the save writes it there.
-TEST_F(WindowsE2E, AFilePickedAboveTheCurrentDirectoryIsOfferedByItsFullName) {
-  // The name field is 40 wide: a longer name shows its end after a mark.
-  const std::string full = OnDriveZ(dir_ + "/windows/x.COL");
-  const std::string shown = full.size() <= 40 ? full : "\u25C4" + full.substr(full.size() - 39);
-  const auto barOnRow = [](int row) {
-    return
-        [row](const PtySession& s) { return WithPcDefaults(s.Cell(16, row)).bg == PcToPalette(3); };
-  };
-  RunOnBoth(dir_,
-            {{"l", [](const PtySession& s) { return RowHas(s, 4, ".."); }},
-             {std::string(KeyBytes::Enter),
-              [](const PtySession& s) { return RowHas(s, 5, "work") && RowHas(s, 6, "x.COL"); }},
-             {std::string(KeyBytes::Down).append(KeyBytes::Down), barOnRow(6)},
-             {std::string(KeyBytes::Enter), MenuShown}},
-            shown, {{"x.COL", "color_msgtext 5\r\n"}}, "work");
-  EXPECT_EQ(ReadFileBytes(dir_ + "/windows/x.COL"), ReadFileBytes(dir_ + "/linux/x.COL"));
-  EXPECT_EQ(FilesBelow(dir_ + "/windows"), FilesBelow(dir_ + "/linux"));
-}
-
-bool CellShows(const PtySession& s, int column, int row, char32_t ch, int fg, int bg) {
-  const TermCell cell = WithPcDefaults(s.Cell(column, row));
-  return cell.ch == ch && cell.fg == PcToPalette(fg) && cell.bg == PcToPalette(bg);
-}
-
-// M, then Space, Up and Right recolour the quoted text, and Esc gives the menu back: the save
-// that follows writes the Linux file.
-TEST_F(WindowsE2E, AColourScreenEditedAndLeftAsOnLinux) {
-  RunOnBoth(dir_,
-            {{"m",
-              [](const PtySession& s) {
-                return CellShows(s, 2, 10, U'H', 14, 0) && CellShows(s, 79, 25, U'7', 15, 1);
-              }},
-             {std::string(" ").append(KeyBytes::Up).append(KeyBytes::Right),
-              [](const PtySession& s) {
-                return CellShows(s, 2, 10, U'H', 15, 1) && CellShows(s, 1, 8, U'H', 7, 0) &&
-                       s.RowText(25).starts_with("Change Quoted Text Colors ");
-              }},
-             {std::string(KeyBytes::Esc), MenuShown}},
-            "");
-  const std::vector<std::string> saved = FilesBelow(dir_ + "/linux");
-  ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(FilesBelow(dir_ + "/windows"), saved);
-  EXPECT_EQ(ReadFileBytes(dir_ + "/windows/" + saved[0]),
-            ReadFileBytes(dir_ + "/linux/" + saved[0]));
 }
 
 TEST_F(WindowsE2E, CtrlCEndsWith255) {
@@ -260,105 +130,5 @@ TEST_F(WindowsE2E, ANameOutsideTheAnsiCodePageIsRead) {
     EXPECT_FALSE(linux.out.empty());
   }
 }
-
-}  // namespace
-
-namespace {
-
-// The bar's colour (black on cyan) on a picker row.
-bool BarOnRow(const PtySession& s, int row) {
-  return WithPcDefaults(s.Cell(16, row)).bg == PcToPalette(3);
-}
-
-// Keys sent, then waited out: on Linux until the program waits for input, under Wine until the
-// screen shows what they lead to.
-void SendAndWait(PtySession& s, bool underWine, std::string_view keys,
-                 const std::function<bool()>& shown) {
-  s.Send(keys);
-  if (underWine)
-    ASSERT_TRUE(s.WaitUntil(shown, kWineWaitMs)) << s.Picture();
-  else
-    ASSERT_TRUE(s.WaitIdle() && shown()) << s.Picture();
-}
-
-void StartOn(PtySession& s, bool underWine, const std::string& dir,
-             std::vector<std::string> args = {}) {
-  if (underWine) {
-    StartWindowsAtMenu(s, dir, std::move(args));
-    return;
-  }
-  PtyOptions options;
-  options.workDir = dir;
-  if (!args.empty()) {
-    options.argv = {HueforgeProgram()};
-    options.argv.insert(options.argv.end(), args.begin(), args.end());
-  }
-  ASSERT_TRUE(s.Start(options));
-  ASSERT_TRUE(s.WaitIdle());
-}
-
-const char* SystemName(bool underWine) { return underWine ? "windows" : "linux"; }
-
-class NamesOnBothE2E : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (GetParam() && !WindowsProgramRuns(why)) GTEST_SKIP() << why;
-    dir_ = MakeTempDir();
-  }
-  void TearDown() override {
-    if (!dir_.empty()) RemoveTree(dir_);
-  }
-  bool underWine() const { return GetParam(); }
-  std::string dir_;
-};
-
-// A name with a letter code page 437 lacks shows "?" in its place, and is still written under its
-// own name; so is such a letter typed.
-TEST_P(NamesOnBothE2E, ANameThatCannotBeDrawnIsWrittenUnderItsOwnName) {
-  const std::string name = "\u65e5\u00fc.COL";  // 日ü.COL
-  WriteFileBytes(dir_ + "/" + name, "color_msgtext 5\r\n");
-  PtySession s;
-  StartOn(s, underWine(), dir_);
-  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 5, "?\u00fc.COL"); });
-  SendAndWait(s, underWine(), KeyBytes::Down, [&] { return BarOnRow(s, 5); });
-  SendAndWait(s, underWine(), KeyBytes::Enter, [&] { return MenuShown(s); });
-  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
-  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename ?\u00fc.COL"); });
-  s.Send(KeyBytes::Enter);
-  EXPECT_EQ(s.WaitExit().code, 0);
-  EXPECT_EQ(FilesBelow(dir_), std::vector<std::string>{name});
-  EXPECT_NE(ReadFileBytes(dir_ + "/" + name).find("color_msgquote      14\r\n"), std::string::npos);
-  // A letter typed that code page 437 lacks: ж.
-  PtySession t;
-  StartOn(t, underWine(), dir_);
-  SendAndWait(t, underWine(), "q", [&] { return RowHas(t, 12, "Save changes (Y/N)"); });
-  SendAndWait(t, underWine(), "y", [&] { return RowHas(t, 17, "Enter filename PAVIX.COL"); });
-  SendAndWait(t, underWine(), "\x1b[H\u0436",
-              [&] { return RowHas(t, 17, "Enter filename ?PAVIX.COL"); });
-  t.Send(KeyBytes::Enter);
-  EXPECT_EQ(t.WaitExit().code, 0);
-  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"\u0436PAVIX.COL", name}));
-}
-
-// Esc in the picker changes nothing: started on MY.COL, L and Esc, the save writes MY.COL.
-TEST_P(NamesOnBothE2E, EscInThePickerKeepsTheOfferedName) {
-  WriteFileBytes(dir_ + "/MY.COL", "color_msgtext 5\r\n");
-  WriteFileBytes(dir_ + "/blue.COL", "color_msgtext 6\r\n");
-  PtySession s;
-  StartOn(s, underWine(), dir_, {"MY.COL"});
-  SendAndWait(s, underWine(), "l", [&] { return RowHas(s, 6, "MY.COL"); });
-  SendAndWait(s, underWine(), KeyBytes::Esc, [&] { return MenuShown(s); });
-  SendAndWait(s, underWine(), "q", [&] { return RowHas(s, 12, "Save changes (Y/N)"); });
-  SendAndWait(s, underWine(), "y", [&] { return RowHas(s, 17, "Enter filename MY.COL"); });
-  s.Send(KeyBytes::Enter);
-  EXPECT_EQ(s.WaitExit().code, 0);
-  EXPECT_EQ(FilesBelow(dir_), (std::vector<std::string>{"MY.COL", "blue.COL"}));
-  EXPECT_NE(ReadFileBytes(dir_ + "/MY.COL").find("color_msgtext       5\r\n"), std::string::npos);
-  EXPECT_EQ(ReadFileBytes(dir_ + "/blue.COL"), "color_msgtext 6\r\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(Systems, NamesOnBothE2E, testing::Bool(),
-                         [](const auto& p) { return std::string(SystemName(p.param)); });
 
 }  // namespace
