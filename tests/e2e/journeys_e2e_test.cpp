@@ -114,6 +114,7 @@ struct Journey {
   Files before = {};      // files laid out in the folder (a name ending in "/" is a folder)
   std::function<void(const std::string& folder)> prepare = {};  // after the files: modes, say
   std::string startIn = {};                                     // the folder below it to start in
+  std::vector<std::string> args = {};                           // the program's arguments
   std::vector<Step> steps = {};
   std::string endKeys = std::string(KeyBytes::Enter);  // the keys that end the program
   int exitCode = 0;
@@ -166,6 +167,8 @@ std::string Times(int count, std::string_view bytes) {
 }
 
 const std::string kSaveQuestion = "Save changes (Y/N)";
+// A name with a letter code page 437 lacks (日ü.COL).
+const char* const kUndrawableName = "\u65e5\u00fc.COL";
 constexpr std::string_view kHome = "\x1b[H", kEnd = "\x1b[F", kDelete = "\x1b[3~";
 
 // M, Right on the first field (the user's text colour: 15 on 0 becomes 15 on 1), Esc. (Wine's
@@ -414,6 +417,125 @@ const Journey kJourneys[] = {
                                        end.seen.Named(end.seen.folder + "/Tsch\u00fc\u00df.col");
               EXPECT_TRUE(end.HasLine(line)) << line << "\n" << end.seen.screen.Picture();
             },
+    },
+    {
+        // 日 is not in code page 437: "?" shows in its place, the file keeps its name.
+        .name = "ANameThatCannotBeDrawnShowsAQuestionMarkAndIsWrittenUnderItsOwnName",
+        .before = {{kUndrawableName, "color_msgtext 5\r\n"}},
+        .steps = Then({Keys(
+                           "l", [](const Seen& s) { return s.RowHas(5, "?\u00fc.COL"); },
+                           kPickerRows),
+                       Keys(
+                           std::string(KeyBytes::Down),
+                           [](const Seen& s) { return s.CellIs(15, 5, U'?', 0, 3); }, kPickerRows),
+                       Keys(std::string(KeyBytes::Enter), MenuShown)},
+                      ToNameEntry("?\u00fc.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Names(), std::vector<std::string>{kUndrawableName});
+              EXPECT_NE(end.Bytes(kUndrawableName).find("color_msgquote      14\r\n"),
+                        std::string::npos);
+            },
+    },
+    {
+        // Home, then ж, which code page 437 lacks.
+        .name = "ALetterTypedThatCannotBeDrawnShowsAQuestionMarkAndIsWrittenAsTyped",
+        .before = {{kUndrawableName, "color_msgtext 5\r\n"}},
+        .steps = Then(ToNameEntry("PAVIX.COL"),
+                      {Keys(std::string(kHome) + "\u0436",
+                            [](const Seen& s) {
+                              return s.RowHas(17, "Enter filename ?PAVIX.COL");
+                            })}),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Names(),
+                        (std::vector<std::string>{"\u0436PAVIX.COL", kUndrawableName}));
+            },
+    },
+    {
+        .name = "StartedOnAFileEscInThePickerKeepsItsNameOffered",
+        .before = {{"MY.COL", "color_msgtext 5\r\n"}, {"blue.COL", "color_msgtext 6\r\n"}},
+        .args = {"MY.COL"},
+        .steps = Then({Keys(
+                           "l", [](const Seen& s) { return s.RowHas(6, "MY.COL"); }, kPickerRows),
+                       Keys(std::string(KeyBytes::Esc), MenuShown)},
+                      ToNameEntry("MY.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_EQ(end.Names(), (std::vector<std::string>{"MY.COL", "blue.COL"}));
+              EXPECT_NE(end.Bytes("MY.COL").find("color_msgtext       5\r\n"), std::string::npos);
+              EXPECT_EQ(end.Bytes("blue.COL"), "color_msgtext 6\r\n");
+            },
+    },
+    {
+        // The list under its full path (under Wine through its Z: drive, with the DOS
+        // separators); the file picked is saved without asking whether it changed since it was read.
+        .name = "ThePickerListsTheFolderByItsFullPathAndTheFilePickedIsSavedInTheColourFileForm",
+        .before = {{"blue.COL", "color_msgtext 5\nnonsense\n"}},
+        .steps = Then({Keys(
+                           "l",
+                           [](const Seen& s) {
+                             return s.RowHas(3, s.Named(s.folder + "/*.COL")) &&
+                                    s.RowHas(4, "..") && s.RowHas(5, "blue.COL");
+                           },
+                           kPickerRows),
+                       Keys(
+                           std::string(KeyBytes::Down),
+                           [](const Seen& s) { return s.CellIs(15, 5, U'b', 0, 3); }, kPickerRows),
+                       Keys(std::string(KeyBytes::Enter), MenuShown)},
+                      ToNameEntry("blue.COL")),
+        .after =
+            [](const Ending& end) {
+              EXPECT_NE(end.Bytes("blue.COL").find("color_msgtext       5\r\n"), std::string::npos);
+              EXPECT_EQ(end.Names(), std::vector<std::string>{"blue.COL"}) << "no file left";
+            },
+    },
+    {
+        // The name field is 40 wide: a longer name shows its end after a mark.
+        .name = "AFilePickedAboveTheStartingFolderIsOfferedByItsFullName",
+        .before = {{"work/", ""}, {"x.COL", "color_msgtext 5\r\n"}},
+        .startIn = "work",
+        .steps = {Keys(
+                      "l", [](const Seen& s) { return s.RowHas(4, ".."); }, kPickerRows),
+                  Keys(
+                      std::string(KeyBytes::Enter),
+                      [](const Seen& s) { return s.RowHas(5, "work") && s.RowHas(6, "x.COL"); },
+                      kPickerRows),
+                  Keys(
+                      Times(2, KeyBytes::Down),
+                      [](const Seen& s) { return s.CellIs(15, 6, U'x', 0, 3); }, kPickerRows),
+                  Keys(std::string(KeyBytes::Enter), MenuShown),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); }),
+                  Keys(
+                      "y",
+                      [](const Seen& s) {
+                        const std::string full = s.Named(s.folder + "/x.COL");
+                        const std::string shown =
+                            full.size() <= 40 ? full : "\u25C4" + full.substr(full.size() - 39);
+                        return s.RowHas(17, "Enter filename " + shown);
+                      },
+                      {17})},
+    },
+    {
+        // M, then Space, Up and Right recolour the quoted text, and Esc gives the menu back.
+        .name = "AColourScreenEditedAndLeftThenSavedUnderTheNameOfferedForANewFile",
+        .steps = {Keys(
+                      "m",
+                      [](const Seen& s) {
+                        return s.CellIs(2, 10, U'H', 14, 0) && s.CellIs(79, 25, U'7', 15, 1);
+                      },
+                      kMachineRows),
+                  Keys(
+                      std::string(" ") + std::string(KeyBytes::Up) + std::string(KeyBytes::Right),
+                      [](const Seen& s) {
+                        return s.CellIs(2, 10, U'H', 15, 1) && s.CellIs(1, 8, U'H', 7, 0) &&
+                               s.screen.RowText(25).starts_with("Change Quoted Text Colors ");
+                      },
+                      kMachineRows),
+                  Keys(std::string(KeyBytes::Esc), MenuShown),
+                  Keys("q", [](const Seen& s) { return s.RowHas(12, kSaveQuestion); }),
+                  Keys("y", [](const Seen& s) { return s.RowHas(17, "Enter filename"); })},
+        .after = [](const Ending& end) { EXPECT_EQ(end.Names().size(), 1u); },
     },
     {
         .name = "AColourVisionViewOnTheMessageScreenChangesTheCells",
@@ -680,8 +802,12 @@ const Journey kJourneys[] = {
 // --- running a journey ---------------------------------------------------------------------
 
 PtyOptions OptionsFor(const Journey& journey, System system, const std::string& workDir) {
-  PtyOptions options = system == System::Wine ? UnderWine(workDir) : PtyOptions{};
+  PtyOptions options = system == System::Wine ? UnderWine(workDir, journey.args) : PtyOptions{};
   options.workDir = workDir;
+  if (system == System::Posix && !journey.args.empty()) {
+    options.argv = {HueforgeProgram()};
+    options.argv.insert(options.argv.end(), journey.args.begin(), journey.args.end());
+  }
   if (journey.shell != nullptr && system == System::Posix)
     options.argv = {"/bin/sh", "-c", journey.shell, HueforgeProgram()};
   options.env.insert(options.env.end(), journey.env.begin(), journey.env.end());
@@ -874,9 +1000,7 @@ class TwoRunsE2E : public testing::TestWithParam<System> {
 // A run in folder on the file `name`, at the name entry after its edit.
 bool AtNameEntryAfterEdit(PtySession& s, System system, const std::string& folder,
                           const std::string& name, int rights) {
-  PtyOptions options =
-      system == System::Wine ? UnderWine(folder, {name}) : OptionsFor(Journey{}, system, folder);
-  if (system == System::Posix) options.argv = {HueforgeProgram(), name};
+  const PtyOptions options = OptionsFor(Journey{.args = {name}}, system, folder);
   const Seen seen{s, system, folder};
   const auto await = [&](const Check& shown) {
     if (system == System::Posix) return s.WaitIdle() && shown(seen);
