@@ -212,9 +212,9 @@ int CheckFile(Report& report, const std::string& name) {
 
 std::string ReadProblem(const std::string& name) {
   FileIdentity identity;
-  bool regular = false;
-  if (!IdentityAt(name, identity, regular)) return std::strerror(errno);
-  if (!regular) return "not a regular file";
+  FileKind kind = FileKind::Other;
+  if (!IdentityAt(name, identity, kind)) return std::strerror(errno);
+  if (kind != FileKind::Regular) return "not a regular file";
   TestConfigFile(name);
   if (!Run.configFileExists) return std::strerror(EACCES);
   return {};

@@ -131,14 +131,14 @@ void TestConfigFile(std::string_view path) {
   // Only a regular file counts: a directory, a FIFO or a device gives the defaults. The type is
   // looked at before opening, so that nothing but a regular file is ever opened here.
   FileIdentity named;
-  bool regular = false;
-  if (!IdentityAt(text, named, regular) || !regular) return;
+  FileKind kind = FileKind::Other;
+  if (!IdentityAt(text, named, kind) || kind != FileKind::Regular) return;
   // It may have been swapped for something else since: open without waiting and look again.
   struct stat st {};
   int error = 0;
   const int fd = OpenForReading(text, error);
   if (fd < 0) return;
-  regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (::close(fd) != 0 && errno != EINTR) EndWithFileError(errno, false);
   Run.configFileExists = regular;
 }

@@ -26,10 +26,10 @@ bool ChangedSinceRead(const std::string& path) {
   const ReadFileIdentity& read = LastReadFile;
   if (read.path.empty()) return false;
   FileIdentity now;
-  bool regular = false;
-  if (!IdentityAt(path, now, regular)) return false;  // gone: writing it loses nothing
+  FileKind kind = FileKind::Other;
+  if (!IdentityAt(path, now, kind)) return false;  // gone: writing it loses nothing
   const bool sameName = SamePlace(path, read.path);
-  if (!read.existed) return sameName && regular;
+  if (!read.existed) return sameName && kind == FileKind::Regular;
   const bool sameFile = now.device == read.file.device && now.inode == read.file.inode;
   if (!sameFile) return sameName;
   return now.size != read.file.size || !SameTime(now.modified, read.file.modified);

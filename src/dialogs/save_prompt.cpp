@@ -210,8 +210,8 @@ void OfferForSave(std::string name, std::string path) {
 bool DirExists(std::string directory) {
   if (!directory.empty() && LastSeparator(directory) == directory.size() - 1) directory.pop_back();
   FileIdentity identity;
-  bool regular = false;
-  return IdentityAt(directory, identity, regular) && !regular;
+  FileKind kind = FileKind::Other;
+  return IdentityAt(directory, identity, kind) && kind == FileKind::Directory;
 }
 
 std::string AdjustedFileName(std::string name) {

@@ -16,6 +16,10 @@ struct FileIdentity {
 
 // Fills identity; false when the system does not say.
 bool IdentityOfOpen(int fd, FileIdentity& identity);
-// The same for the file a name leads to now; false, with errno set, when there is none.
-// regular: it is a regular file, not a directory or a device.
-bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular);
+// What kind of file a name leads to: only a regular file is read or written, only a directory
+// holds a file.
+enum class FileKind { Regular, Directory, Other };
+
+// The same for the file a name leads to now, with its kind; false, with errno set, when there
+// is none.
+bool IdentityAt(const std::string& path, FileIdentity& identity, FileKind& kind);

@@ -29,10 +29,12 @@ bool IdentityOfOpen(int fd, FileIdentity& identity) {
   return true;
 }
 
-bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular) {
+bool IdentityAt(const std::string& path, FileIdentity& identity, FileKind& kind) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   Take(st, identity);
-  regular = S_ISREG(st.st_mode);
+  kind = S_ISREG(st.st_mode)   ? FileKind::Regular
+         : S_ISDIR(st.st_mode) ? FileKind::Directory
+                               : FileKind::Other;
   return true;
 }

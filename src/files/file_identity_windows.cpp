@@ -12,7 +12,7 @@ namespace {
 // 100-nanosecond intervals, as the file system keeps them.
 constexpr ULONGLONG kTicksPerSecond = 10000000ULL;
 
-bool Take(HANDLE file, FileIdentity& identity, bool& regular) {
+bool Take(HANDLE file, FileIdentity& identity, FileKind& kind) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileInformationByHandle(file, &info) == 0) return false;
   identity.device = info.dwVolumeSerialNumber;
@@ -23,7 +23,8 @@ bool Take(HANDLE file, FileIdentity& identity, bool& regular) {
                           info.ftLastWriteTime.dwLowDateTime;
   identity.modified = timespec{static_cast<std::time_t>(ticks / kTicksPerSecond),
                                static_cast<long>(ticks % kTicksPerSecond) * 100};
-  regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory
+                                                                 : FileKind::Regular;
   return true;
 }
 
@@ -31,17 +32,17 @@ bool Take(HANDLE file, FileIdentity& identity, bool& regular) {
 
 bool IdentityOfOpen(int fd, FileIdentity& identity) {
   const HANDLE file = HandleOf(fd);
-  bool regular = false;
-  return file != INVALID_HANDLE_VALUE && Take(file, identity, regular);
+  FileKind kind = FileKind::Other;
+  return file != INVALID_HANDLE_VALUE && Take(file, identity, kind);
 }
 
-bool IdentityAt(const std::string& path, FileIdentity& identity, bool& regular) {
+bool IdentityAt(const std::string& path, FileIdentity& identity, FileKind& kind) {
   const HANDLE file = OpenForLooking(FullPath(path));
   if (file == INVALID_HANDLE_VALUE) {
     errno = ErrnoOfWindows(GetLastError());
     return false;
   }
-  const bool taken = Take(file, identity, regular);
+  const bool taken = Take(file, identity, kind);
   CloseHandle(file);
   return taken;
 }

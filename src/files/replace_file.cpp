@@ -149,8 +149,8 @@ int Save(Target& target, std::string_view text, const std::function<bool()>& kee
 
 bool StillNamed(const Target& target) {
   FileIdentity open{}, named{};
-  bool regular = false;
-  return IdentityOfOpen(target.fd, open) && IdentityAt(target.path, named, regular) &&
+  FileKind kind = FileKind::Other;
+  return IdentityOfOpen(target.fd, open) && IdentityAt(target.path, named, kind) &&
          open.device == named.device && open.inode == named.inode;
 }
 

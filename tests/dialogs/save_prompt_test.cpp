@@ -208,6 +208,7 @@ TEST_F(SavePromptTest, DirExistsIgnoresOneFinalSlash) {
   EXPECT_TRUE(DirExists("outer/inner"));
   EXPECT_TRUE(DirExists("outer/Gr\u00fcn/"));  // a UTF-8 name, on Windows too
   EXPECT_FALSE(DirExists("file.col/"));
+  EXPECT_FALSE(DirExists("/dev/null/"));  // a device holds no file
   EXPECT_FALSE(DirExists("nodir/"));
   EXPECT_FALSE(DirExists("/"));  // leaves the empty text, which names nothing
 }
